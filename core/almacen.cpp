@@ -1,0 +1,517 @@
+#include "core/almacen.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/codec.hpp"
+#include "core/colacion.hpp"
+#include "core/dinero.hpp"
+#include "core/fecha.hpp"
+#include "core/muestras.hpp"
+#include "core/texto.hpp"
+
+namespace quimbo {
+
+namespace {
+
+std::string_view recortar(std::string_view s) {
+  const auto blanco = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
+  while (!s.empty() && blanco(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blanco(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Stable sort by name under the Spanish collation, comparing precomputed
+// keys. Returns the keys in the new order.
+template <class R>
+std::vector<std::string> ordenarPorNombre(std::vector<R>& lista, std::vector<std::string> claves) {
+  std::vector<std::size_t> orden(lista.size());
+  std::iota(orden.begin(), orden.end(), 0);
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&claves](std::size_t a, std::size_t b) { return claves[a] < claves[b]; });
+  std::vector<R> ordenada;
+  std::vector<std::string> clavesOrdenadas;
+  ordenada.reserve(lista.size());
+  clavesOrdenadas.reserve(lista.size());
+  for (std::size_t i : orden) {
+    ordenada.push_back(std::move(lista[i]));
+    clavesOrdenadas.push_back(std::move(claves[i]));
+  }
+  lista = std::move(ordenada);
+  return clavesOrdenadas;
+}
+
+template <class R>
+std::vector<std::string> clavesDe(const std::vector<R>& lista) {
+  std::vector<std::string> claves;
+  claves.reserve(lista.size());
+  for (const auto& r : lista) claves.push_back(claveNombre(r.nombre));
+  return claves;
+}
+
+template <class R>
+bool enOrdenReciente(const Recientes<R>& lista) {
+  for (std::size_t i = 1; i < lista.size(); ++i) {
+    if (lista[i - 1].fecha < lista[i].fecha) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+template <class R>
+std::vector<R> recientesPrimero(std::vector<R> lista) {
+  std::stable_sort(lista.begin(), lista.end(),
+                   [](const R& a, const R& b) { return a.fecha > b.fecha; });
+  return lista;
+}
+template std::vector<Venta> recientesPrimero(std::vector<Venta>);
+template std::vector<Compra> recientesPrimero(std::vector<Compra>);
+template std::vector<Factura> recientesPrimero(std::vector<Factura>);
+template std::vector<Arqueo> recientesPrimero(std::vector<Arqueo>);
+
+Almacen::Almacen(const Reloj& reloj, GeneradorIds& ids) : reloj_(reloj), ids_(ids) {}
+
+const std::vector<LineaVenta>& Almacen::carrito(std::string_view caja) const {
+  return caja == "movil" ? movil_ : mostrador_;
+}
+
+std::vector<LineaVenta>& Almacen::carritoDe(std::string_view caja) {
+  return caja == "movil" ? movil_ : mostrador_;
+}
+
+std::vector<Escritura> Almacen::tomarEscrituras() { return std::exchange(escrituras_, {}); }
+
+template <class R>
+void Almacen::escribir(const char* almacen, const std::vector<const R*>& registros) {
+  if (soloMemoria_ || registros.empty()) return;
+  Escritura e{almacen, {}};
+  e.registros.reserve(registros.size());
+  for (const R* r : registros) e.registros.push_back(aJson(*r));
+  escrituras_.push_back(std::move(e));
+}
+
+void Almacen::escribirTienda() {
+  if (soloMemoria_ || !tienda_) return;
+  escrituras_.push_back({"ajustes", {Json{{"clave", "tienda"}, {"valor", aJson(*tienda_)}}}});
+}
+
+// --- start-up and mode ---------------------------------------------------------
+
+void Almacen::cargar(bool disponible, const std::optional<Json>& datos) {
+  if (disponible && datos) {
+    auto contenido = leerContenido(*datos);
+    if (contenido.ok()) {
+      ponerContenido(std::move(contenido).valor(), /*ordenClientes=*/true);
+      cargando_ = false;
+      return;
+    }
+  }
+  soloMemoria_ = true;
+  guardaEnElAparato_ = false;
+  cargando_ = false;
+}
+
+void Almacen::fallaEscritura() {
+  soloMemoria_ = true;
+  guardaEnElAparato_ = false;
+  escrituras_.clear();
+  aviso_ = kAvisoSinGuardar;
+}
+
+void Almacen::ponerContenido(Contenido c, bool ordenClientes) {
+  tienda_ = std::move(c.tienda);
+  productos_ = std::move(c.productos);
+  clavesNombre_ = ordenarPorNombre(productos_, clavesDe(productos_));
+  clientes_ = std::move(c.clientes);
+  if (ordenClientes) ordenarPorNombre(clientes_, clavesDe(clientes_));
+  proveedores_ = std::move(c.proveedores);
+  ventas_.asignar(recientesPrimero(std::move(c.ventas)));
+  compras_.asignar(recientesPrimero(std::move(c.compras)));
+  facturas_.asignar(recientesPrimero(std::move(c.facturas)));
+  arqueos_.asignar(recientesPrimero(std::move(c.arqueos)));
+  mostrador_.clear();
+  movil_.clear();
+  reindexarProductos();
+  clientePorId_.clear();
+  for (std::size_t i = 0; i < clientes_.size(); ++i) clientePorId_.try_emplace(clientes_[i].id, i);
+  numerosVentas_.vaciar();
+  for (const auto& v : ventas_) numerosVentas_.anotar(v.numero);
+  numerosCompras_.vaciar();
+  for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
+  numerosFacturas_.vaciar();
+  for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
+  ventasEnOrden_ = true;
+}
+
+void Almacen::reindexarProductos() {
+  productoPorId_.clear();
+  productosPorCodigo_.clear();
+  productoPorId_.reserve(productos_.size());
+  productosPorCodigo_.reserve(productos_.size());
+  for (std::size_t i = 0; i < productos_.size(); ++i) {
+    productoPorId_.try_emplace(productos_[i].id, i);
+    productosPorCodigo_[productos_[i].codigo].push_back(i);
+  }
+}
+
+void Almacen::ordenarProductos() {
+  clavesNombre_ = ordenarPorNombre(productos_, std::move(clavesNombre_));
+  reindexarProductos();
+}
+
+void Almacen::reemplazarProducto(std::size_t pos, Producto p) {
+  Producto& actual = productos_[pos];
+  if (actual.codigo != p.codigo) {
+    auto& antes = productosPorCodigo_[actual.codigo];
+    antes.erase(std::find(antes.begin(), antes.end(), pos));
+    if (antes.empty()) productosPorCodigo_.erase(actual.codigo);
+    auto& despues = productosPorCodigo_[p.codigo];
+    despues.insert(std::lower_bound(despues.begin(), despues.end(), pos), pos);
+  }
+  if (actual.nombre != p.nombre) clavesNombre_[pos] = claveNombre(p.nombre);
+  actual = std::move(p);
+}
+
+// --- operations ----------------------------------------------------------------
+
+void Almacen::abrirTienda(const Tienda& tienda, bool conEjemplos) {
+  Contenido c;
+  c.tienda = tienda;
+  if (conEjemplos) {
+    c.productos = catalogoDeEjemplo(tienda.tipo.value_or(""), ids_);
+    c.clientes = clientesDeEjemplo();
+    c.ventas = ventasDeEjemplo(c.productos, tienda.serieTicket.value_or("T"), anioActual(reloj_),
+                               reloj_, ids_);
+  }
+  c.proveedores = proveedoresDeEjemplo();
+
+  // The sample catalog keeps its table order and the sample sales stay
+  // oldest first, as generated.
+  auto productos = c.productos;
+  auto ventas = c.ventas;
+  ponerContenido(std::move(c), /*ordenClientes=*/false);
+  productos_ = std::move(productos);
+  clavesNombre_ = clavesDe(productos_);
+  reindexarProductos();
+  ventas_.asignar(std::move(ventas));
+  ventasEnOrden_ = enOrdenReciente(ventas_);
+
+  escribirTienda();
+  std::vector<const Producto*> ps;
+  for (const auto& p : productos_) ps.push_back(&p);
+  escribir("productos", ps);
+  std::vector<const Cliente*> cs;
+  for (const auto& x : clientes_) cs.push_back(&x);
+  escribir("clientes", cs);
+  std::vector<const Proveedor*> prs;
+  for (const auto& x : proveedores_) prs.push_back(&x);
+  escribir("proveedores", prs);
+  std::vector<const Venta*> vs;
+  for (const auto& x : ventas_) vs.push_back(&x);
+  escribir("ventas", vs);
+}
+
+void Almacen::guardarTienda(const Tienda& tienda) {
+  tienda_ = tienda;
+  escribirTienda();
+}
+
+void Almacen::borrarTodo() {
+  auto aviso = aviso_;
+  auto bloqueada = bloqueada_;
+  ponerContenido(Contenido{}, false);
+  aviso_ = std::move(aviso);
+  bloqueada_ = std::move(bloqueada);
+}
+
+void Almacen::restaurarCopia(Contenido contenido) {
+  ponerContenido(std::move(contenido), /*ordenClientes=*/false);
+}
+
+const Producto* Almacen::porCodigo(std::string_view codigo) const {
+  auto it = productosPorCodigo_.find(std::string(recortar(codigo)));
+  return it == productosPorCodigo_.end() ? nullptr : &productos_[it->second.front()];
+}
+
+const Producto* Almacen::porId(std::string_view id) const {
+  auto it = productoPorId_.find(std::string(id));
+  return it == productoPorId_.end() ? nullptr : &productos_[it->second];
+}
+
+const Cliente* Almacen::clientePorId(std::string_view id) const {
+  auto it = clientePorId_.find(std::string(id));
+  return it == clientePorId_.end() ? nullptr : &clientes_[it->second];
+}
+
+void Almacen::añadir(std::string_view caja, const Producto& producto, double cantidad) {
+  auto& carrito = carritoDe(caja);
+  for (auto& l : carrito) {
+    if (l.productoId == producto.id) {
+      l.cantidad = redondeoCentimos(l.cantidad + cantidad);
+      return;
+    }
+  }
+  LineaVenta l;
+  l.productoId = producto.id;
+  l.codigo = producto.codigo;
+  l.nombre = producto.nombre;
+  l.cantidad = cantidad;
+  l.precio = producto.precio;
+  l.iva = producto.iva;
+  l.unidad = producto.unidad;
+  carrito.push_back(std::move(l));
+}
+
+const Producto* Almacen::añadirPorCodigo(std::string_view caja, std::string_view codigo) {
+  const Producto* p = porCodigo(codigo);
+  if (p) añadir(caja, *p, 1);
+  return p;
+}
+
+void Almacen::cambiarCantidad(std::string_view caja, std::string_view productoId,
+                              double cantidad) {
+  auto& carrito = carritoDe(caja);
+  auto it = std::find_if(carrito.begin(), carrito.end(),
+                         [&](const LineaVenta& l) { return l.productoId == productoId; });
+  if (it == carrito.end()) return;
+  if (cantidad <= 0) {
+    carrito.erase(it);
+  } else {
+    it->cantidad = redondeoCentimos(cantidad);
+  }
+}
+
+void Almacen::quitar(std::string_view caja, std::string_view productoId) {
+  auto& carrito = carritoDe(caja);
+  std::erase_if(carrito, [&](const LineaVenta& l) { return l.productoId == productoId; });
+}
+
+void Almacen::vaciarCarrito(std::string_view caja) { carritoDe(caja).clear(); }
+
+std::string Almacen::serieTicket() const {
+  return tienda_ && tienda_->serieTicket ? *tienda_->serieTicket : "T";
+}
+
+std::string Almacen::serieFactura() const {
+  return tienda_ && tienda_->serieFactura ? *tienda_->serieFactura : "A";
+}
+
+ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
+  auto& carrito = carritoDe(cobro.caja);
+  std::vector<LineaVenta> lineas = carrito;
+  const double total = totalLineas(lineas);
+  const int anio = anioActual(reloj_);
+  const std::string ahora = ahoraIso(reloj_);
+
+  Venta v;
+  v.id = ids_.nuevo();
+  std::optional<Factura> factura;
+  if (cobro.conFactura && cobro.clienteId) {
+    factura.emplace();
+    factura->id = ids_.nuevo();
+  }
+  v.numero = numeroDocumento(serieTicket(), anio, numerosVentas_.siguiente(serieTicket(), anio));
+  v.fecha = ahora;
+  v.lineas = lineas;
+  const bool efectivo = cobro.pago == "efectivo";
+  v.pago = cobro.pago;
+  v.entregado = efectivo ? cobro.entregado : total;
+  v.cambio = efectivo ? redondeoCentimos(cobro.entregado - total) : 0;
+  v.clienteId = cobro.clienteId;
+  if (factura) v.facturaId = factura->id;
+  v.origen = cobro.caja == "movil" ? "movil" : "mostrador";
+
+  if (factura) {
+    factura->numero =
+        numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
+    factura->fecha = v.fecha;
+    factura->clienteId = *cobro.clienteId;
+    factura->ventaId = v.id;
+    factura->lineas = lineas;
+  }
+
+  std::vector<std::size_t> cambiados;
+  for (const auto& l : lineas) {
+    auto it = productoPorId_.find(l.productoId);
+    if (it == productoPorId_.end()) continue;
+    Producto p = productos_[it->second];
+    p.stock = redondeoCentimos(p.stock - l.cantidad);
+    reemplazarProducto(it->second, std::move(p));
+    if (std::find(cambiados.begin(), cambiados.end(), it->second) == cambiados.end()) {
+      cambiados.push_back(it->second);
+    }
+  }
+
+  if (!ventas_.empty() && ventas_[0].fecha > v.fecha) ventasEnOrden_ = false;
+  numerosVentas_.anotar(v.numero);
+  ventas_.ponerDelante(v);
+  if (factura) {
+    numerosFacturas_.anotar(factura->numero);
+    facturas_.ponerDelante(*factura);
+  }
+  carrito.clear();
+
+  escribir("ventas", std::vector<const Venta*>{&ventas_[0]});
+  if (factura) escribir("facturas", std::vector<const Factura*>{&facturas_[0]});
+  std::vector<const Producto*> ps;
+  for (std::size_t i : cambiados) ps.push_back(&productos_[i]);
+  escribir("productos", ps);
+  return {std::move(v), std::move(factura)};
+}
+
+Producto Almacen::guardarProducto(Producto producto) {
+  auto it = producto.id.empty() ? productoPorId_.end() : productoPorId_.find(producto.id);
+  if (it != productoPorId_.end()) {
+    reemplazarProducto(it->second, producto);
+  } else {
+    // A product whose id is not in the list is added as new, keeping its id,
+    // so memory and the database hold the same.
+    if (producto.id.empty()) producto.id = ids_.nuevo();
+    productos_.push_back(producto);
+    clavesNombre_.push_back(claveNombre(producto.nombre));
+    ordenarProductos();
+  }
+  escribir("productos", std::vector<const Producto*>{&producto});
+  return producto;
+}
+
+Cliente Almacen::guardarCliente(Cliente cliente) {
+  auto it = cliente.id.empty() ? clientePorId_.end() : clientePorId_.find(cliente.id);
+  if (it != clientePorId_.end()) {
+    clientes_[it->second] = cliente;
+  } else {
+    if (cliente.id.empty()) cliente.id = ids_.nuevo();
+    clientePorId_.try_emplace(cliente.id, clientes_.size());
+    clientes_.push_back(cliente);
+  }
+  escribir("clientes", std::vector<const Cliente*>{&cliente});
+  return cliente;
+}
+
+Compra Almacen::recibirGenero(const Recepcion& recepcion) {
+  const int anio = anioActual(reloj_);
+  Compra c;
+  c.id = ids_.nuevo();
+  c.numero = numeroDocumento("E", anio, numerosCompras_.siguiente("E", anio));
+  c.fecha = ahoraIso(reloj_);
+  c.proveedorId = recepcion.proveedorId;
+  c.albaran = recepcion.albaran;
+  c.lineas = recepcion.lineas;
+
+  std::vector<std::size_t> cambiados;
+  for (const auto& l : c.lineas) {
+    auto it = productoPorId_.find(l.productoId);
+    if (it == productoPorId_.end()) continue;
+    const std::size_t pos = it->second;
+    if (std::find(cambiados.begin(), cambiados.end(), pos) != cambiados.end()) continue;
+    Producto p = productos_[pos];
+    p.stock = redondeoCentimos(p.stock + l.cantidad);
+    p.coste = l.coste;
+    if (auto pvp = recepcion.pvps.find(p.id); pvp != recepcion.pvps.end() && pvp->second > 0) {
+      p.precio = pvp->second;
+    }
+    reemplazarProducto(pos, std::move(p));
+    cambiados.push_back(pos);
+  }
+
+  numerosCompras_.anotar(c.numero);
+  compras_.ponerDelante(c);
+  escribir("compras", std::vector<const Compra*>{&compras_[0]});
+  std::vector<const Producto*> ps;
+  for (std::size_t i : cambiados) ps.push_back(&productos_[i]);
+  escribir("productos", ps);
+  return c;
+}
+
+void Almacen::ajustarStock(std::string_view productoId, double cantidad) {
+  auto it = productoPorId_.find(std::string(productoId));
+  if (it == productoPorId_.end()) return;
+  Producto p = productos_[it->second];
+  p.stock = redondeoCentimos(cantidad);
+  reemplazarProducto(it->second, std::move(p));
+  escribir("productos", std::vector<const Producto*>{&productos_[it->second]});
+}
+
+Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_view clienteId) {
+  const Venta* venta = ventas_.porId(ventaId);
+  if (!venta) return Fallo{"Esa venta no está en la caja."};
+  if (venta->facturaId) {
+    const Factura* f = facturas_.porId(*venta->facturaId);
+    return Fallo{"La venta " + venta->numero + " ya tiene su factura" +
+                 (f ? " " + f->numero : std::string()) + "."};
+  }
+  const int anio = anioActual(reloj_);
+  Factura f;
+  f.id = ids_.nuevo();
+  f.numero = numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
+  f.fecha = ahoraIso(reloj_);
+  f.clienteId = std::string(clienteId);
+  f.ventaId = venta->id;
+  f.lineas = venta->lineas;
+
+  Venta v = *venta;
+  v.facturaId = f.id;
+  v.clienteId = std::string(clienteId);
+  numerosFacturas_.anotar(f.numero);
+  facturas_.ponerDelante(f);
+  ventas_.reemplazar(v);
+
+  escribir("facturas", std::vector<const Factura*>{&facturas_[0]});
+  escribir("ventas", std::vector<const Venta*>{ventas_.porId(v.id)});
+  return f;
+}
+
+void Almacen::cerrarCaja(double contado, double esperado) {
+  Arqueo a;
+  a.id = ids_.nuevo();
+  a.fecha = ahoraIso(reloj_);
+  a.esperado = esperado;
+  a.contado = contado;
+  arqueos_.ponerDelante(std::move(a));
+  escribir("arqueos", std::vector<const Arqueo*>{&arqueos_[0]});
+}
+
+void Almacen::avisar(std::string texto) {
+  if (texto.empty()) {
+    aviso_.reset();
+  } else {
+    aviso_ = std::move(texto);
+  }
+}
+
+void Almacen::bloquear(std::optional<std::string> titulo) { bloqueada_ = std::move(titulo); }
+
+// --- figures -----------------------------------------------------------------------
+
+double Almacen::cajaDeHoy() const {
+  const double ahora = reloj_.ahoraMs();
+  const FechaCivil hoy = civilLocal(ahora, reloj_);
+  // Sales kept newest first end their run of today at the first one well
+  // before today's local midnight (a day's margin covers any form of the
+  // text); otherwise every sale is looked at.
+  const std::string limite =
+      textoIso(msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia) - 86400000.0);
+  double suma = 0;
+  for (const auto& v : ventas_) {
+    if (ventasEnOrden_ && v.fecha < limite) break;
+    if (esHoy(v.fecha, reloj_)) suma += totalLineas(v.lineas);
+  }
+  return suma;
+}
+
+std::size_t Almacen::porReponer() const {
+  return static_cast<std::size_t>(std::count_if(
+      productos_.begin(), productos_.end(), [](const Producto& p) { return p.stock <= p.stockMin; }));
+}
+
+}  // namespace quimbo
+
+#include "core/copia.hpp"
+
+namespace quimbo {
+std::string Almacen::copiaDeSeguridad() const { return textoCopia(*this); }
+std::string Almacen::nombreCopia() const { return nombreFicheroCopia(reloj_.ahoraMs()); }
+}  // namespace quimbo

@@ -1,0 +1,184 @@
+#pragma once
+// The Shop store: the one holder of the shop's state and the only place
+// where records change. Every operation changes memory first and then lists
+// the records to write, store by store, in the order they must be started;
+// the caller takes them with tomarEscrituras() and starts them as background
+// writes. In memory-only mode nothing is listed. The store never touches a
+// database itself: start-up hands it what was read, and erase and restore
+// are split so that the caller can await its own database step in between.
+//
+// Lookups done on every scan or sale (by code, by id, the next number of a
+// series) are indexed and kept in step through every operation.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/contenido.hpp"
+#include "core/identificador.hpp"
+#include "core/numeracion.hpp"
+#include "core/recientes.hpp"
+#include "core/registros.hpp"
+#include "core/reloj.hpp"
+#include "core/resultado.hpp"
+
+namespace quimbo {
+
+// The records one operation hands to one store.
+struct Escritura {
+  std::string almacen;
+  std::vector<Json> registros;
+};
+
+// The notice of a failed background write.
+inline constexpr const char* kAvisoSinGuardar =
+    "Este navegador no deja guardar en el aparato. Puedes seguir trabajando, pero al cerrar se "
+    "perderá: haz una copia de seguridad desde Ajustes.";
+
+struct Cobro {
+  std::string caja = "mostrador";
+  std::string pago = "efectivo";
+  double entregado = 0;
+  std::optional<std::string> clienteId;
+  bool conFactura = false;
+};
+
+struct ResultadoCobro {
+  Venta venta;
+  std::optional<Factura> factura;
+};
+
+struct Recepcion {
+  std::string proveedorId;
+  std::string albaran;
+  std::vector<LineaCompra> lineas;
+  std::map<std::string, double> pvps;  // product id → new price with VAT
+};
+
+class Almacen {
+ public:
+  Almacen(const Reloj& reloj, GeneradorIds& ids);
+  Almacen(const Almacen&) = delete;
+  Almacen& operator=(const Almacen&) = delete;
+
+  // --- state -------------------------------------------------------------
+  [[nodiscard]] bool cargando() const { return cargando_; }
+  [[nodiscard]] bool guardaEnElAparato() const { return guardaEnElAparato_; }
+  [[nodiscard]] const std::optional<Tienda>& tienda() const { return tienda_; }
+  [[nodiscard]] const std::vector<Producto>& productos() const { return productos_; }
+  [[nodiscard]] const std::vector<Cliente>& clientes() const { return clientes_; }
+  [[nodiscard]] const std::vector<Proveedor>& proveedores() const { return proveedores_; }
+  [[nodiscard]] const Recientes<Venta>& ventas() const { return ventas_; }
+  [[nodiscard]] const Recientes<Compra>& compras() const { return compras_; }
+  [[nodiscard]] const Recientes<Factura>& facturas() const { return facturas_; }
+  [[nodiscard]] const Recientes<Arqueo>& arqueos() const { return arqueos_; }
+  // The cart of a till: "movil", or "mostrador" for any other name.
+  [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
+  [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
+  [[nodiscard]] const std::optional<std::string>& bloqueada() const { return bloqueada_; }
+  [[nodiscard]] const Reloj& reloj() const { return reloj_; }
+
+  // Returns and clears the writes listed since the last call, in order.
+  [[nodiscard]] std::vector<Escritura> tomarEscrituras();
+
+  // --- start-up and mode ----------------------------------------------------
+  // Start-up load. disponible: the platform has a database; datos: what was
+  // read, or nullopt when reading failed. A failure, or stores that cannot
+  // be read, leave the shop empty in memory-only mode.
+  void cargar(bool disponible, const std::optional<Json>& datos);
+  // A background write failed: memory-only mode and the notice.
+  void fallaEscritura();
+
+  // --- operations -----------------------------------------------------------
+  void abrirTienda(const Tienda& tienda, bool conEjemplos);
+  void guardarTienda(const Tienda& tienda);
+  // The memory part of erasing the shop; in normal mode the caller first
+  // clears the database and waits (ignoring a failure).
+  void borrarTodo();
+  // Returns the backup text of the current state.
+  [[nodiscard]] std::string copiaDeSeguridad() const;
+  // Returns the file name of a backup made now ("quimbo-2025-01-31.json").
+  [[nodiscard]] std::string nombreCopia() const;
+  // Replaces memory with a checked backup (see copia.hpp); in normal mode
+  // the caller has written the database with it first.
+  void restaurarCopia(Contenido contenido);
+
+  [[nodiscard]] const Producto* porCodigo(std::string_view codigo) const;
+  [[nodiscard]] const Producto* porId(std::string_view id) const;
+  [[nodiscard]] const Cliente* clientePorId(std::string_view id) const;
+  void añadir(std::string_view caja, const Producto& producto, double cantidad = 1);
+  const Producto* añadirPorCodigo(std::string_view caja, std::string_view codigo);
+  void cambiarCantidad(std::string_view caja, std::string_view productoId, double cantidad);
+  void quitar(std::string_view caja, std::string_view productoId);
+  void vaciarCarrito(std::string_view caja);
+  ResultadoCobro cobrar(const Cobro& cobro);
+  Producto guardarProducto(Producto producto);
+  Cliente guardarCliente(Cliente cliente);
+  Compra recibirGenero(const Recepcion& recepcion);
+  void ajustarStock(std::string_view productoId, double cantidad);
+  // Issues the invoice of an earlier sale. Refused, changing nothing, for a
+  // sale that does not exist or already has its invoice.
+  Resultado<Factura> facturarVenta(std::string_view ventaId, std::string_view clienteId);
+  void cerrarCaja(double contado, double esperado);
+  void avisar(std::string texto);
+  void bloquear(std::optional<std::string> titulo);
+
+  // --- figures ----------------------------------------------------------------
+  // Today's takings: the sum of the lines totals of today's sales.
+  [[nodiscard]] double cajaDeHoy() const;
+  // The number of products at or below their minimum.
+  [[nodiscard]] std::size_t porReponer() const;
+
+ private:
+  std::vector<LineaVenta>& carritoDe(std::string_view caja);
+  template <class R>
+  void escribir(const char* almacen, const std::vector<const R*>& registros);
+  void escribirTienda();
+  void ponerContenido(Contenido c, bool ordenClientes);
+  void ordenarProductos();
+  void reindexarProductos();
+  void reemplazarProducto(std::size_t pos, Producto p);
+  std::string serieTicket() const;
+  std::string serieFactura() const;
+
+  const Reloj& reloj_;
+  GeneradorIds& ids_;
+  bool cargando_ = true;
+  bool guardaEnElAparato_ = true;
+  bool soloMemoria_ = false;
+
+  std::optional<Tienda> tienda_;
+  std::vector<Producto> productos_;
+  std::vector<std::string> clavesNombre_;  // collation keys, parallel to productos_
+  std::vector<Cliente> clientes_;
+  std::vector<Proveedor> proveedores_;
+  Recientes<Venta> ventas_;
+  Recientes<Compra> compras_;
+  Recientes<Factura> facturas_;
+  Recientes<Arqueo> arqueos_;
+  std::vector<LineaVenta> mostrador_;
+  std::vector<LineaVenta> movil_;
+  std::optional<std::string> aviso_;
+  std::optional<std::string> bloqueada_;
+
+  std::unordered_map<std::string, std::size_t> productoPorId_;
+  std::unordered_map<std::string, std::vector<std::size_t>> productosPorCodigo_;
+  std::unordered_map<std::string, std::size_t> clientePorId_;
+  IndiceNumeros numerosVentas_;
+  IndiceNumeros numerosCompras_;
+  IndiceNumeros numerosFacturas_;
+  // True while ventas_ stays newest first, so today's sales are its head.
+  bool ventasEnOrden_ = true;
+
+  std::vector<Escritura> escrituras_;
+};
+
+// Returns a copy of the list sorted by `fecha`, latest first; records with
+// equal `fecha` keep their order.
+template <class R>
+std::vector<R> recientesPrimero(std::vector<R> lista);
+
+}  // namespace quimbo

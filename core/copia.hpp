@@ -1,0 +1,41 @@
+#pragma once
+// The backup file: one UTF-8 JSON text, two-space indentation, non-ASCII
+// characters as themselves, numbers in their shortest round-trip form and
+// no trailing newline:
+//
+//   { "programa": "Quimbo", "version": 1, "fecha": <ISO instant>,
+//     "contenido": { "ajustes": [...], "productos": [...], "clientes": [...],
+//                    "proveedores": [...], "ventas": [...], "compras": [...],
+//                    "facturas": [...], "arqueos": [...] } }
+//
+// `ajustes` holds {clave: "tienda", valor: <shop record>} or nothing. This
+// form is stored by shopkeepers: change it only with a migration.
+
+#include <string>
+#include <string_view>
+
+#include "core/almacen.hpp"
+#include "core/contenido.hpp"
+#include "core/resultado.hpp"
+
+namespace quimbo {
+
+inline constexpr const char* kNoEsCopia = "Ese fichero no es una copia de Quimbo.";
+inline constexpr const char* kSinTienda = "La copia no trae los datos de la tienda.";
+
+// Limits of what a restore will read: bigger or deeper texts are refused
+// before parsing.
+inline constexpr std::size_t kTamañoMaximoCopia = 512u * 1024u * 1024u;
+inline constexpr int kProfundidadMaximaCopia = 64;
+
+// Returns the backup text of the store's state, dated now.
+std::string textoCopia(const Almacen& almacen);
+
+// Returns "quimbo-YYYY-MM-DD.json" for the UTC date of the instant ms.
+std::string nombreFicheroCopia(double ms);
+
+// The restore check: reads a backup text and returns its content, checked
+// whole, or the message to show. Nothing is changed either way.
+Resultado<Contenido> comprobarCopia(std::string_view texto);
+
+}  // namespace quimbo

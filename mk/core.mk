@@ -1,0 +1,41 @@
+# The core: native build with its tests, and the WebAssembly module for the
+# interface (build/wasm/core/nucleo.mjs + nucleo.wasm).
+APT_PACKAGES += cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev googletest \
+  libbenchmark-dev libicu-dev emscripten nodejs clang libclang-rt-14-dev
+TEST_TARGETS += core-test
+
+NATIVE := $(BUILD)/native
+WASM := $(BUILD)/wasm
+# Debian's Emscripten tools look for their Node modules here.
+export NODE_PATH := /usr/share/nodejs
+
+.PHONY: core-native core-test core-wasm bench fuzz
+
+$(NATIVE)/CMakeCache.txt: | deps-apt
+	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release
+
+core-native: $(NATIVE)/CMakeCache.txt
+	cmake --build $(NATIVE) -j$(JOBS)
+
+core-test: core-native core-wasm
+	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+
+$(WASM)/CMakeCache.txt: | deps-apt
+	emcmake cmake -S . -B $(WASM) -DCMAKE_BUILD_TYPE=Release
+
+core-wasm: $(WASM)/CMakeCache.txt
+	cmake --build $(WASM) -j$(JOBS) --target quimbo_nucleo
+
+bench: | deps-apt
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DQUIMBO_BENCH=ON
+	cmake --build $(BUILD)/bench -j$(JOBS) --target quimbo_bench
+	$(BUILD)/bench/bench/quimbo_bench
+
+FUZZ_SECONDS ?= 600
+fuzz: | deps-apt
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIMBO_FUZZ=ON
+	cmake --build $(BUILD)/fuzz -j$(JOBS) --target fuzz_copia
+	mkdir -p $(BUILD)/fuzz/corpus
+	cp -n fuzz/corpus/* $(BUILD)/fuzz/corpus/ 2>/dev/null || true
+	$(BUILD)/fuzz/fuzz/fuzz_copia -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -print_final_stats=1 $(BUILD)/fuzz/corpus
