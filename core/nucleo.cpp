@@ -81,7 +81,11 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
     if (op == operaciones_.end()) {
       respuesta = Json{{"ok", false}, {"error", "Operación desconocida: " + std::string(nombre)}};
     } else {
-      Json args = argumentos.empty() ? Json::object() : Json::parse(argumentos);
+      Json args = argumentos.empty() ? Json::object()
+                                     : Json::parse(argumentos, nullptr, /*allow_exceptions=*/false);
+      if (args.is_discarded()) {
+        return Json{{"ok", false}, {"error", "Los datos de la llamada no son JSON."}}.dump();
+      }
       if (!args.is_object()) args = Json::object();
       auto r = op->second(args);
       if (r.ok()) {

@@ -1,0 +1,184 @@
+#include "core/copia.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/codec.hpp"
+#include "core/tests/prueba.hpp"
+
+namespace quimbo {
+namespace {
+
+TEST(Copia, TextoExacto) {
+  prueba::Tienda t;
+  Tienda tienda;
+  tienda.nombre = "Ñandú & Cía";
+  tienda.iva = 21;
+  t.almacen.abrirTienda(tienda, false);
+  Producto p;
+  p.nombre = "Café";
+  p.precio = 1.15;
+  p.stock = 0.09999999999999964;
+  p = t.almacen.guardarProducto(p);
+  const std::string esperado = R"({
+  "programa": "Quimbo",
+  "version": 1,
+  "fecha": "2025-01-31T09:00:00.000Z",
+  "contenido": {
+    "ajustes": [
+      {
+        "clave": "tienda",
+        "valor": {
+          "nombre": "Ñandú & Cía",
+          "iva": 21
+        }
+      }
+    ],
+    "productos": [
+      {
+        "id": ")" + p.id + R"(",
+        "codigo": "",
+        "nombre": "Café",
+        "categoria": "",
+        "precio": 1.15,
+        "iva": 0,
+        "coste": 0,
+        "stock": 0.09999999999999964,
+        "stockMin": 0,
+        "unidad": "ud"
+      }
+    ],
+    "clientes": [],
+    "proveedores": [
+      {
+        "id": "p1",
+        "nombre": "Distribuciones Guadiana SL",
+        "nif": "B06111222",
+        "telefono": "924 200 300"
+      },
+      {
+        "id": "p2",
+        "nombre": "Mayoristas del Sur SA",
+        "nif": "A41333444",
+        "telefono": "955 400 500"
+      },
+      {
+        "id": "p3",
+        "nombre": "Importaciones Duero SL",
+        "nif": "B47555666",
+        "telefono": "983 600 700"
+      }
+    ],
+    "ventas": [],
+    "compras": [],
+    "facturas": [],
+    "arqueos": []
+  }
+})";
+  EXPECT_EQ(t.almacen.copiaDeSeguridad(), esperado);
+  // The text is valid JSON that reads back the same.
+  EXPECT_EQ(Json::parse(esperado).dump(2, ' ', false), esperado);
+}
+
+TEST(Copia, NombreDelFicheroPorFechaUtc) {
+  // 00:30 on 1 February in Madrid is still 31 January in UTC.
+  RelojFijo reloj(*leerIso("2025-01-31T23:30:00.000Z"), desfaseMadrid);
+  GeneradorIds ids(reloj, nullptr);
+  Almacen a(reloj, ids);
+  EXPECT_EQ(a.nombreCopia(), "quimbo-2025-01-31.json");
+}
+
+TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
+  prueba::Tienda origen;
+  origen.almacen.abrirTienda(prueba::tiendaDePrueba(), true);
+  Cliente z;
+  z.nombre = "Aaron";  // appended after the samples: a restore keeps that order
+  (void)origen.almacen.guardarCliente(z);
+  origen.almacen.añadir("mostrador", origen.producto("Pan de barra"));
+  origen.reloj.fijar(*leerIso("2025-01-31T12:00:00.000Z"));  // after the last sample sale
+  (void)origen.almacen.cobrar({"mostrador", "efectivo", 20, "c1", true});
+  const std::string texto = origen.almacen.copiaDeSeguridad();
+
+  auto c = comprobarCopia(texto);
+  ASSERT_TRUE(c.ok()) << c.mensaje();
+  prueba::Tienda destino;
+  destino.almacen.añadir("movil", origen.producto("Pan de barra"));
+  destino.almacen.restaurarCopia(std::move(c).valor());
+  EXPECT_EQ(destino.carrito("movil"), "");
+  EXPECT_EQ(destino.almacen.clientes().back().nombre, "Aaron");
+  EXPECT_EQ(destino.almacen.productos()[0].nombre, "Aceite de oliva virgen extra 1 L");
+  EXPECT_EQ(destino.almacen.ventas()[0].numero, "T/2025/0006");
+  EXPECT_EQ(destino.almacen.facturas()[0].numero, "A/2025/0001");
+  // The indexes follow the restored lists.
+  EXPECT_EQ(destino.almacen.porCodigo("8410000010039")->nombre, "Pan de barra");
+  destino.almacen.añadir("mostrador", destino.producto("Pan de barra"));
+  EXPECT_EQ(destino.almacen.cobrar({}).venta.numero, "T/2025/0007");
+}
+
+TEST(Copia, ComprobacionYSusMensajes) {
+  const std::string dañada = "La copia está dañada y no se ha tocado nada: ";
+  struct Caso {
+    std::string texto;
+    std::string mensaje;  // empty: accepted
+  };
+  const std::string tienda = R"({"clave":"tienda","valor":{"nombre":"X"}})";
+  auto copia = [&](const std::string& resto) {
+    return R"({"programa":"Otro","version":9,"contenido":{"ajustes":[)" + tienda + "]" + resto +
+           "}}";
+  };
+  const Caso casos[] = {
+      {"{\"a\": 1,\n  \"b\": x}",
+       "Ese fichero no es un JSON válido: hay un error en la línea 2, columna 8."},
+      {"", "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 1."},
+      {"[1e999]", "Ese fichero no es un JSON válido: trae un número fuera de rango."},
+      {"null", kNoEsCopia},
+      {"[]", kNoEsCopia},
+      {R"({"contenido":null})", kNoEsCopia},
+      {R"({"contenido":{"ajustes":{}}})", kNoEsCopia},
+      {std::string(100, '[') + std::string(100, ']'), kNoEsCopia},
+      {R"({"contenido":{"ajustes":[]}})", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"otra","valor":{}}]}})", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda"}]}})", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":null},)" + tienda + "]}}", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":false}]}})", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":0}]}})", kSinTienda},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":""}]}})", kSinTienda},
+      // Accepted: another program or version, only ajustes, unknown members.
+      {copia(""), ""},
+      {copia(R"(,"otros":5,"productos":[{"id":"a","nombre":"A","extra":[1]}])"), ""},
+      // Refused before anything is cleared: what could not be stored or read.
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":"Mi tienda"}]}})",
+       dañada + "los datos de la tienda no son un objeto."},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":[1]}]}})",
+       dañada + "los datos de la tienda no son un objeto."},
+      {copia(R"(,"productos":{})"), dañada + "«productos» no es una lista."},
+      {copia(R"(,"ventas":null)"), dañada + "«ventas» no es una lista."},
+      {copia(R"(,"clientes":[{"nombre":"Ana"}])"),
+       dañada + "el registro 1 de «clientes» no tiene «id»."},
+      {copia(R"(,"productos":[{"id":"a","nombre":"A"},{"id":"b"}])"),
+       dañada + "el registro 2 de «productos» no tiene «nombre»."},
+      {copia(R"(,"productos":[{"id":"a","nombre":"A","precio":"3"}])"),
+       dañada + "el registro 1 de «productos» tiene en «precio» algo que no es un número."},
+      {copia(R"(,"ventas":[{"id":"v","lineas":"Pan"}])"),
+       dañada + "el registro 1 de «ventas» tiene en «lineas» algo que no es una lista."},
+      {copia(R"(,"arqueos":[7])"), dañada + "el registro 1 de «arqueos» no es un objeto."},
+      {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"valor":1}]}})",
+       dañada + "el registro 2 de «ajustes» no tiene «clave»."},
+  };
+  for (const auto& c : casos) {
+    auto r = comprobarCopia(c.texto);
+    EXPECT_EQ(r.ok() ? "" : r.mensaje(), c.mensaje) << c.texto;
+  }
+}
+
+TEST(Copia, SoloAjustesDaListasVacias) {
+  auto r = comprobarCopia(
+      R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"X"}},{"clave":"z","valor":3}]}})");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.valor().ajustes.size(), 2u);  // extra entries go to the database as they are
+  EXPECT_EQ(r.valor().tienda->nombre, "X");
+  EXPECT_TRUE(r.valor().productos.empty());
+  EXPECT_TRUE(r.valor().ventas.empty());
+}
+
+}  // namespace
+}  // namespace quimbo
