@@ -1,0 +1,264 @@
+#include "core/texto.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// nlohmann's Grisu2 gives the shortest digits of a double without
+// std::to_chars, which the WebAssembly standard library lacks for floating
+// point.
+#include <nlohmann/json.hpp>
+
+#include "core/dinero.hpp"
+#include "core/fecha.hpp"
+
+namespace quimbo {
+namespace {
+
+constexpr const char* kNoSeparable = "\u00A0";
+
+// A positive decimal: digitos × 10^exponente, no leading or trailing zeros.
+struct Decimal {
+  std::string digitos;
+  int exponente = 0;
+};
+
+void normalizar(Decimal& d) {
+  size_t inicio = d.digitos.find_first_not_of('0');
+  if (inicio == std::string::npos) {
+    d.digitos = "0";
+    d.exponente = 0;
+    return;
+  }
+  d.digitos.erase(0, inicio);
+  while (d.digitos.size() > 1 && d.digitos.back() == '0') {
+    d.digitos.pop_back();
+    ++d.exponente;
+  }
+}
+
+bool vuelveA(const Decimal& d, double v) {
+  std::string t = d.digitos + "e" + std::to_string(d.exponente);
+  return std::strtod(t.c_str(), nullptr) == v;
+}
+
+// The decimal of `cifras` significant digits nearest to v (correctly rounded
+// printing).
+Decimal masCercano(double v, int cifras) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", cifras - 1, v);
+  Decimal d;
+  const char* p = buf;
+  for (; *p != 'e' && *p != 'E' && *p != '\0'; ++p) {
+    if (*p >= '0' && *p <= '9') d.digitos.push_back(*p);
+  }
+  int e = *p != '\0' ? std::atoi(p + 1) : 0;
+  d.exponente = e - (cifras - 1);
+  return d;
+}
+
+// The decimals one unit in the last place above and below d, keeping the
+// number of digits (below a power of ten the unit is ten times smaller).
+Decimal vecino(Decimal d, bool arriba) {
+  std::string& s = d.digitos;
+  int i = static_cast<int>(s.size()) - 1;
+  if (arriba) {
+    while (i >= 0 && s[i] == '9') s[i--] = '0';
+    if (i < 0) {
+      s.insert(s.begin(), '1');
+    } else {
+      ++s[i];
+    }
+  } else {
+    while (i >= 0 && s[i] == '0') s[i--] = '9';
+    if (i >= 0) --s[i];
+    if (s[0] == '0' && s.size() > 1) {
+      s.erase(0, 1);
+      s.push_back('9');
+      --d.exponente;
+    }
+  }
+  normalizar(d);
+  return d;
+}
+
+// The shortest decimal that reads back as v (finite, > 0), and of those the
+// nearest to v — the digits JavaScript prints and the locale library rounds.
+// Grisu2 almost always finds it; in the rare cases it gives one digit too
+// many or not the nearest of its length, correctly rounded printing and
+// reading settle it.
+Decimal decimalCorto(double v) {
+  char buf[32];
+  int largo = 0;
+  int exponente = 0;
+  nlohmann::detail::dtoa_impl::grisu2(buf, largo, exponente, v);
+  Decimal mejor{std::string(buf, static_cast<size_t>(largo)), exponente};
+  normalizar(mejor);
+  int cifras = static_cast<int>(mejor.digitos.size());
+  auto probar = [&](int n) -> std::optional<Decimal> {
+    Decimal d = masCercano(v, n);
+    normalizar(d);
+    if (vuelveA(d, v)) return d;
+    for (bool arriba : {true, false}) {
+      Decimal o = vecino(d, arriba);
+      if (vuelveA(o, v)) return o;
+    }
+    return std::nullopt;
+  };
+  bool acortado = false;
+  while (cifras > 1) {
+    std::optional<Decimal> corto = probar(cifras - 1);
+    if (!corto) break;
+    mejor = *corto;
+    cifras = static_cast<int>(mejor.digitos.size());
+    acortado = true;
+  }
+  if (!acortado) {
+    Decimal d = masCercano(v, cifras);
+    normalizar(d);
+    if (d.digitos != mejor.digitos && vuelveA(d, v)) mejor = d;
+  }
+  return mejor;
+}
+
+// Integer digits with a "." every three, only from five digits on (es-ES).
+std::string agrupar(const std::string& entero) {
+  if (entero.size() < 5) return entero;
+  std::string r;
+  r.reserve(entero.size() + entero.size() / 3);
+  for (size_t i = 0; i < entero.size(); ++i) {
+    if (i > 0 && (entero.size() - i) % 3 == 0) r.push_back('.');
+    r.push_back(entero[i]);
+  }
+  return r;
+}
+
+// Writes |v| with at most maxDecimales decimals, rounded half away from zero
+// on its shortest decimal, and at least minDecimales, with sign when the
+// written number is not zero.
+std::string escribir(double v, int minDecimales, int maxDecimales) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-∞" : "∞";
+  std::string entero = "0";
+  std::string decimales;
+  if (v != 0) {
+    Decimal d = decimalCorto(std::fabs(v));
+    int n = static_cast<int>(d.digitos.size());
+    int punto = n + d.exponente;  // digits before the decimal point
+    if (d.exponente >= 0) {
+      entero = d.digitos + std::string(static_cast<size_t>(d.exponente), '0');
+    } else if (punto > 0) {
+      entero = d.digitos.substr(0, static_cast<size_t>(punto));
+      decimales = d.digitos.substr(static_cast<size_t>(punto));
+    } else {
+      decimales = std::string(static_cast<size_t>(-punto), '0') + d.digitos;
+    }
+  }
+  if (static_cast<int>(decimales.size()) > maxDecimales) {
+    bool subir = decimales[static_cast<size_t>(maxDecimales)] >= '5';
+    decimales.resize(static_cast<size_t>(maxDecimales));
+    if (subir) {
+      std::string todo = entero + decimales;
+      int i = static_cast<int>(todo.size()) - 1;
+      while (i >= 0 && todo[i] == '9') todo[i--] = '0';
+      if (i < 0) {
+        todo.insert(todo.begin(), '1');
+      } else {
+        ++todo[i];
+      }
+      entero = todo.substr(0, todo.size() - decimales.size());
+      decimales = todo.substr(todo.size() - decimales.size());
+    }
+  }
+  while (static_cast<int>(decimales.size()) > minDecimales && decimales.back() == '0') {
+    decimales.pop_back();
+  }
+  while (static_cast<int>(decimales.size()) < minDecimales) decimales.push_back('0');
+  bool cero = entero.find_first_not_of('0') == std::string::npos &&
+              decimales.find_first_not_of('0') == std::string::npos;
+  // Our choice: a value that rounds to zero, −0 included, has no minus
+  // (the locale library would write "-0").
+  std::string r = v < 0 && !cero ? "-" : "";
+  r += agrupar(entero);
+  if (!decimales.empty()) r += "," + decimales;
+  return r;
+}
+
+constexpr const char* kDias[] = {"domingo", "lunes",   "martes", "miércoles",
+                                 "jueves",  "viernes", "sábado"};
+constexpr const char* kMeses[] = {"enero",      "febrero", "marzo",     "abril",
+                                  "mayo",       "junio",   "julio",     "agosto",
+                                  "septiembre", "octubre", "noviembre", "diciembre"};
+
+std::optional<FechaCivil> local(std::string_view fecha, const Reloj& reloj) {
+  std::optional<double> ms = leerIso(fecha);
+  if (!ms) return std::nullopt;
+  return civilLocal(*ms, reloj);
+}
+
+std::string dosCifras(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+std::string fechaDe(const FechaCivil& f) {
+  return dosCifras(f.dia) + "/" + dosCifras(f.mes) + "/" + std::to_string(f.anio);
+}
+
+std::string horaDe(const FechaCivil& f) { return dosCifras(f.hora) + ":" + dosCifras(f.minuto); }
+
+}  // namespace
+
+std::string textoDinero(double x) {
+  double r = redondeoCentimos(x);
+  std::string numero;
+  if (std::fabs(r) < 1e13) {
+    // Below 10^13 doubles are less than 0.002 apart, so r × 100 rounds back
+    // to r's cents and r's shortest decimal rounds to them too: the cents
+    // are the digits.
+    auto centimos = static_cast<long long>(std::nearbyint(std::fabs(r) * 100));
+    std::string cifras = std::to_string(centimos);
+    if (cifras.size() < 3) cifras.insert(0, 3 - cifras.size(), '0');
+    numero = (r < 0 && centimos != 0 ? "-" : "") + agrupar(cifras.substr(0, cifras.size() - 2)) +
+             "," + cifras.substr(cifras.size() - 2);
+  } else {
+    numero = escribir(r, 2, 2);
+  }
+  return numero + kNoSeparable + "€";
+}
+
+std::string textoCantidad(double x) { return escribir(x, 0, 3); }
+
+std::string textoFecha(std::string_view fecha, const Reloj& reloj) {
+  auto f = local(fecha, reloj);
+  return f ? fechaDe(*f) : "";
+}
+
+std::string textoHora(std::string_view fecha, const Reloj& reloj) {
+  auto f = local(fecha, reloj);
+  return f ? horaDe(*f) : "";
+}
+
+std::string textoFechaHora(std::string_view fecha, const Reloj& reloj) {
+  auto f = local(fecha, reloj);
+  return f ? fechaDe(*f) + " " + horaDe(*f) : "";
+}
+
+std::string textoFechaLarga(double ms, const Reloj& reloj) {
+  if (!std::isfinite(ms)) return "";
+  FechaCivil f = civilLocal(ms, reloj);
+  return std::string(kDias[f.diaSemana]) + ", " + std::to_string(f.dia) + " de " +
+         kMeses[f.mes - 1];
+}
+
+bool esHoy(std::string_view fecha, const Reloj& reloj) {
+  auto f = local(fecha, reloj);
+  if (!f) return false;
+  FechaCivil hoy = civilLocal(reloj.ahoraMs(), reloj);
+  return f->anio == hoy.anio && f->mes == hoy.mes && f->dia == hoy.dia;
+}
+
+}  // namespace quimbo
