@@ -1,0 +1,13 @@
+// The core's WebAssembly module, built by Emscripten with embind (make core-wasm).
+declare module '@nucleo/nucleo.mjs' {
+  export interface PuenteNucleo {
+    /** Runs one operation or view of the core: JSON text in, JSON text out. */
+    llamar(nombre: string, argumentosJson: string): string;
+    delete(): void;
+  }
+  export interface ModuloNucleo {
+    Nucleo: new () => PuenteNucleo;
+  }
+  const crearNucleo: (opciones?: { locateFile?: (fichero: string) => string }) => Promise<ModuloNucleo>;
+  export default crearNucleo;
+}

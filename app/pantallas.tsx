@@ -1,0 +1,44 @@
+// Which screen each section shows. Screens still to come show their
+// Screen heading alone.
+import { Titular } from '../ui';
+import type { IdEscritorio, IdMovil } from './secciones';
+
+function PorVenir({ titulo }: { titulo: string }) {
+  return <Titular titulo={titulo} />;
+}
+
+/** The screen of a desktop section, or of "ajustes". */
+export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'ajustes' }) {
+  switch (seccion) {
+    case 'venta':
+      return <PorVenir titulo="Vender" />;
+    case 'genero':
+      return <PorVenir titulo="Entrada de género" />;
+    case 'productos':
+      return <PorVenir titulo="Productos" />;
+    case 'clientes':
+      return <PorVenir titulo="Clientes" />;
+    case 'facturas':
+      return <PorVenir titulo="Facturas" />;
+    case 'caja':
+      return <PorVenir titulo="Caja del día" />;
+    case 'ajustes':
+      return <PorVenir titulo="Ajustes" />;
+  }
+}
+
+/** The screen of a phone tab, or of the phone's settings. */
+export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
+  switch (pestana) {
+    case 'vender':
+      return <PorVenir titulo="Vender" />;
+    case 'genero':
+      return <PorVenir titulo="Entrada de género" />;
+    case 'recuento':
+      return <PorVenir titulo="Recuento" />;
+    case 'caja':
+      return <PorVenir titulo="Caja del día" />;
+    case 'ajustes':
+      return <PorVenir titulo="Ajustes" />;
+  }
+}

@@ -1,0 +1,85 @@
+// Keeps keyboard focus inside an open layer (Dialog, lock overlay, phone
+// preview) and gives it back where it was when the layer goes away.
+import type { RefObject } from 'preact';
+import { useEffect, useRef } from 'preact/hooks';
+
+const ENFOCABLES =
+  'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
+
+function enfocables(contenedor: HTMLElement): HTMLElement[] {
+  return Array.from(contenedor.querySelectorAll<HTMLElement>(ENFOCABLES)).filter(
+    (el) => el.getClientRects().length > 0,
+  );
+}
+
+/**
+ * While the component is shown, Tab and Shift+Tab cycle inside `ref`, and
+ * Escape calls `alEscapar` when given. On show, focus goes to the first
+ * control inside `inicial` (or `ref`); on hide, back to what had it before.
+ * An inner layer handles its keys first and marks them handled, so layers
+ * can nest.
+ */
+export function useFocoAtrapado(
+  ref: RefObject<HTMLElement | null>,
+  alEscapar?: () => void,
+  inicial?: RefObject<HTMLElement | null>,
+) {
+  const escapar = useRef(alEscapar);
+  escapar.current = alEscapar;
+
+  useEffect(() => {
+    const contenedor = ref.current;
+    if (!contenedor) return;
+    const previo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const primero =
+      (inicial?.current && enfocables(inicial.current)[0]) || enfocables(contenedor)[0] || contenedor;
+    primero.focus({ preventScroll: true });
+
+    function tecla(e: KeyboardEvent) {
+      if (e.defaultPrevented || !contenedor) return;
+      if (e.key === 'Escape') {
+        if (escapar.current) {
+          e.preventDefault();
+          escapar.current();
+        }
+        return;
+      }
+      if (e.key !== 'Tab') return;
+      const lista = enfocables(contenedor);
+      e.preventDefault();
+      if (lista.length === 0) return contenedor.focus();
+      const actual = lista.indexOf(document.activeElement as HTMLElement);
+      const siguiente = e.shiftKey
+        ? actual <= 0
+          ? lista.length - 1
+          : actual - 1
+        : actual === -1 || actual === lista.length - 1
+          ? 0
+          : actual + 1;
+      lista[siguiente].focus();
+    }
+
+    contenedor.addEventListener('keydown', tecla);
+    return () => {
+      contenedor.removeEventListener('keydown', tecla);
+      if (previo?.isConnected) previo.focus({ preventScroll: true });
+    };
+  }, []);
+}
+
+/**
+ * Click handlers for a full-window layer: `alPulsarFuera` runs only when
+ * a press both starts and ends on the layer itself, not on its card.
+ */
+export function usePulsacionFuera(alPulsarFuera: () => void) {
+  const empezoFuera = useRef(false);
+  return {
+    onPointerDown: (e: PointerEvent) => {
+      empezoFuera.current = e.target === e.currentTarget;
+    },
+    onClick: (e: MouseEvent) => {
+      if (empezoFuera.current && e.target === e.currentTarget) alPulsarFuera();
+      empezoFuera.current = false;
+    },
+  };
+}

@@ -1,0 +1,68 @@
+// Builds the till's interface into dist/. The core arrives as an Emscripten
+// ES module built by `make core-wasm`; it is imported through the @nucleo alias.
+import { defineConfig, type Plugin } from 'vite';
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join, relative, resolve } from 'node:path';
+
+const raiz = import.meta.dirname;
+const carpetaNucleo = process.env.QUIMBO_NUCLEO ?? resolve(raiz, 'build/wasm/core');
+
+// The maker's web site: the lock overlay's "/#contacto" link points there.
+const sitioWeb = process.env.QUIMBO_SITIO_WEB ?? 'https://quimbo.example';
+
+function ficheros(carpeta: string): string[] {
+  return readdirSync(carpeta).flatMap((nombre) => {
+    const ruta = join(carpeta, nombre);
+    return statSync(ruta).isDirectory() ? ficheros(ruta) : [ruta];
+  });
+}
+
+// Writes dist/sw.js from app/sw.js with the list of every built file, so the
+// service worker can keep them all for starting without network. Its cache
+// name changes whenever a file does.
+function trabajadorSinConexion(): Plugin {
+  return {
+    name: 'quimbo-sin-conexion',
+    apply: 'build',
+    closeBundle() {
+      const dist = resolve(raiz, 'dist');
+      const lista = ficheros(dist)
+        .map((f) => '/' + relative(dist, f).split('\\').join('/'))
+        .filter((ruta) => ruta !== '/sw.js')
+        .sort();
+      const huella = createHash('sha256');
+      for (const ruta of lista) huella.update(ruta).update(readFileSync(join(dist, ruta)));
+      const fuente = readFileSync(resolve(raiz, 'app/sw.js'), 'utf8')
+        .replace('__VERSION__', JSON.stringify(huella.digest('hex').slice(0, 16)))
+        .replace('__FICHEROS__', JSON.stringify(['/', ...lista]));
+      writeFileSync(join(dist, 'sw.js'), fuente);
+    },
+  };
+}
+
+export default defineConfig({
+  base: '/',
+  publicDir: 'public',
+  resolve: {
+    alias: { '@nucleo': carpetaNucleo },
+  },
+  define: {
+    __SITIO_WEB__: JSON.stringify(sitioWeb),
+  },
+  oxc: {
+    jsx: { runtime: 'automatic', importSource: 'preact' },
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    target: 'es2022',
+    // Each face file stays a file of its own: the browser fetches only the
+    // subsets it needs.
+    assetsInlineLimit: 0,
+    chunkSizeWarningLimit: 1024,
+  },
+  server: { port: 5199, strictPort: true, fs: { allow: [raiz, carpetaNucleo] } },
+  preview: { port: 5199, strictPort: true, host: true },
+  plugins: [trabajadorSinConexion()],
+});
