@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/cadenas.hpp"
 #include "core/codec.hpp"
 #include "core/colacion.hpp"
 #include "core/dinero.hpp"
@@ -13,15 +14,6 @@
 namespace quimbo {
 
 namespace {
-
-std::string_view recortar(std::string_view s) {
-  const auto blanco = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-  };
-  while (!s.empty() && blanco(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blanco(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Stable sort by name under the Spanish collation, comparing precomputed
 // keys. Returns the keys in the new order.

@@ -1,5 +1,6 @@
 #include "core/nucleo.hpp"
 
+#include "core/alta.hpp"
 #include "core/codec.hpp"
 #include "core/copia.hpp"
 #include "core/dinero.hpp"
@@ -140,6 +141,14 @@ void Nucleo::registrar() {
     Json lista = Json::array();
     for (const auto& t : tiposDeTienda()) lista.push_back(tipoJson(t));
     return lista;
+  };
+  ops["altaDeTienda"] = [](const Json& args) -> Resultado<Json> {
+    auto it = args.find("paso");
+    const int paso = it != args.end() && it->is_number() ? it->get<int>() : 0;
+    PasoAlta r = pulsarAlta(paso, formularioDesdeJson(args.value("formulario", Json::object())));
+    if (!r.mensaje.empty()) return Json{{"mensaje", r.mensaje}};
+    if (r.tienda) return Json{{"tienda", aJson(*r.tienda)}};
+    return Json{{"paso", r.paso}, {"formulario", aJson(r.formulario)}};
   };
   ops["tiendaDeEjemplo"] = [](const Json&) -> Resultado<Json> { return aJson(tiendaDeEjemplo()); };
 

@@ -1,0 +1,94 @@
+#include "core/alta.hpp"
+
+#include "core/cadenas.hpp"
+#include "core/muestras.hpp"
+
+namespace quimbo {
+
+PasoAlta pulsarAlta(int paso, FormularioAlta f) {
+  PasoAlta r;
+  r.paso = paso;
+  if (paso <= 0) {
+    const std::string nombre(recortar(f.nombre));
+    if (nombre.empty()) {
+      r.mensaje = "Pon el nombre de la tienda, el del rótulo.";
+    } else if (f.email.find('@') == std::string::npos) {
+      r.mensaje = "Hace falta un correo válido para la cuenta.";
+    } else {
+      if (f.fiscal.empty()) f.fiscal = nombre + " SL";
+      r.paso = 1;
+    }
+  } else if (paso == 1) {
+    if (!f.tipo) {
+      r.mensaje = "Elige qué vende la tienda: de ahí sale el catálogo y el IVA.";
+    } else {
+      r.paso = 2;
+    }
+  } else {
+    const std::string nif = mayusculas(recortar(f.nif));
+    if (nif.empty()) {
+      r.mensaje = "El NIF es obligatorio para poder emitir facturas.";
+    } else {
+      Tienda t;
+      t.nombre = std::string(recortar(f.nombre));
+      t.tipo = f.tipo.value_or("");
+      const std::string fiscal(recortar(f.fiscal));
+      t.fiscal = fiscal.empty() ? *t.nombre : fiscal;
+      t.nif = nif;
+      t.direccion = std::string(recortar(f.direccion));
+      t.cp = std::string(recortar(f.cp));
+      t.poblacion = std::string(recortar(f.poblacion));
+      t.telefono = std::string(recortar(f.telefono));
+      t.email = std::string(recortar(f.email));
+      const TipoTienda* tipo = tipoDeTienda(*t.tipo);
+      t.iva = tipo ? tipo->iva : 21;
+      t.margen = tipo ? tipo->margen : 50;
+      const std::string serieTicket = mayusculas(recortar(f.serieTicket));
+      const std::string serieFactura = mayusculas(recortar(f.serieFactura));
+      t.serieTicket = serieTicket.empty() ? "T" : serieTicket;
+      t.serieFactura = serieFactura.empty() ? "A" : serieFactura;
+      t.pieTicket = f.pieTicket;
+      r.tienda = std::move(t);
+    }
+  }
+  r.formulario = std::move(f);
+  return r;
+}
+
+Json aJson(const FormularioAlta& f) {
+  return Json{{"nombre", f.nombre},
+              {"email", f.email},
+              {"telefono", f.telefono},
+              {"tipo", f.tipo ? Json(*f.tipo) : Json(nullptr)},
+              {"fiscal", f.fiscal},
+              {"nif", f.nif},
+              {"direccion", f.direccion},
+              {"cp", f.cp},
+              {"poblacion", f.poblacion},
+              {"serieTicket", f.serieTicket},
+              {"serieFactura", f.serieFactura},
+              {"pieTicket", f.pieTicket}};
+}
+
+FormularioAlta formularioDesdeJson(const Json& j) {
+  FormularioAlta f;
+  if (!j.is_object()) return f;
+  auto texto = [&j](const char* k, std::string& destino) {
+    if (auto it = j.find(k); it != j.end() && it->is_string()) destino = it->get<std::string>();
+  };
+  texto("nombre", f.nombre);
+  texto("email", f.email);
+  texto("telefono", f.telefono);
+  if (auto it = j.find("tipo"); it != j.end() && it->is_string()) f.tipo = it->get<std::string>();
+  texto("fiscal", f.fiscal);
+  texto("nif", f.nif);
+  texto("direccion", f.direccion);
+  texto("cp", f.cp);
+  texto("poblacion", f.poblacion);
+  texto("serieTicket", f.serieTicket);
+  texto("serieFactura", f.serieFactura);
+  texto("pieTicket", f.pieTicket);
+  return f;
+}
+
+}  // namespace quimbo

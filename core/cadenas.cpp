@@ -1,0 +1,113 @@
+#include "core/cadenas.hpp"
+
+#include <cstdint>
+
+namespace quimbo {
+
+namespace {
+
+// Returns the code point at s[i] and its length in bytes; an invalid byte
+// reads as itself, one byte long.
+std::pair<char32_t, std::size_t> leer(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  auto sigue = [&](std::size_t k) {
+    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+  };
+  auto cont = [&](std::size_t k) { return static_cast<char32_t>(s[i + k] & 0x3F); };
+  if (b < 0x80) return {b, 1};
+  if ((b & 0xE0) == 0xC0 && sigue(1)) return {((b & 0x1Fu) << 6) | cont(1), 2};
+  if ((b & 0xF0) == 0xE0 && sigue(1) && sigue(2)) {
+    return {((b & 0x0Fu) << 12) | (cont(1) << 6) | cont(2), 3};
+  }
+  if ((b & 0xF8) == 0xF0 && sigue(1) && sigue(2) && sigue(3)) {
+    return {((b & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3), 4};
+  }
+  return {b, 1};
+}
+
+void escribir(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool esBlanco(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// The length of the UTF-8 sequence that ends at s[fin - 1].
+std::size_t atras(std::string_view s, std::size_t fin) {
+  std::size_t i = fin - 1;
+  while (i > 0 && fin - i < 4 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return fin - i;
+}
+
+}  // namespace
+
+std::string_view recortar(std::string_view s) {
+  std::size_t ini = 0;
+  while (ini < s.size()) {
+    auto [c, n] = leer(s, ini);
+    if (!esBlanco(c)) break;
+    ini += n;
+  }
+  std::size_t fin = s.size();
+  while (fin > ini) {
+    const std::size_t n = atras(s, fin);
+    auto [c, m] = leer(s, fin - n);
+    if (m != n || !esBlanco(c)) break;
+    fin -= n;
+  }
+  return s.substr(ini, fin - ini);
+}
+
+std::string mayusculas(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto [c, n] = leer(s, i);
+    i += n;
+    if (n == 1 && c >= 0x80) {  // not UTF-8: the byte as it is
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 'a' && c <= 'z') {
+      c -= 0x20;
+    } else if (c == 0xDF) {
+      out += "SS";
+      continue;
+    } else if (c == 0xB5) {
+      c = 0x39C;  // micro sign → Greek capital mu, as the platform does
+    } else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
+      c -= 0x20;
+    } else if (c == 0xFF) {
+      c = 0x178;
+    } else if (c == 0x131) {
+      c = 'I';  // dotless i
+    } else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
+      if (c & 1) --c;
+    } else if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+      if (!(c & 1)) --c;
+    } else if (c == 0x17F) {
+      c = 'S';
+    }
+    escribir(out, c);
+  }
+  return out;
+}
+
+}  // namespace quimbo

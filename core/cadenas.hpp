@@ -1,0 +1,19 @@
+#pragma once
+// Text helpers the screens' rules need, as the web platform does them:
+// trimming all Unicode white space, and capitals.
+
+#include <string>
+#include <string_view>
+
+namespace quimbo {
+
+// Returns s without leading and trailing white space (ASCII white space, the
+// no-break spaces, the Unicode space separators, line and paragraph
+// separators and the byte order mark), as String.prototype.trim.
+std::string_view recortar(std::string_view s);
+
+// Returns s in capitals: ASCII, Latin-1 and Latin Extended-A letters ("ñ" →
+// "Ñ", "ß" → "SS"); everything else as it is.
+std::string mayusculas(std::string_view s);
+
+}  // namespace quimbo
