@@ -1,7 +1,7 @@
 // The notice: one line over everything but the lock overlay. It goes away
 // 4200 ms after its text was shown; a different text restarts the time, the
 // same text set again does not.
-import { useEffect } from 'preact/hooks';
+import { useLayoutEffect } from 'preact/hooks';
 import { Icono } from '../ui';
 import { useTienda } from './contexto';
 import './Aviso.css';
@@ -12,7 +12,9 @@ export function Aviso({ texto }: { texto: string | null }) {
   const tienda = useTienda();
   const visible = texto ?? '';
 
-  useEffect(() => {
+  // A layout effect: the time counts from the render that shows the text,
+  // not from the next frame.
+  useLayoutEffect(() => {
     if (!visible) return;
     const temporizador = setTimeout(() => tienda.hacer('avisar', { texto: '' }), DURACION_AVISO);
     return () => clearTimeout(temporizador);

@@ -36,7 +36,8 @@ export async function abrirBienvenida(page: Page) {
 export async function entrarEnElEjemplo(page: Page) {
   await abrirBienvenida(page);
   await page.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
-  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toBeVisible();
+  // The sidebar on the desktop, the header on the phone.
+  await expect(page.getByText('Ultramarinos La Esquina', { exact: true }).first()).toBeVisible();
 }
 
 /** Runs an operation of the real store, as a screen would. */

@@ -1,0 +1,103 @@
+// The two layouts, chosen live by the window's width, and the phone preview.
+import { CAJA_DE_EJEMPLO, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+
+test('a 767 px se ve el móvil y a 768 px el escritorio, con la tira de secciones', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+
+  await page.setViewportSize({ width: 767, height: 800 });
+  await expect(page.getByRole('navigation', { name: 'Secciones del móvil' })).toBeVisible();
+  await expect(page.getByText('Quimbo · móvil')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toBeHidden();
+
+  await page.setViewportSize({ width: 768, height: 800 });
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toBeVisible();
+  await expect(page.getByRole('navigation', { name: 'Secciones del móvil' })).toBeHidden();
+  // Below 1024 px: the strip of sections in the header, no sidebar.
+  await expect(page.getByRole('complementary')).toBeHidden();
+  await page.getByRole('button', { name: 'Entrada de género' }).click();
+  await expect(page.getByRole('heading', { name: 'Entrada de género' })).toBeVisible();
+
+  await page.setViewportSize({ width: 1024, height: 800 });
+  await expect(page.getByRole('complementary')).toBeVisible();
+});
+
+test('el escritorio cambia de sección y "Caja de hoy" abre la caja del día', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  await expect(page.getByRole('heading', { name: 'Vender' })).toBeVisible();
+  await page.getByRole('button', { name: /Caja de hoy/ }).click();
+  await expect(page.getByRole('heading', { name: 'Caja del día' })).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja del día/ })).toHaveAttribute('aria-current', 'page');
+  await page.getByRole('button', { name: 'Ajustes' }).click();
+  await expect(page.getByRole('heading', { name: 'Ajustes' })).toBeVisible();
+});
+
+test('el botón "Productos" cuenta los productos en su mínimo o por debajo', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const productos = page.getByRole('complementary').getByRole('button', { name: /^Productos/ });
+  await expect(productos).toHaveAccessibleName('Productos');
+
+  // Detergent 9 → 6, wine 14 → 6, cheese 12 → 5: three at or below their minimum of 6.
+  for (const [codigo, cantidad] of [
+    ['8410000010169', 3],
+    ['8410000010145', 8],
+    ['8410000010053', 7],
+  ] as const) {
+    const producto = await ver<{ id: string }>(page, 'porCodigo', { codigo });
+    await hacer(page, 'añadir', { caja: 'mostrador', productoId: producto.id, cantidad });
+  }
+  await hacer(page, 'cobrar', { caja: 'mostrador', pago: 'tarjeta', entregado: 0 });
+  await expect(productos).toHaveAccessibleName('Productos 3 por reponer');
+});
+
+test('en el móvil, abrir ajustes y pulsar Recuento muestra el recuento con ajustes cerrados', async ({ page }) => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await entrarEnElEjemplo(page);
+  await page.getByRole('button', { name: 'Ajustes' }).click();
+  await expect(page.getByRole('heading', { name: 'Ajustes' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Volver' })).toBeVisible();
+  await page.getByRole('button', { name: 'Recuento' }).click();
+  await expect(page.getByRole('heading', { name: 'Recuento' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Ajustes' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Recuento' })).toHaveAttribute('aria-current', 'page');
+});
+
+test('la vista del móvil trabaja sobre la misma tienda que el escritorio de detrás', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  await page.getByRole('complementary').getByRole('button', { name: 'Ver el móvil' }).click();
+  const vista = page.getByRole('dialog', { name: 'El móvil de la tienda' });
+  await expect(vista.getByText('Ultramarinos La Esquina')).toBeVisible();
+
+  // A sale rung up on the phone's till shows at once in the desktop's takings.
+  await hacer(page, 'añadirPorCodigo', { caja: 'movil', codigo: '8410000010015' });
+  await hacer(page, 'cobrar', { caja: 'movil', pago: 'tarjeta', entregado: 1.15 });
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText('42,13 €');
+
+  // A click around the frame does nothing; only its close button ends it.
+  await page.mouse.click(20, 20);
+  await expect(vista).toBeVisible();
+
+  // Narrowing shows the phone layout; widening again brings the preview back.
+  await page.setViewportSize({ width: 700, height: 800 });
+  await expect(vista).toBeHidden();
+  await expect(page.getByText('Quimbo · móvil')).toBeVisible();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await expect(vista).toBeVisible();
+
+  await vista.getByRole('button', { name: 'Cerrar el móvil' }).click();
+  await expect(vista).toBeHidden();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText('42,13 €');
+});
+
+test('un nombre de tienda con marcas se muestra como texto', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const nombre = '<img src=x onerror=alert(1)>';
+  const { tienda } = await page.evaluate(
+    () => (window as unknown as { __quimbo: { estado(): { tienda: object } } }).__quimbo.estado(),
+  );
+  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre } });
+  await expect(page.getByRole('complementary').getByText(nombre, { exact: true })).toBeVisible();
+  await page.getByRole('complementary').getByRole('button', { name: 'Ver el móvil' }).click();
+  await expect(page.getByRole('dialog').getByText(nombre, { exact: true })).toBeVisible();
+  await expect(page.locator('#caja img')).toHaveCount(0);
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+});

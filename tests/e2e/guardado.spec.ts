@@ -1,0 +1,97 @@
+// The local database as the store facade uses it: a failed write, one
+// writer per device, erase and an all-or-nothing restore.
+import type { Page } from '@playwright/test';
+import { AVISO_SIN_GUARDAR, CAJA_DE_EJEMPLO, abrirBienvenida, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+import type { Estado } from '../../app/tipos';
+
+interface Fachada {
+  estado(): Estado;
+  borrarTodo(): Promise<void>;
+  restaurarCopia(texto: string): Promise<{ ok: boolean; error?: string }>;
+}
+/** Lets a test make every put (or the puts on one store) throw, as a full or blocked disk would. */
+async function prepararFallos(page: Page) {
+  await page.addInitScript(() => {
+    const poner = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<typeof poner>) {
+      const roto = (window as unknown as { almacenRoto?: string }).almacenRoto;
+      if (roto === 'todos' || roto === this.name) throw new DOMException('Disco lleno', 'QuotaExceededError');
+      return poner.apply(this, args);
+    };
+  });
+}
+const romper = (page: Page, almacen: string) =>
+  page.evaluate((a) => ((window as unknown as { almacenRoto: string }).almacenRoto = a), almacen);
+
+const fachada = (page: Page) => page.evaluateHandle(() => (window as unknown as { __quimbo: Fachada }).__quimbo);
+
+test('si falla una escritura se avisa y la caja sigue trabajando en memoria', async ({ page }) => {
+  await prepararFallos(page);
+  await abrirBienvenida(page);
+  await romper(page, 'todos');
+  await page.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+
+  await expect(page.getByRole('status')).toHaveText(AVISO_SIN_GUARDAR);
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+  expect((await ver<Estado>(page, 'estado')).guardaEnElAparato).toBe(false);
+
+  // Later changes still show everywhere.
+  const { tienda } = await ver<Estado>(page, 'estado');
+  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'La Esquina Nueva' } });
+  await expect(page.getByRole('complementary').getByText('La Esquina Nueva')).toBeVisible();
+
+  // Nothing reached the device: the next start is a first start.
+  await page.reload();
+  await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
+});
+
+test('una segunda pestaña no toca la caja hasta que se cierra la primera', async ({ page, context }) => {
+  await entrarEnElEjemplo(page);
+  const segunda = await context.newPage();
+  await segunda.goto('/');
+  await expect(segunda.getByRole('alert')).toContainText('La caja ya está abierta en otra ventana de este aparato.');
+  await expect(segunda.getByRole('button', { name: /Caja de hoy/ })).toHaveCount(0);
+
+  // The first window keeps working and writing.
+  const { tienda } = await ver<Estado>(page, 'estado');
+  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'Ultramarinos Pili' } });
+  await page.close();
+
+  await expect(segunda.getByRole('complementary').getByText('Ultramarinos Pili')).toBeVisible();
+  await expect(segunda.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+});
+
+test('borrar todo vacía el aparato y vuelve a la bienvenida', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  await (await fachada(page)).evaluate((f) => f.borrarTodo());
+  await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
+  await page.reload();
+  await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
+});
+
+test('una copia que no se puede guardar no deja el aparato a medias', async ({ page }) => {
+  await prepararFallos(page);
+  await entrarEnElEjemplo(page);
+  const copia = await ver<{ texto: string }>(page, 'copiaDeSeguridad');
+  const otra = JSON.parse(copia.texto);
+  otra.contenido.ajustes[0].valor.nombre = 'Tienda Restaurada';
+  const texto = JSON.stringify(otra);
+
+  // Clearing and filling go in one transaction: a failure on the last
+  // store leaves the first ones as they were.
+  await romper(page, 'arqueos');
+  otra.contenido.arqueos = [{ id: 'a1', fecha: '2025-01-31T20:00:00.000Z' }];
+  const r = await (await fachada(page)).evaluate((f, t) => f.restaurarCopia(t), JSON.stringify(otra));
+  expect(r).toEqual({ ok: false, error: 'Disco lleno' });
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+
+  const bien = await (await fachada(page)).evaluate((f, t) => f.restaurarCopia(t), texto);
+  expect(bien.ok).toBe(true);
+  await expect(page.getByRole('complementary').getByText('Tienda Restaurada')).toBeVisible();
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Tienda Restaurada')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+});
