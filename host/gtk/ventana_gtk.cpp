@@ -1,0 +1,143 @@
+#include "host/gtk/ventana_gtk.hpp"
+
+#include <cstdlib>
+#include <string>
+
+#include "host/configuracion.hpp"
+#include "host/gtk/conexiones.hpp"
+
+namespace quimbo::host {
+
+namespace {
+
+std::string sinPantalla() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    return "no hay pantalla (DISPLAY y WAYLAND_DISPLAY están vacías)";
+  }
+  return std::string("no se puede conectar con la pantalla ") + (x11 && *x11 ? x11 : wayland);
+}
+
+std::string enCarpeta(const char* base) {
+  Texto camino(g_build_filename(base, std::string(kIdentificador).c_str(), nullptr));
+  return camino.get();
+}
+
+Ref<WebKitWebContext> crearContexto() {
+  const std::string perfil = VentanaGtk::carpetaPerfil();
+  const std::string cache = enCarpeta(g_get_user_cache_dir());
+  Ref<WebKitWebsiteDataManager> datos(webkit_website_data_manager_new(
+      "base-data-directory", perfil.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  Ref<WebKitWebContext> contexto(webkit_web_context_new_with_website_data_manager(datos.get()));
+  // Everything comes from memory: caching it again would only cost memory.
+  webkit_web_context_set_cache_model(contexto.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  servirContenido(contexto.get());
+  gestionarDescargas(contexto.get());
+  return contexto;
+}
+
+void ajustar(WebKitWebView* vista) {
+  WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
+  webkit_settings_set_enable_media_stream(ajustes, TRUE);  // the camera scanner
+  webkit_settings_set_enable_developer_extras(ajustes, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(ajustes, FALSE);
+  // WebKitGTK binds no keys to page zoom (browsers built on it add their
+  // own), so Ctrl with plus or minus already leaves the page as it is.
+
+  const GdkRGBA fondo{kFondo.r / 255.0, kFondo.g / 255.0, kFondo.b / 255.0, 1.0};
+  webkit_web_view_set_background_color(vista, &fondo);
+}
+
+void pintarFondo(GtkWidget* ventana) {
+  char css[64];
+  g_snprintf(css, sizeof css, "window { background-color: #%02X%02X%02X; }", kFondo.r, kFondo.g,
+             kFondo.b);
+  Ref<GtkCssProvider> proveedor(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(proveedor.get(), css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(ventana),
+                                 GTK_STYLE_PROVIDER(proveedor.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+}  // namespace
+
+Resultado<std::unique_ptr<Ventana>> abrirVentana() {
+  auto ventana = VentanaGtk::abrir();
+  if (!ventana.ok()) return Fallo{ventana.mensaje()};
+  return std::unique_ptr<Ventana>(std::move(ventana).valor());
+}
+
+std::string VentanaGtk::carpetaPerfil() { return enCarpeta(g_get_user_data_dir()); }
+
+Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
+  // Names the window's class after the identifier, as the desktop entry says.
+  g_set_prgname(std::string(kIdentificador).c_str());
+  g_set_application_name(std::string(kNombre).c_str());
+  if (!gtk_init_check(nullptr, nullptr)) return Fallo{sinPantalla()};
+
+  std::unique_ptr<VentanaGtk> yo(new VentanaGtk);
+  yo->contexto_ = crearContexto();
+
+  yo->ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* ventana = GTK_WINDOW(yo->ventana_);
+  gtk_window_set_title(ventana, std::string(kNombre).c_str());
+  gtk_window_set_icon_name(ventana, std::string(kIdentificador).c_str());
+  gtk_window_set_default_size(ventana, kMedidaInicial.ancho, kMedidaInicial.alto);
+  gtk_window_set_position(ventana, GTK_WIN_POS_CENTER);
+  pintarFondo(yo->ventana_);
+  g_signal_connect(yo->ventana_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer y) {
+                     static_cast<VentanaGtk*>(y)->ventana_ = nullptr;
+                     if (gtk_main_level() > 0) gtk_main_quit();
+                   }),
+                   yo.get());
+
+  GtkWidget* vista = webkit_web_view_new_with_context(yo->contexto_.get());
+  if (vista == nullptr) return Fallo{"no se ha podido crear la vista web"};
+  yo->vista_ = WEBKIT_WEB_VIEW(vista);
+  // The view's smallest size is the window's: the window cannot shrink below it.
+  gtk_widget_set_size_request(vista, kMedidaMinima.ancho, kMedidaMinima.alto);
+  ajustar(yo->vista_);
+  aplicarPolitica(yo->vista_);
+  g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
+  g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
+  gtk_container_add(GTK_CONTAINER(ventana), vista);
+
+  webkit_web_view_load_uri(yo->vista_, std::string(kUriInicio).c_str());
+  gtk_widget_show_all(yo->ventana_);
+  gtk_widget_grab_focus(vista);
+  gtk_window_present(ventana);
+  return yo;
+}
+
+VentanaGtk::~VentanaGtk() {
+  if (ventana_ != nullptr) gtk_widget_destroy(ventana_);
+}
+
+Resultado<bool> VentanaGtk::ejecutar() {
+  if (ventana_ != nullptr) gtk_main();
+  if (fallo_) return Fallo{*fallo_};
+  return true;
+}
+
+void VentanaGtk::alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer yo) {
+  if (evento == WEBKIT_LOAD_FINISHED) static_cast<VentanaGtk*>(yo)->mostrada_ = true;
+}
+
+void VentanaGtk::alTerminarProceso(WebKitWebView* vista, WebKitWebProcessTerminationReason motivo,
+                                   gpointer y) {
+  auto* yo = static_cast<VentanaGtk*>(y);
+  // Once the till has been shown, its state is in the database: start the
+  // page again. Before that, the web view could not be made at all.
+  if (yo->mostrada_ && motivo != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    webkit_web_view_reload(vista);
+    return;
+  }
+  yo->fallo_ = motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                   ? "la vista web se ha quedado sin memoria"
+                   : "el proceso de la vista web ha terminado";
+  if (yo->ventana_ != nullptr) gtk_widget_destroy(yo->ventana_);
+}
+
+}  // namespace quimbo::host

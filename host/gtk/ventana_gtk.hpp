@@ -1,0 +1,50 @@
+#pragma once
+// The GTK 3 + WebKitGTK 4.1 backend of the window. It owns the top-level
+// window (and through it the web view) and the web context with the profile.
+// Seen by the test harness too, which drives the same window.
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/resultado.hpp"
+#include "host/gtk/gobjeto.hpp"
+#include "host/ventana.hpp"
+
+namespace quimbo::host {
+
+class VentanaGtk final : public Ventana {
+ public:
+  // Starts GTK — never reading the command line — and returns the window,
+  // shown and loading the start page, or why it could not be made.
+  [[nodiscard]] static Resultado<std::unique_ptr<VentanaGtk>> abrir();
+
+  ~VentanaGtk() override;
+  VentanaGtk(const VentanaGtk&) = delete;
+  VentanaGtk& operator=(const VentanaGtk&) = delete;
+
+  Resultado<bool> ejecutar() override;
+
+  GtkWindow* ventana() const { return GTK_WINDOW(ventana_); }
+  WebKitWebView* vista() const { return vista_; }
+
+  // Returns the profile folder: the user's data folder plus the identifier.
+  [[nodiscard]] static std::string carpetaPerfil();
+
+ private:
+  VentanaGtk() = default;
+
+  static void alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer yo);
+  static void alTerminarProceso(WebKitWebView*, WebKitWebProcessTerminationReason motivo,
+                                gpointer yo);
+
+  Ref<WebKitWebContext> contexto_;
+  GtkWidget* ventana_ = nullptr;  // owned by GTK until destroyed here
+  WebKitWebView* vista_ = nullptr;
+  bool mostrada_ = false;  // the start page has loaded once
+  std::optional<std::string> fallo_;
+};
+
+}  // namespace quimbo::host

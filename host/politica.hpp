@@ -1,0 +1,34 @@
+#pragma once
+// What the page may do beyond showing itself: where it may navigate and which
+// permissions it gets. Pure decisions; the window backend applies them.
+
+#include <string_view>
+
+namespace quimbo::host {
+
+enum class Navegacion {
+  kPermitir,    // stays in the web view
+  kAbrirFuera,  // handed to the system's browser or mail program
+  kRechazar,
+};
+
+// Returns what to do with a navigation of the page (or one of its frames) to
+// this URI. Our own origin, its blob: URLs and the in-page about:blank,
+// about:srcdoc and data: frames stay; a web or mail link the user followed
+// opens outside; everything else — file:, other schemes, or an outside link
+// no user asked for — is refused.
+[[nodiscard]] Navegacion decidirNavegacion(std::string_view uri, bool gestoDelUsuario);
+
+enum class Permiso {
+  kCamara,        // a video stream without audio
+  kMicrofono,     // any request that includes audio
+  kDispositivos,  // the list of capture devices, with their labels
+  kOtro,          // location, notifications, pointer lock, clipboard…
+};
+
+// Returns whether the page now showing this URI gets the permission: the
+// camera (and the list of cameras that goes with it) for our own origin only,
+// nothing else for anyone.
+[[nodiscard]] bool concederPermiso(Permiso permiso, std::string_view uriPagina);
+
+}  // namespace quimbo::host

@@ -1,0 +1,258 @@
+// Test build of the till's window: the real GTK window and web view, driven
+// by steps given on the command line, each printing one line the tests read.
+// Never installed; the shipped program takes no arguments.
+//
+//   js=CODE                 runs CODE as the body of an async function in the
+//                           page and prints "js <result as JSON>", made by the
+//                           page's JSON.stringify so the keys keep their order
+//   medir                   prints "ventana ancho=… alto=… x=… y=… zoom=… titulo=…"
+//   redimensionar=ANCHOxALTO asks the window for that inner size
+//   tecla=ctrl+plus         sends a key to the window (ctrl+minus,
+//                           ctrl+0, ctrl+equal as well)
+//   capturar=X,Y            prints "pixel #RRGGBB" of the shown view there
+//   descarga                waits for a download to end; prints "descarga PATH"
+//   rutas                   prints "ruta PATH TYPE" for every table entry
+//   cerrar                  closes the window as the user would
+//
+// Steps run once the start page has loaded. After the last one the window
+// closes; the exit status is the program's (1 when the window failed), 3 when
+// a step failed.
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/configuracion.hpp"
+#include "host/contenido.hpp"
+#include "host/gtk/ventana_gtk.hpp"
+
+namespace {
+
+using quimbo::host::Texto;
+using quimbo::host::VentanaGtk;
+
+struct Prueba {
+  VentanaGtk* ventana = nullptr;
+  std::vector<std::string> pasos;
+  std::size_t siguiente = 0;
+  bool empezada = false;
+  bool esperandoDescarga = false;
+  std::deque<std::string> descargas;  // ended, not yet reported
+  int estado = 0;
+};
+
+void seguir(Prueba& p);
+
+void fallar(Prueba& p, const std::string& porque) {
+  std::printf("fallo %s\n", porque.c_str());
+  std::fflush(stdout);
+  p.estado = 3;
+  gtk_window_close(p.ventana->ventana());
+}
+
+void alEvaluar(GObject* vista, GAsyncResult* resultado, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  GError* error = nullptr;
+  JSCValue* valor = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(vista),
+                                                                          resultado, &error);
+  if (valor == nullptr) {
+    fallar(p, std::string("js ") + error->message);
+    g_error_free(error);
+    return;
+  }
+  Texto json(jsc_value_is_string(valor) ? jsc_value_to_string(valor) : g_strdup("null"));
+  std::printf("js %s\n", json.get());
+  std::fflush(stdout);
+  g_object_unref(valor);
+  seguir(p);
+}
+
+void medir(const Prueba& p) {
+  GtkWindow* v = p.ventana->ventana();
+  int ancho = 0, alto = 0, x = 0, y = 0;
+  gtk_window_get_size(v, &ancho, &alto);
+  gtk_window_get_position(v, &x, &y);
+  std::printf("ventana ancho=%d alto=%d x=%d y=%d zoom=%.2f titulo=%s\n", ancho, alto, x, y,
+              webkit_web_view_get_zoom_level(p.ventana->vista()), gtk_window_get_title(v));
+}
+
+bool tecla(Prueba& p, const std::string& nombre) {
+  const struct {
+    const char* nombre;
+    guint valor;
+  } kTeclas[] = {{"ctrl+plus", GDK_KEY_plus},
+                 {"ctrl+minus", GDK_KEY_minus},
+                 {"ctrl+equal", GDK_KEY_equal},
+                 {"ctrl+0", GDK_KEY_0}};
+  for (const auto& t : kTeclas) {
+    if (nombre != t.nombre) continue;
+    // Straight into GTK's event loop, as if from the keyboard: synthetic X
+    // events never reach the page.
+    GdkWindow* destino = gtk_widget_get_window(GTK_WIDGET(p.ventana->ventana()));
+    GdkDisplay* pantalla = gdk_window_get_display(destino);
+    GdkKeymapKey* claves = nullptr;
+    gint n = 0;
+    if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(pantalla), t.valor, &claves,
+                                           &n)) {
+      return false;
+    }
+    GdkEvent* evento = gdk_event_new(GDK_KEY_PRESS);
+    evento->key.window = GDK_WINDOW(g_object_ref(destino));
+    evento->key.time = GDK_CURRENT_TIME;
+    evento->key.state = GDK_CONTROL_MASK;
+    evento->key.keyval = t.valor;
+    evento->key.hardware_keycode = static_cast<guint16>(claves[0].keycode);
+    evento->key.group = static_cast<guint8>(claves[0].group);
+    g_free(claves);
+    gdk_event_set_device(evento, gdk_seat_get_keyboard(gdk_display_get_default_seat(pantalla)));
+    gtk_main_do_event(evento);
+    evento->type = GDK_KEY_RELEASE;
+    gtk_main_do_event(evento);
+    gdk_event_free(evento);
+    return true;
+  }
+  return false;
+}
+
+void alCapturar(GObject* vista, GAsyncResult* resultado, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  const auto* punto = static_cast<const std::string*>(g_object_get_data(vista, "punto"));
+  int x = 0, y = 0;
+  std::sscanf(punto->c_str(), "%d,%d", &x, &y);
+  cairo_surface_t* imagen =
+      webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(vista), resultado, nullptr);
+  if (imagen == nullptr) return fallar(p, "captura");
+  cairo_surface_flush(imagen);
+  const unsigned char* datosImagen = cairo_image_surface_get_data(imagen);
+  const int paso = cairo_image_surface_get_stride(imagen);
+  guint32 argb;
+  std::memcpy(&argb, datosImagen + y * paso + x * 4, 4);
+  std::printf("pixel #%02X%02X%02X\n", (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+  cairo_surface_destroy(imagen);
+  seguir(p);
+}
+
+void informarDescargas(Prueba& p) {
+  if (!p.esperandoDescarga || p.descargas.empty()) return;
+  std::printf("descarga %s\n", p.descargas.front().c_str());
+  p.descargas.pop_front();
+  p.esperandoDescarga = false;
+  seguir(p);
+}
+
+void alEmpezarDescarga(WebKitWebContext*, WebKitDownload* descarga, gpointer datos) {
+  g_signal_connect(
+      descarga, "finished", G_CALLBACK(+[](WebKitDownload* d, gpointer datos) {
+        auto& p = *static_cast<Prueba*>(datos);
+        Texto camino(g_filename_from_uri(webkit_download_get_destination(d), nullptr, nullptr));
+        p.descargas.push_back(camino ? camino.get() : "?");
+        informarDescargas(p);
+      }),
+      datos);
+  g_signal_connect(descarga, "failed", G_CALLBACK(+[](WebKitDownload*, GError* e, gpointer datos) {
+                     auto& p = *static_cast<Prueba*>(datos);
+                     p.descargas.push_back(std::string("fallida ") + e->message);
+                     informarDescargas(p);
+                   }),
+                   datos);
+}
+
+void seguir(Prueba& p) {
+  std::fflush(stdout);
+  if (p.siguiente == p.pasos.size()) {
+    gtk_window_close(p.ventana->ventana());
+    return;
+  }
+  const std::string paso = p.pasos[p.siguiente++];
+  const auto igual = paso.find('=');
+  const std::string nombre = paso.substr(0, igual);
+  const std::string valor = igual == std::string::npos ? "" : paso.substr(igual + 1);
+  WebKitWebView* vista = p.ventana->vista();
+
+  if (nombre == "js") {
+    const std::string cuerpo =
+        "return JSON.stringify(await (async () => {\n" + valor + "\n})()) ?? 'null'";
+    webkit_web_view_call_async_javascript_function(vista, cuerpo.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, alEvaluar, &p);
+  } else if (nombre == "medir") {
+    medir(p);
+    seguir(p);
+  } else if (nombre == "redimensionar") {
+    int ancho = 0, alto = 0;
+    std::sscanf(valor.c_str(), "%dx%d", &ancho, &alto);
+    gtk_window_resize(p.ventana->ventana(), ancho, alto);
+    seguir(p);
+  } else if (nombre == "tecla") {
+    if (!tecla(p, valor)) return fallar(p, "tecla " + valor);
+    seguir(p);
+  } else if (nombre == "capturar") {
+    g_object_set_data_full(G_OBJECT(vista), "punto", new std::string(valor),
+                           [](gpointer s) { delete static_cast<std::string*>(s); });
+    webkit_web_view_get_snapshot(vista, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, alCapturar, &p);
+  } else if (nombre == "descarga") {
+    p.esperandoDescarga = true;
+    informarDescargas(p);
+  } else if (nombre == "rutas") {
+    for (const auto& e : quimbo::host::entradas()) {
+      std::printf("ruta %.*s %.*s\n", static_cast<int>(e.ruta.size()), e.ruta.data(),
+                  static_cast<int>(e.tipo.size()), e.tipo.data());
+    }
+    seguir(p);
+  } else if (nombre == "cerrar") {
+    gtk_window_close(p.ventana->ventana());
+  } else {
+    fallar(p, "paso desconocido " + paso);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Prueba p;
+  for (int i = 1; i < argc; ++i) p.pasos.emplace_back(argv[i]);
+
+  auto ventana = VentanaGtk::abrir();
+  if (!ventana.ok()) {
+    std::fprintf(stderr, "%s: %s\n", std::string(quimbo::host::kMensajeSinVentana).c_str(),
+                 ventana.mensaje().c_str());
+    return 1;
+  }
+  p.ventana = ventana.valor().get();
+  WebKitWebView* vista = p.ventana->vista();
+  // A camera made up by WebKit, so the camera policy can be checked here.
+  webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), TRUE);
+  g_signal_connect(webkit_web_view_get_context(vista), "download-started",
+                   G_CALLBACK(alEmpezarDescarga), &p);
+  g_signal_connect(vista, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent evento, gpointer datos) {
+                     auto& p = *static_cast<Prueba*>(datos);
+                     if (evento != WEBKIT_LOAD_FINISHED || p.empezada) return;
+                     p.empezada = true;
+                     seguir(p);
+                   }),
+                   &p);
+  g_signal_connect(vista, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e,
+                                  gpointer datos) -> gboolean {
+                     auto& p = *static_cast<Prueba*>(datos);
+                     if (p.empezada) return FALSE;
+                     p.empezada = true;
+                     fallar(p, std::string("carga ") + uri + ": " + e->message);
+                     return FALSE;
+                   }),
+                   &p);
+
+  auto fin = p.ventana->ejecutar();
+  if (!fin.ok()) {
+    std::fprintf(stderr, "%s: %s\n", std::string(quimbo::host::kMensajeSinVentana).c_str(),
+                 fin.mensaje().c_str());
+    return 1;
+  }
+  return p.estado;
+}

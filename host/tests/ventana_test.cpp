@@ -1,0 +1,404 @@
+// The real window under Xvfb: the shipped program and its test build
+// (prueba_ventana.cpp), each started as its own process with a fresh home, so
+// nothing here touches the user's own profile. Each case compares the whole
+// standard output of a run with the lines it expects.
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/tests/carpeta.hpp"
+#include "host/tipos.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPolitica =
+    "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "
+    "script-src 'self' 'wasm-unsafe-eval'; media-src 'self' blob: mediastream:; "
+    "connect-src 'self'";
+
+struct Salida {
+  int estado = -1;
+  std::string salida;
+  std::string error;
+};
+
+// Waits until the interface has put something into its container.
+const std::string kEsperarMontaje =
+    "const caja = document.getElementById('caja');"
+    "if (!caja.firstElementChild) await new Promise(r => new MutationObserver((_, o) => {"
+    "  o.disconnect(); r(); }).observe(caja, {childList: true}));";
+
+class Ventana : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char plantilla[] = "/tmp/quimbo-ventana-XXXXXX";
+    ASSERT_NE(g_mkdtemp(plantilla), nullptr);
+    casa_ = plantilla;
+  }
+  void TearDown() override { fs::remove_all(casa_); }
+
+  // Runs a program with the home, data, cache and config folders inside this
+  // case's own folder. `cambios` are "NAME=value" or "-NAME" (unset).
+  Salida ejecutar(const std::vector<std::string>& argumentos,
+                  const std::vector<std::string>& cambios = {}) const {
+    gchar** entorno = g_get_environ();
+    const std::vector<std::pair<const char*, fs::path>> carpetas = {
+        {"HOME", casa_},
+        {"XDG_DATA_HOME", casa_ / "datos"},
+        {"XDG_CACHE_HOME", casa_ / "cache"},
+        {"XDG_CONFIG_HOME", casa_ / "config"}};
+    for (const auto& [nombre, valor] : carpetas) {
+      entorno = g_environ_setenv(entorno, nombre, valor.c_str(), TRUE);
+    }
+    for (const auto& c : cambios) {
+      if (c.starts_with('-')) {
+        entorno = g_environ_unsetenv(entorno, c.c_str() + 1);
+      } else {
+        const auto igual = c.find('=');
+        entorno = g_environ_setenv(entorno, c.substr(0, igual).c_str(), c.substr(igual + 1).c_str(),
+                                   TRUE);
+      }
+    }
+    std::vector<gchar*> argv;
+    for (const auto& a : argumentos) argv.push_back(const_cast<gchar*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    Salida s;
+    gchar* salida = nullptr;
+    gchar* error = nullptr;
+    gint estado = 0;
+    GError* fallo = nullptr;
+    if (g_spawn_sync(nullptr, argv.data(), entorno, G_SPAWN_DEFAULT, nullptr, nullptr, &salida,
+                     &error, &estado, &fallo)) {
+      s.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
+      s.salida = salida;
+      s.error = error;
+    } else {
+      s.error = fallo->message;
+      g_error_free(fallo);
+    }
+    g_free(salida);
+    g_free(error);
+    g_strfreev(entorno);
+    return s;
+  }
+
+  Salida probar(std::vector<std::string> pasos, const std::vector<std::string>& cambios = {}) {
+    pasos.insert(pasos.begin(), QUIMBO_PRUEBA);
+    return ejecutar(pasos, cambios);
+  }
+
+  fs::path casa_;
+};
+
+std::string texto(const Salida& s) {
+  return "estado " + std::to_string(s.estado) + "\nsalida:\n" + s.salida + "error:\n" + s.error;
+}
+
+TEST_F(Ventana, AbreCentradaDe1280x800YMuestraLaInterfaz) {
+  const Salida s = probar(
+      {"medir",
+       "js=" + kEsperarMontaje +
+           "return {titulo: document.title, origen: location.origin, seguro: isSecureContext,"
+           " ancho: innerWidth, alto: innerHeight,"
+           " movil: matchMedia('(max-width: 767px)').matches, texto: document.characterSet}"});
+  EXPECT_EQ(s.salida,
+            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo\n"
+            "js {\"titulo\":\"Quimbo\",\"origen\":\"quimbo://caja\",\"seguro\":true,"
+            "\"ancho\":1280,\"alto\":800,\"movil\":false,\"texto\":\"UTF-8\"}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, NoEncogeMasDe1024x640NiTieneMaximo) {
+  const struct {
+    const char* pedido;
+    int ancho, alto;
+  } kCasos[] = {
+      {"800x500", 1024, 640},    {"1000x700", 1024, 700}, {"1100x600", 1100, 640},
+      {"1600x1000", 1600, 1000}, {"1024x640", 1024, 640},
+  };
+  std::vector<std::string> pasos;
+  std::string esperado;
+  for (const auto& c : kCasos) {
+    pasos.push_back(std::string("redimensionar=") + c.pedido);
+    pasos.push_back(
+        "js=await new Promise(r => addEventListener('resize', r, {once: true}));"
+        "return [innerWidth, innerHeight, matchMedia('(max-width: 767px)').matches]");
+    pasos.push_back("medir");
+    const std::string ancho = std::to_string(c.ancho), alto = std::to_string(c.alto);
+    esperado += "js [" + ancho + "," + alto + ",false]\n";
+  }
+  const Salida s = probar(pasos);
+  std::string obtenido;  // sizes only: the position may follow the size
+  for (std::size_t i = 0, fin; i < s.salida.size(); i = fin + 1) {
+    fin = s.salida.find('\n', i);
+    const std::string linea = s.salida.substr(i, fin - i);
+    if (linea.starts_with("js ")) obtenido += linea + "\n";
+  }
+  EXPECT_EQ(obtenido, esperado) << texto(s);
+  for (const auto& c : kCasos) {
+    const std::string medida =
+        "ventana ancho=" + std::to_string(c.ancho) + " alto=" + std::to_string(c.alto) + " ";
+    EXPECT_NE(s.salida.find(medida), std::string::npos) << c.pedido << "\n" << texto(s);
+  }
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, LaBaseDeDatosSigueTrasReiniciar) {
+  gchar* uuid = g_uuid_string_random();
+  const std::string valor = uuid;
+  g_free(uuid);
+  const std::string abrir =
+      "const db = await new Promise((r, f) => { const q = indexedDB.open('prueba-host', 1);"
+      "  q.onupgradeneeded = () => q.result.createObjectStore('kv', {keyPath: 'k'});"
+      "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });";
+  const Salida primera =
+      probar({"js=" + abrir +
+              "const t = db.transaction('kv', 'readwrite');"
+              "t.objectStore('kv').put({k: 'valor', v: '" +
+              valor +
+              "'});"
+              "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; });"
+              "return 'guardado'"});
+  ASSERT_EQ(primera.salida, "js \"guardado\"\n") << texto(primera);
+  ASSERT_EQ(primera.estado, 0) << texto(primera);
+
+  const fs::path perfil = casa_ / "datos" / QUIMBO_IDENTIFICADOR;
+  EXPECT_TRUE(fs::is_directory(perfil) && !fs::is_empty(perfil)) << perfil;
+
+  const Salida segunda =
+      probar({"js=" + abrir +
+              "const q = db.transaction('kv').objectStore('kv').get('valor');"
+              "return await new Promise(r => q.onsuccess = () => r(q.result.v))"});
+  EXPECT_EQ(segunda.salida, "js \"" + valor + "\"\n") << texto(segunda);
+  EXPECT_EQ(segunda.estado, 0) << texto(segunda);
+}
+
+// Waits, without a fixed delay, until cond() holds on the page.
+const std::string kEsperar =
+    "const texto = () => document.body.innerText;"
+    "const esperar = (cond) => new Promise(r => {"
+    "  const o = new MutationObserver(() => { if (cond()) { o.disconnect(); r(); } });"
+    "  o.observe(document.body, {subtree: true, childList: true, characterData: true});"
+    "  if (cond()) { o.disconnect(); r(); } });";
+
+// The real interface: the welcome screen first; once a shop is opened, the
+// shop again after a restart. Needs the interface build, not the sample.
+TEST_F(Ventana, LaTiendaAbiertaSigueTrasReiniciar) {
+  if (QUIMBO_ES_MUESTRA) GTEST_SKIP() << "la tabla lleva la muestra, no la interfaz";
+  const std::string cual =
+      "await esperar(() => /La caja de tu tienda|Ultramarinos La Esquina/.test(texto()));"
+      "const cual = texto().includes('La caja de tu tienda') ? 'bienvenida' : 'tienda';";
+  const Salida primera =
+      probar({"js=" + kEsperar + cual +
+              "[...document.querySelectorAll('button')]"
+              "  .find(b => b.textContent.includes('Entrar en la tienda de ejemplo')).click();"
+              "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+              // A read over every store ends after the writes the shop started.
+              "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+              "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+              "const t = db.transaction([...db.objectStoreNames], 'readonly');"
+              "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+              "return cual"});
+  ASSERT_EQ(primera.salida, "js \"bienvenida\"\n") << texto(primera);
+  ASSERT_EQ(primera.estado, 0) << texto(primera);
+
+  const Salida segunda = probar({"js=" + kEsperar + cual + "return cual"});
+  EXPECT_EQ(segunda.salida, "js \"tienda\"\n") << texto(segunda);
+  EXPECT_EQ(segunda.estado, 0) << texto(segunda);
+}
+
+std::string sha256(const fs::path& camino) {
+  std::ifstream f(camino, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  gchar* suma = g_compute_checksum_for_data(
+      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string s = suma;
+  g_free(suma);
+  return s;
+}
+
+// Through the web view itself: every file of the build, byte for byte, with
+// its type and both headers.
+TEST_F(Ventana, SirveCadaFicheroIgualConSuTipoYCabeceras) {
+  const fs::path carpeta = QUIMBO_CONTENIDO;
+  std::string rutas = "[", esperado = "{";
+  for (const auto& ruta : quimbo::host::rutasDeLaCarpeta(carpeta)) {
+    rutas += (rutas.size() > 1 ? ",'" : "'") + ruta + "'";
+    esperado += (esperado.size() > 1 ? ",\"" : "\"") + ruta + "\":[200,\"" +
+                std::string(quimbo::host::tipoDeContenido(ruta)) + "\",\"" + kPolitica +
+                "\",\"nosniff\",\"" + sha256(carpeta / ruta.substr(1)) + "\"]";
+  }
+  rutas += "]";
+  esperado += "}";
+  const Salida s = probar(
+      {"js=const r = {}; for (const p of " + rutas +
+       ") { const x = await fetch(p); const b = await x.arrayBuffer();"
+       "  const h = [...new Uint8Array(await crypto.subtle.digest('SHA-256', b))]"
+       "    .map(v => v.toString(16).padStart(2, '0')).join('');"
+       "  r[p] = [x.status, x.headers.get('content-type'),"
+       "    x.headers.get('content-security-policy'), x.headers.get('x-content-type-options'), h];"
+       "} return r"});
+  EXPECT_EQ(s.salida, "js " + esperado + "\n") << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+// What the URL parser leaves of each trick still reaches the table as an
+// exact path, and misses it.
+TEST_F(Ventana, LasRutasHostilesDan404ConCabeceras) {
+  const char* kRutas[] = {
+      "quimbo://caja/no-existe",
+      "quimbo://caja/INDEX.HTML",
+      "quimbo://caja//index.html",
+      "quimbo://caja/index.html/",
+      "quimbo://caja/../../etc/passwd",
+      "quimbo://caja/%2e%2e/%2e%2e/etc/passwd",
+      "quimbo://caja/assets/..%2f..%2fetc%2fpasswd",
+      "quimbo://caja/index%2Ehtml",
+      "quimbo://caja/index.html%00",
+      "quimbo://caja/.vite/manifest.json",
+  };
+  std::string lista = "[", esperado = "[";
+  for (const char* r : kRutas) {
+    lista += std::string(lista.size() > 1 ? "," : "") + "'" + r + "'";
+    esperado +=
+        std::string(esperado.size() > 1 ? "," : "") + "[404,\"" + kPolitica + "\",\"nosniff\"]";
+  }
+  lista += "]";
+  esperado += "]";
+  const Salida s = probar(
+      {"js=const r = []; for (const u of " + lista +
+       ") { const x = await fetch(u); r.push([x.status,"
+       "  x.headers.get('content-security-policy'), x.headers.get('x-content-type-options')]); }"
+       " return r"});
+  EXPECT_EQ(s.salida, "js " + esperado + "\n") << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+// The policy is enforced, not only sent: no outside connection, no inline
+// script, but WebAssembly compiles.
+TEST_F(Ventana, LaPoliticaDeContenidoSeCumple) {
+  const Salida s = probar(
+      {"js=const vistas = new Set();"
+       "const ambas = new Promise(r => document.addEventListener('securitypolicyviolation', e => {"
+       "  vistas.add(e.effectiveDirective.startsWith('script-src') ? 'script-src'"
+       "    : e.effectiveDirective); if (vistas.size === 2) r(); }));"
+       "let fuera; try { await fetch('https://ejemplo.invalid/'); fuera = 'permitido'; }"
+       "  catch { fuera = 'bloqueado'; }"
+       "const s = document.createElement('script'); s.textContent = 'window.enLinea = true';"
+       "document.head.append(s);"
+       "let evaluado; try { evaluado = eval('1 + 1'); } catch (e) { evaluado = e.name; }"
+       "const m = await WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));"
+       "await ambas;"
+       "return {fuera, enLinea: window.enLinea === true, evaluado,"
+       "  wasm: m instanceof WebAssembly.Module, violaciones: [...vistas].sort()}"});
+  EXPECT_EQ(s.salida,
+            "js {\"fuera\":\"bloqueado\",\"enLinea\":false,\"evaluado\":\"EvalError\","
+            "\"wasm\":true,\"violaciones\":[\"connect-src\",\"script-src\"]}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, AntesDePintarSeVeElFondoDeLaPagina) {
+  const Salida s =
+      probar({"js=for (const e of [document.documentElement, document.body]) {"
+              "  e.style.setProperty('background', 'transparent', 'important'); }"
+              "document.body.style.visibility = 'hidden';"
+              "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))",
+              "capturar=4,4", "capturar=1275,795"});
+  EXPECT_EQ(s.salida, "js null\npixel #CDC8B8\npixel #CDC8B8\n") << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, ControlConMasOMenosNoAmplia) {
+  const Salida s = probar(
+      {"js=window.teclas = []; window.cuatro = new Promise(r => addEventListener('keydown', e => {"
+       "  teclas.push(e.ctrlKey); if (teclas.length === 4) r(); }))",
+       "tecla=ctrl+plus", "tecla=ctrl+equal", "tecla=ctrl+minus", "tecla=ctrl+0",
+       "js=await cuatro; return [teclas, devicePixelRatio, innerWidth, visualViewport.scale]",
+       "medir"});
+  EXPECT_EQ(s.salida,
+            "js null\n"
+            "js [[true,true,true,true],1,1280,1]\n"
+            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, SoloLaCamaraSeConcede) {
+  const Salida s =
+      probar({"js=const medios = async (c) => { try { const s = await navigator.mediaDevices"
+              "  .getUserMedia(c); const n = s.getVideoTracks().length;"
+              "  s.getTracks().forEach(t => t.stop()); return 'video ' + n; }"
+              "  catch (e) { return e.name; } };"
+              "return {camara: await medios({video: true}), microfono: await medios({audio: true}),"
+              "  ambos: await medios({video: true, audio: true}),"
+              "  avisos: await Notification.requestPermission(),"
+              "  ubicacion: await new Promise(r => navigator.geolocation.getCurrentPosition("
+              "    () => r('concedida'), e => r(e.code === e.PERMISSION_DENIED ? 'denegada' : "
+              "e.code)))}"});
+  EXPECT_EQ(s.salida,
+            "js {\"camara\":\"video 1\",\"microfono\":\"NotAllowedError\","
+            "\"ambos\":\"NotAllowedError\",\"avisos\":\"denied\",\"ubicacion\":\"denegada\"}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, LasDescargasVanADescargasSinPisarNada) {
+  fs::create_directories(casa_ / "config");
+  std::ofstream(casa_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n";
+  const std::string descargar =
+      "js=const a = document.createElement('a'); a.download = 'quimbo-2025-01-31.json';"
+      "a.href = URL.createObjectURL(new Blob([JSON.stringify({n: NUMERO})],"
+      "  {type: 'application/json'}));"
+      "document.body.append(a); a.click(); a.remove()";
+  auto con = [&](int n) {
+    std::string paso = descargar;
+    paso.replace(paso.find("NUMERO"), 6, std::to_string(n));
+    return paso;
+  };
+  const Salida s = probar({con(1), "descarga", con(2), "descarga"});
+  const fs::path carpeta = casa_ / "Descargas";
+  EXPECT_EQ(s.salida, "js null\ndescarga " + (carpeta / "quimbo-2025-01-31.json").string() +
+                          "\njs null\ndescarga " +
+                          (carpeta / "quimbo-2025-01-31 (1).json").string() + "\n")
+      << texto(s);
+  auto leer = [](const fs::path& p) {
+    std::ifstream f(p);
+    return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  };
+  EXPECT_EQ(leer(carpeta / "quimbo-2025-01-31.json"), "{\"n\":1}");
+  EXPECT_EQ(leer(carpeta / "quimbo-2025-01-31 (1).json"), "{\"n\":2}");
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+TEST_F(Ventana, SinPantallaLoDiceYFalla) {
+  const struct {
+    std::vector<std::string> cambios;
+    const char* causa;
+  } kCasos[] = {
+      {{"-DISPLAY", "-WAYLAND_DISPLAY"}, "no hay pantalla"},
+      {{"DISPLAY=:4242", "-WAYLAND_DISPLAY"}, "no se puede conectar con la pantalla :4242"},
+  };
+  for (const auto& c : kCasos) {
+    const Salida s = ejecutar({QUIMBO_PROGRAMA}, c.cambios);
+    EXPECT_EQ(s.estado, 1) << c.causa << "\n" << texto(s);
+    EXPECT_EQ(s.salida, "") << c.causa;
+    EXPECT_TRUE(
+        s.error.starts_with(std::string("no se ha podido abrir la ventana de Quimbo: ") + c.causa))
+        << texto(s);
+    // It never got as far as the profile.
+    EXPECT_FALSE(fs::exists(casa_ / "datos" / QUIMBO_IDENTIFICADOR)) << c.causa;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+# The native host: the till's window (GTK 3 + WebKitGTK 4.1) with the
+# interface build embedded in the program. Its own CMake project, built into
+# build/host.
+#   make host-build   the program build/host/quimbo (and its test build)
+#   make host-test    table, policy and window tests (the window under Xvfb)
+#   make host-run     opens the till window
+#   make install      installs program, desktop entry and icons under PREFIX
+#   make deb          the Debian package, build/host/quimbo_0.1.0_<arch>.deb
+#   make host-iconos  renders icons/quimbo-*.png and quimbo.ico from quimbo.svg
+APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev \
+  gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file
+TEST_TARGETS += host-test
+RUN_TARGETS += host-run
+
+HOST_BUILD := $(BUILD)/host
+# The rule that builds dist/; the host embeds what it leaves there. When no
+# such rule exists, the table takes dist/ as it is, or the tests' sample
+# when there is no dist/index.html.
+HOST_DIST_DEPS ?= dist
+PREFIX ?= /usr/local
+
+# "si" when the rule HOST_DIST_DEPS exists in this Makefile (not merely as a
+# file named somewhere).
+HOST_HAY_DIST = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAKEFILE_LIST)) : \
+  2>/dev/null | awk '/^\# Not a target/ {n = 1; next} \
+  /^$(HOST_DIST_DEPS):/ && !n {s = 1} {n = 0} END {exit !s}' && echo si)
+
+.PHONY: host-build host-test host-run install deb host-iconos
+
+host-build: | deps-apt
+	$(if $(and $(HOST_DIST_DEPS),$(HOST_HAY_DIST)),$(MAKE) --no-print-directory $(HOST_DIST_DEPS))
+	cmake -S host -B $(HOST_BUILD) -DQUIMBO_DIST=$(CURDIR)/dist
+	cmake --build $(HOST_BUILD) -j$(JOBS)
+
+host-test: host-build
+	cd $(HOST_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+host-run: host-build
+	$(HOST_BUILD)/quimbo
+
+install: host-build
+	cmake --install $(HOST_BUILD) --prefix $(PREFIX) --strip
+
+deb: host-build
+	cd $(HOST_BUILD) && cpack -G DEB
+
+HOST_ICONOS := 16 24 32 48 64 128 256
+host-iconos:
+	@command -v rsvg-convert >/dev/null && command -v convert >/dev/null || \
+	  { echo "host-iconos necesita librsvg2-bin e imagemagick"; exit 1; }
+	for lado in $(HOST_ICONOS); do \
+	  rsvg-convert -w $$lado -h $$lado icons/quimbo.svg -o icons/quimbo-$$lado.png; done
+	convert $(foreach l,$(HOST_ICONOS),icons/quimbo-$(l).png) icons/quimbo.ico
