@@ -18,9 +18,10 @@ constexpr int kProductos = 20000;
 constexpr int kVentas = 200000;
 const double kAhora = *leerIso("2025-06-30T10:00:00.000Z");
 
-const char* const kPalabras[] = {"Leche", "Pan",   "Café",   "Arroz", "Ñame",  "aceite", "Tomate",
-                                 "Queso", "Vino",  "Atún",   "Sal",   "Azúcar", "Zumo",  "Yogur",
-                                 "Harina", "Pasta", "Galletas", "Agua", "Cerveza", "Jabón"};
+const char* const kPalabras[] = {"Leche",  "Pan",      "Café",  "Arroz",   "Ñame",
+                                 "aceite", "Tomate",   "Queso", "Vino",    "Atún",
+                                 "Sal",    "Azúcar",   "Zumo",  "Yogur",   "Harina",
+                                 "Pasta",  "Galletas", "Agua",  "Cerveza", "Jabón"};
 
 std::string codigo(int i) {
   std::string s = std::to_string(8400000000000LL + i);
@@ -63,8 +64,8 @@ const std::string& datosGrandes() {
       const int n = 1 + static_cast<int>(azar() % 4);
       for (int k = 0; k < n; ++k) {
         const Producto& p = ps[azar() % ps.size()];
-        v.lineas.push_back({p.id, p.codigo, p.nombre, 1.0 + azar() % 3, p.precio, p.iva, "ud",
-                            Json::object()});
+        v.lineas.push_back(
+            {p.id, p.codigo, p.nombre, 1.0 + azar() % 3, p.precio, p.iva, "ud", Json::object()});
       }
       v.pago = azar() % 2 ? "efectivo" : "tarjeta";
       v.entregado = 50;
@@ -109,7 +110,6 @@ void BM_CargaSoloJson(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Json::parse(texto).size());
 }
 BENCHMARK(BM_CargaSoloJson)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 
 void BM_PorCodigo(benchmark::State& state) {
   auto& a = tiendaGrande().almacen;

@@ -263,8 +263,7 @@ const Producto* Almacen::añadirPorCodigo(std::string_view caja, std::string_vie
   return p;
 }
 
-void Almacen::cambiarCantidad(std::string_view caja, std::string_view productoId,
-                              double cantidad) {
+void Almacen::cambiarCantidad(std::string_view caja, std::string_view productoId, double cantidad) {
   auto& carrito = carritoDe(caja);
   auto it = std::find_if(carrito.begin(), carrito.end(),
                          [&](const LineaVenta& l) { return l.productoId == productoId; });
@@ -438,7 +437,8 @@ Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_
   const int anio = anioActual(reloj_);
   Factura f;
   f.id = ids_.nuevo();
-  f.numero = numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
+  f.numero =
+      numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
   f.fecha = ahoraIso(reloj_);
   f.clienteId = std::string(clienteId);
   f.ventaId = venta->id;
@@ -495,8 +495,9 @@ double Almacen::cajaDeHoy() const {
 }
 
 std::size_t Almacen::porReponer() const {
-  return static_cast<std::size_t>(std::count_if(
-      productos_.begin(), productos_.end(), [](const Producto& p) { return p.stock <= p.stockMin; }));
+  return static_cast<std::size_t>(
+      std::count_if(productos_.begin(), productos_.end(),
+                    [](const Producto& p) { return p.stock <= p.stockMin; }));
 }
 
 }  // namespace quimbo

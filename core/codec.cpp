@@ -18,7 +18,7 @@ enum class Falta {
 // Each record lists its fields once, in stored order; the writer and the
 // reader below walk that list.
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Tienda>
+requires std::is_same_v<std::remove_const_t<R>, Tienda>
 void campos(R& r, V&& v) {
   v("nombre", r.nombre, Falta::kOmitir);
   v("tipo", r.tipo, Falta::kOmitir);
@@ -37,7 +37,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Producto>
+requires std::is_same_v<std::remove_const_t<R>, Producto>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("codigo", r.codigo, Falta::kPorDefecto);
@@ -52,7 +52,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Cliente>
+requires std::is_same_v<std::remove_const_t<R>, Cliente>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("nombre", r.nombre, Falta::kPorDefecto);
@@ -65,7 +65,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Proveedor>
+requires std::is_same_v<std::remove_const_t<R>, Proveedor>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("nombre", r.nombre, Falta::kPorDefecto);
@@ -74,7 +74,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, LineaVenta>
+requires std::is_same_v<std::remove_const_t<R>, LineaVenta>
 void campos(R& r, V&& v) {
   v("productoId", r.productoId, Falta::kPorDefecto);
   v("codigo", r.codigo, Falta::kPorDefecto);
@@ -86,7 +86,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Venta>
+requires std::is_same_v<std::remove_const_t<R>, Venta>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("numero", r.numero, Falta::kPorDefecto);
@@ -101,7 +101,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, LineaCompra>
+requires std::is_same_v<std::remove_const_t<R>, LineaCompra>
 void campos(R& r, V&& v) {
   v("productoId", r.productoId, Falta::kPorDefecto);
   v("codigo", r.codigo, Falta::kPorDefecto);
@@ -112,7 +112,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Compra>
+requires std::is_same_v<std::remove_const_t<R>, Compra>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("numero", r.numero, Falta::kPorDefecto);
@@ -123,7 +123,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Factura>
+requires std::is_same_v<std::remove_const_t<R>, Factura>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("numero", r.numero, Falta::kPorDefecto);
@@ -134,7 +134,7 @@ void campos(R& r, V&& v) {
 }
 
 template <class R, class V>
-  requires std::is_same_v<std::remove_const_t<R>, Arqueo>
+requires std::is_same_v<std::remove_const_t<R>, Arqueo>
 void campos(R& r, V&& v) {
   v("id", r.id, Falta::kError);
   v("fecha", r.fecha, Falta::kPorDefecto);
@@ -233,9 +233,11 @@ Resultado<R> leer(const Json& j) {
     ++conocidos;
     using T = std::decay_t<decltype(campo)>;
     if constexpr (std::is_same_v<T, std::string>) {
-      if (!leerValor(*it, campo)) error = "tiene en " + entreComillas(nombre) + " algo que no es un texto";
+      if (!leerValor(*it, campo))
+        error = "tiene en " + entreComillas(nombre) + " algo que no es un texto";
     } else if constexpr (std::is_same_v<T, double>) {
-      if (!leerValor(*it, campo)) error = "tiene en " + entreComillas(nombre) + " algo que no es un número";
+      if (!leerValor(*it, campo))
+        error = "tiene en " + entreComillas(nombre) + " algo que no es un número";
     } else if constexpr (std::is_same_v<T, std::optional<std::string>> ||
                          std::is_same_v<T, std::optional<double>>) {
       typename T::value_type v{};

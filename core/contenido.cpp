@@ -57,8 +57,8 @@ Resultado<Contenido> leerContenido(const Json& stores) {
           auto t = desdeJson<Tienda>(*valor);
           if (!t.ok()) return Fallo{danada("los datos de la tienda " + t.mensaje())};
           c.tienda = std::move(t).valor();
-        } else if (valor != entrada.end() && !valor->is_null() && *valor != false &&
-                   *valor != 0 && *valor != "") {
+        } else if (valor != entrada.end() && !valor->is_null() && *valor != false && *valor != 0 &&
+                   *valor != "") {
           return Fallo{danada("los datos de la tienda no son un objeto")};
         }
       }

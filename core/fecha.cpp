@@ -70,8 +70,8 @@ double msDesdeCivil(int anio, int mes, int dia, int hora, int minuto, int segund
     m += 12;
     --y;
   }
-  const double dias = static_cast<double>(diasDesdeCivil(y, static_cast<unsigned>(m + 1), 1)) +
-                      (dia - 1);
+  const double dias =
+      static_cast<double>(diasDesdeCivil(y, static_cast<unsigned>(m + 1), 1)) + (dia - 1);
   return dias * kMsDia + ((hora * 60.0 + minuto) * 60.0 + segundo) * 1000.0 + milisegundo;
 }
 
@@ -93,9 +93,8 @@ std::optional<double> leerIso(std::string_view s) {
   int anio, mes, dia, hora, minuto, segundo, ms = 0;
   if (s.size() < 20) return std::nullopt;
   if (!leerDigitos(s, 0, 4, anio) || s[4] != '-' || !leerDigitos(s, 5, 2, mes) || s[7] != '-' ||
-      !leerDigitos(s, 8, 2, dia) || s[10] != 'T' || !leerDigitos(s, 11, 2, hora) ||
-      s[13] != ':' || !leerDigitos(s, 14, 2, minuto) || s[16] != ':' ||
-      !leerDigitos(s, 17, 2, segundo)) {
+      !leerDigitos(s, 8, 2, dia) || s[10] != 'T' || !leerDigitos(s, 11, 2, hora) || s[13] != ':' ||
+      !leerDigitos(s, 14, 2, minuto) || s[16] != ':' || !leerDigitos(s, 17, 2, segundo)) {
     return std::nullopt;
   }
   std::size_t pos = 19;

@@ -8,7 +8,7 @@
 // Fills 16 bytes from the web view's crypto; returns 0 when it has none.
 EM_JS(int, quimbo_bytes_aleatorios, (std::uint8_t * destino), {
   const c = globalThis.crypto;
-  if (!c || typeof c.getRandomValues !== 'function') return 0;
+  if (!c || typeof c.getRandomValues != = 'function') return 0;
   c.getRandomValues(HEAPU8.subarray(destino, destino + 16));
   return 1;
 });

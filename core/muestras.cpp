@@ -99,10 +99,8 @@ struct Patron {
 };
 
 const std::vector<Patron> kPatrones = {
-    {{0, 2, 10}, {1, 2, 1}, "efectivo", 9, 42},
-    {{3, 7}, {1, 1}, "tarjeta", 10, 15},
-    {{11, 12}, {2, 6}, "efectivo", 11, 3},
-    {{1, 5, 8}, {1, 1.4, 2}, "tarjeta", 11, 51},
+    {{0, 2, 10}, {1, 2, 1}, "efectivo", 9, 42}, {{3, 7}, {1, 1}, "tarjeta", 10, 15},
+    {{11, 12}, {2, 6}, "efectivo", 11, 3},      {{1, 5, 8}, {1, 1.4, 2}, "tarjeta", 11, 51},
     {{4, 9}, {1, 1}, "efectivo", 12, 27},
 };
 
@@ -121,8 +119,8 @@ const std::vector<TipoTienda>& tiposDeTienda() {
       {"alimentacion", "Alimentación", "Frutería, ultramarinos, panadería, tienda de barrio", 10,
        35},
       {"moda", "Ropa y calzado", "Boutique, zapatería, tienda de deporte", 21, 120},
-      {"ferreteria", "Ferretería y suministros", "Ferretería, droguería, materiales, recambios",
-       21, 60},
+      {"ferreteria", "Ferretería y suministros", "Ferretería, droguería, materiales, recambios", 21,
+       60},
       {"bazar", "Bazar y regalo", "Menaje, papelería, estanco, tienda de recuerdos", 21, 80},
       {"otro", "Otra cosa", "Empiezas con el catálogo vacío y lo montas tú", 21, 50},
   };

@@ -205,7 +205,8 @@ void Nucleo::registrar() {
     return Json(nullptr);
   };
   ops["añadirPorCodigo"] = [&a](const Json& args) -> Resultado<Json> {
-    return productoONulo(a.añadirPorCodigo(texto(args, "caja", "mostrador"), texto(args, "codigo")));
+    return productoONulo(
+        a.añadirPorCodigo(texto(args, "caja", "mostrador"), texto(args, "codigo")));
   };
   ops["cambiarCantidad"] = [&a](const Json& args) -> Resultado<Json> {
     a.cambiarCantidad(texto(args, "caja", "mostrador"), texto(args, "productoId"),

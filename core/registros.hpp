@@ -4,11 +4,10 @@
 // record keeps the members it does not know in `otros`, so a record read from
 // the database or a backup is written back with them.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace quimbo {
 

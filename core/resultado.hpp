@@ -16,7 +16,7 @@ struct Fallo {
 template <class T>
 class [[nodiscard]] Resultado {
  public:
-  Resultado(T valor) : v_(std::move(valor)) {}  // NOLINT: implicit on purpose
+  Resultado(T valor) : v_(std::move(valor)) {}      // NOLINT: implicit on purpose
   Resultado(Fallo fallo) : v_(std::move(fallo)) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }

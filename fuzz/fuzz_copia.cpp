@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
   // The indexes answer for what was restored.
   for (const auto& p : b.productos()) {
     if (!b.porId(p.id)) std::abort();
-    const bool recortado = p.codigo.empty() || (std::string_view(" \t\n\r\f\v").find(p.codigo.front()) ==
-                                                    std::string_view::npos &&
-                                                std::string_view(" \t\n\r\f\v").find(p.codigo.back()) ==
-                                                    std::string_view::npos);
+    const bool recortado =
+        p.codigo.empty() ||
+        (std::string_view(" \t\n\r\f\v").find(p.codigo.front()) == std::string_view::npos &&
+         std::string_view(" \t\n\r\f\v").find(p.codigo.back()) == std::string_view::npos);
     if (recortado && !b.porCodigo(p.codigo)) std::abort();
   }
   return 0;

@@ -204,7 +204,7 @@ TEST_F(AlmacenTest, RecibirGenero) {
   EXPECT_EQ(leche().coste, 0.8);
   EXPECT_EQ(leche().precio, 1.25);
   EXPECT_EQ(t.producto("Pan de barra").stock, 40);
-  EXPECT_EQ(t.producto("Pan de barra").coste, 0);     // a cost of 0 replaces too
+  EXPECT_EQ(t.producto("Pan de barra").coste, 0);      // a cost of 0 replaces too
   EXPECT_EQ(t.producto("Pan de barra").precio, 0.95);  // a price of 0 leaves it
   EXPECT_EQ(a.recibirGenero(r).numero, "E/2025/0002");
 }
@@ -271,7 +271,7 @@ TEST_F(AlmacenTest, SoloMemoriaTrasUnaEscrituraFallida) {
   EXPECT_EQ(a.aviso(), kAvisoSinGuardar);
   a.añadir("mostrador", leche());
   auto r = a.cobrar({});
-  EXPECT_EQ(t.escritos(), "");  // nothing more is written…
+  EXPECT_EQ(t.escritos(), "");              // nothing more is written…
   EXPECT_EQ(a.ventas()[0].id, r.venta.id);  // …but memory keeps every change
   EXPECT_EQ(leche().stock, 47);
 }
@@ -287,13 +287,18 @@ TEST(Almacen, CargaOrdenaYMarcaElModo) {
   Almacen a(reloj, ids);
   EXPECT_TRUE(a.cargando());
   Json datos = {
-      {"ajustes", {{{"clave", "otra"}, {"valor", 1}}, {{"clave", "tienda"}, {"valor", {{"nombre", "X"}}}}}},
-      {"productos", {{{"id", "b"}, {"nombre", "ñu"}}, {{"id", "a"}, {"nombre", "Nube"}}, {{"id", "c"}, {"nombre", "oso"}}}},
+      {"ajustes",
+       {{{"clave", "otra"}, {"valor", 1}}, {{"clave", "tienda"}, {"valor", {{"nombre", "X"}}}}}},
+      {"productos",
+       {{{"id", "b"}, {"nombre", "ñu"}},
+        {{"id", "a"}, {"nombre", "Nube"}},
+        {{"id", "c"}, {"nombre", "oso"}}}},
       {"clientes", {{{"id", "2"}, {"nombre", "Zoe"}}, {{"id", "1"}, {"nombre", "ana"}}}},
       {"proveedores", {{{"id", "p2"}, {"nombre", "B"}}, {{"id", "p1"}, {"nombre", "A"}}}},
-      {"ventas", {{{"id", "v1"}, {"numero", "T/2025/0001"}, {"fecha", "2025-01-30T10:00:00.000Z"}},
-                  {{"id", "v2"}, {"numero", "T/2025/0002"}, {"fecha", "2025-01-31T08:00:00.000Z"}},
-                  {{"id", "v3"}, {"numero", "T/2025/0003"}, {"fecha", "2025-01-30T10:00:00.000Z"}}}},
+      {"ventas",
+       {{{"id", "v1"}, {"numero", "T/2025/0001"}, {"fecha", "2025-01-30T10:00:00.000Z"}},
+        {{"id", "v2"}, {"numero", "T/2025/0002"}, {"fecha", "2025-01-31T08:00:00.000Z"}},
+        {{"id", "v3"}, {"numero", "T/2025/0003"}, {"fecha", "2025-01-30T10:00:00.000Z"}}}},
   };
   a.cargar(true, datos);
   EXPECT_FALSE(a.cargando());

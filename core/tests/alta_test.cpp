@@ -28,7 +28,8 @@ TEST(Alta, ComprobacionesEnOrden) {
       {0, "   ", "", std::nullopt, "", "Pon el nombre de la tienda, el del rótulo.", 0},
       {0, "Tienda", "ana", std::nullopt, "", "Hace falta un correo válido para la cuenta.", 0},
       {0, "Tienda", "@", std::nullopt, "", "", 1},
-      {1, "", "", std::nullopt, "", "Elige qué vende la tienda: de ahí sale el catálogo y el IVA.", 1},
+      {1, "", "", std::nullopt, "", "Elige qué vende la tienda: de ahí sale el catálogo y el IVA.",
+       1},
       {1, "", "", "moda", "", "", 2},
       {2, "Tienda", "@", "moda", " \t", "El NIF es obligatorio para poder emitir facturas.", 2},
   };

@@ -27,9 +27,10 @@ TEST(Codec, RegistroEnOrdenYConLoQueNoConoce) {
   ASSERT_TRUE(p.ok()) << p.mensaje();
   EXPECT_EQ(p.valor().nombre, "Pan");
   EXPECT_EQ(p.valor().unidad, "ud");  // a missing field takes its default
-  EXPECT_EQ(aJson(p.valor()).dump(),
-            R"({"id":"p1","codigo":"","nombre":"Pan","categoria":"","precio":0.95,"iva":0,)"
-            R"("coste":0,"stock":3,"stockMin":0,"unidad":"ud","__proto__":{"x":1},"constructor":"c"})");
+  EXPECT_EQ(
+      aJson(p.valor()).dump(),
+      R"({"id":"p1","codigo":"","nombre":"Pan","categoria":"","precio":0.95,"iva":0,)"
+      R"("coste":0,"stock":3,"stockMin":0,"unidad":"ud","__proto__":{"x":1},"constructor":"c"})");
 }
 
 TEST(Codec, VentaConLineasYNulos) {

@@ -25,9 +25,9 @@ class NucleoTest : public ::testing::Test {
 };
 
 TEST_F(NucleoTest, ErroresComoValores) {
-  EXPECT_EQ(nucleo.llamar("vuela", "{}"),
-            R"({"ok":false,"error":"Operación desconocida: vuela"})");
-  EXPECT_EQ(nucleo.llamar("estado", "{no"), R"({"ok":false,"error":"Los datos de la llamada no son JSON."})");
+  EXPECT_EQ(nucleo.llamar("vuela", "{}"), R"({"ok":false,"error":"Operación desconocida: vuela"})");
+  EXPECT_EQ(nucleo.llamar("estado", "{no"),
+            R"({"ok":false,"error":"Los datos de la llamada no son JSON."})");
   auto r = llamar("abrirTienda", {{"tienda", "no soy un objeto"}});
   EXPECT_FALSE(r["ok"]);
   EXPECT_EQ(r["error"], "«tienda» no es un objeto.");
@@ -37,7 +37,8 @@ TEST_F(NucleoTest, ErroresComoValores) {
 TEST_F(NucleoTest, DeLaCargaAlaVenta) {
   EXPECT_TRUE(llamar("estado")["valor"]["cargando"]);
   llamar("cargar", {{"disponible", true}, {"datos", Json::object()}});
-  auto abrir = llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
+  auto abrir = llamar("abrirTienda",
+                      {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
   EXPECT_EQ(escritos(abrir), "ajustes:1 productos:16 clientes:3 proveedores:3 ventas:5");
   auto estado = llamar("estado")["valor"];
   EXPECT_FALSE(estado["cargando"]);
@@ -49,8 +50,11 @@ TEST_F(NucleoTest, DeLaCargaAlaVenta) {
 
   auto pan = llamar("añadirPorCodigo", {{"caja", "movil"}, {"codigo", " 8410000010039 "}});
   EXPECT_EQ(pan["valor"]["nombre"], "Pan de barra");
-  auto cobro = llamar("cobrar", {{"caja", "movil"}, {"pago", "efectivo"}, {"entregado", 1},
-                                 {"clienteId", "c1"}, {"conFactura", true}});
+  auto cobro = llamar("cobrar", {{"caja", "movil"},
+                                 {"pago", "efectivo"},
+                                 {"entregado", 1},
+                                 {"clienteId", "c1"},
+                                 {"conFactura", true}});
   EXPECT_EQ(cobro["valor"]["venta"]["numero"], "T/2025/0006");
   EXPECT_EQ(cobro["valor"]["factura"]["numero"], "A/2025/0001");
   EXPECT_EQ(escritos(cobro), "ventas:1 facturas:1 productos:1");
@@ -88,8 +92,9 @@ TEST_F(NucleoTest, SoloMemoria) {
   auto abrir = llamar("abrirTienda", {{"tienda", {{"nombre", "X"}}}, {"conEjemplos", true}});
   EXPECT_TRUE(abrir["escrituras"].empty());
   EXPECT_FALSE(llamar("estado")["valor"]["guardaEnElAparato"]);
-  EXPECT_FALSE(llamar("comprobarCopia", {{"texto", llamar("copiaDeSeguridad")["valor"]["texto"]}})
-                   ["valor"]["escribirBaseDeDatos"]);
+  EXPECT_FALSE(llamar(
+      "comprobarCopia",
+      {{"texto", llamar("copiaDeSeguridad")["valor"]["texto"]}})["valor"]["escribirBaseDeDatos"]);
 }
 
 TEST_F(NucleoTest, EscrituraFallidaDaElAviso) {

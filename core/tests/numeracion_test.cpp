@@ -23,9 +23,9 @@ TEST(Numeracion, SiguienteNumero) {
   const Caso casos[] = {
       {{}, "T", 2025, 1},
       {{"T/2025/0009", "T/2024/0031"}, "T", 2025, 10},
-      {{"T/2025/0009"}, "T", 2026, 1},               // a new year starts again
-      {{"T/2025/0004"}, "S", 2025, 1},               // another series
-      {{"t/2025/0004"}, "T", 2025, 1},               // case counts
+      {{"T/2025/0009"}, "T", 2026, 1},  // a new year starts again
+      {{"T/2025/0004"}, "S", 2025, 1},  // another series
+      {{"t/2025/0004"}, "T", 2025, 1},  // case counts
       {{"T/2025/9999"}, "T", 2025, 10000},
       {{"T/2025/0002", "T/2025/0007"}, "T", 2025, 8},  // one above the highest, gaps stay
       {{"T/2025/abc", "T/2025/"}, "T", 2025, 1},       // no digits read as 0
@@ -45,7 +45,8 @@ TEST(Numeracion, SiguienteNumero) {
 
 TEST(Numeracion, IndiceIgualQueLaReglaSobreMuchosNumeros) {
   std::mt19937 azar(7);
-  const std::vector<std::string> series = {"T", "S", "t", "A/B", "", "T/2025", "X" + std::string(300, 'y')};
+  const std::vector<std::string> series = {
+      "T", "S", "t", "A/B", "", "T/2025", "X" + std::string(300, 'y')};
   std::vector<std::string> numeros;
   IndiceNumeros indice;
   for (int i = 0; i < 3000; ++i) {

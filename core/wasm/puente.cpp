@@ -36,7 +36,5 @@ class NucleoWeb {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quimbo) {
-  emscripten::class_<NucleoWeb>("Nucleo")
-      .constructor<>()
-      .function("llamar", &NucleoWeb::llamar);
+  emscripten::class_<NucleoWeb>("Nucleo").constructor<>().function("llamar", &NucleoWeb::llamar);
 }
