@@ -6,6 +6,9 @@
 #include "host/configuracion.hpp"
 #include "host/gtk/conexiones.hpp"
 
+// From iconos.gresource.xml, compiled by glib-compile-resources.
+extern "C" void quimbo_iconos_register_resource(void);
+
 namespace quimbo::host {
 
 namespace {
@@ -76,6 +79,11 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
   g_set_prgname(std::string(kIdentificador).c_str());
   g_set_application_name(std::string(kNombre).c_str());
   if (!gtk_init_check(nullptr, nullptr)) return Fallo{sinPantalla()};
+  // The till mark travels inside the program: the window and its dialogs
+  // show it whether or not the icons have been installed.
+  quimbo_iconos_register_resource();
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_default(), "/es/quimbo/caja/iconos");
+  gtk_window_set_default_icon_name(std::string(kIdentificador).c_str());
 
   std::unique_ptr<VentanaGtk> yo(new VentanaGtk);
   yo->contexto_ = crearContexto();
@@ -83,7 +91,6 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
   yo->ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* ventana = GTK_WINDOW(yo->ventana_);
   gtk_window_set_title(ventana, std::string(kNombre).c_str());
-  gtk_window_set_icon_name(ventana, std::string(kIdentificador).c_str());
   gtk_window_set_default_size(ventana, kMedidaInicial.ancho, kMedidaInicial.alto);
   gtk_window_set_position(ventana, GTK_WIN_POS_CENTER);
   pintarFondo(yo->ventana_);

@@ -5,7 +5,9 @@
 //   js=CODE                 runs CODE as the body of an async function in the
 //                           page and prints "js <result as JSON>", made by the
 //                           page's JSON.stringify so the keys keep their order
-//   medir                   prints "ventana ancho=… alto=… x=… y=… zoom=… titulo=…"
+//   medir                   prints "ventana ancho=… alto=… x=… y=… zoom=… titulo=…
+//                           icono=…", the last the width of the window's icon
+//                           as drawn at 48 px
 //   redimensionar=ANCHOxALTO asks the window for that inner size
 //   tecla=ctrl+plus         sends a key to the window (ctrl+minus,
 //                           ctrl+0, ctrl+equal as well)
@@ -77,8 +79,13 @@ void medir(const Prueba& p) {
   int ancho = 0, alto = 0, x = 0, y = 0;
   gtk_window_get_size(v, &ancho, &alto);
   gtk_window_get_position(v, &x, &y);
-  std::printf("ventana ancho=%d alto=%d x=%d y=%d zoom=%.2f titulo=%s\n", ancho, alto, x, y,
-              webkit_web_view_get_zoom_level(p.ventana->vista()), gtk_window_get_title(v));
+  GdkPixbuf* icono =
+      gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), gtk_window_get_default_icon_name(), 48,
+                               GTK_ICON_LOOKUP_FORCE_SIZE, nullptr);
+  std::printf("ventana ancho=%d alto=%d x=%d y=%d zoom=%.2f titulo=%s icono=%d\n", ancho, alto, x,
+              y, webkit_web_view_get_zoom_level(p.ventana->vista()), gtk_window_get_title(v),
+              icono ? gdk_pixbuf_get_width(icono) : 0);
+  if (icono) g_object_unref(icono);
 }
 
 bool tecla(Prueba& p, const std::string& nombre) {

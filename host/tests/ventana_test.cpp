@@ -111,7 +111,7 @@ TEST_F(Ventana, AbreCentradaDe1280x800YMuestraLaInterfaz) {
            " ancho: innerWidth, alto: innerHeight,"
            " movil: matchMedia('(max-width: 767px)').matches, texto: document.characterSet}"});
   EXPECT_EQ(s.salida,
-            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo\n"
+            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo icono=48\n"
             "js {\"titulo\":\"Quimbo\",\"origen\":\"quimbo://caja\",\"seguro\":true,"
             "\"ancho\":1280,\"alto\":800,\"movil\":false,\"texto\":\"UTF-8\"}\n")
       << texto(s);
@@ -329,7 +329,7 @@ TEST_F(Ventana, ControlConMasOMenosNoAmplia) {
   EXPECT_EQ(s.salida,
             "js null\n"
             "js [[true,true,true,true],1,1280,1]\n"
-            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo\n")
+            "ventana ancho=1280 alto=800 x=320 y=140 zoom=1.00 titulo=Quimbo icono=48\n")
       << texto(s);
   EXPECT_EQ(s.estado, 0) << texto(s);
 }
