@@ -52,3 +52,25 @@ export interface Escritura {
 }
 
 export type Resultado<T> = { ok: true; valor: T } | { ok: false; error: string };
+
+/** What the set-up form holds. The password is not part of it: it is never passed on. */
+export interface FormularioAlta {
+  nombre: string;
+  email: string;
+  telefono: string;
+  tipo: string | null;
+  fiscal: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  serieTicket: string;
+  serieFactura: string;
+  pieTicket: string;
+}
+
+/** View `altaDeTienda`: a message, the next step, or the shop to open. */
+export type RespuestaAlta =
+  | { mensaje: string }
+  | { paso: number; formulario: FormularioAlta }
+  | { tienda: RegistroTienda };

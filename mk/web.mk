@@ -13,21 +13,9 @@ node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 
 node_modules: node_modules/.package-lock.json
 
-# The page's security policy forbids evaluating strings, and embind builds
-# its invokers with `new Function` unless linked with -sDYNAMIC_EXECUTION=0.
-# While the core's own module still has them, the interface takes a copy of
-# the module linked with that option (app/NUCLEO_PENDIENTE.md).
-NUCLEO_SIN_EVAL := $(BUILD)/wasm-web
-
 dist: core-wasm node_modules/.package-lock.json
-	@nucleo=$(abspath $(WASM))/core; \
-	if grep -q 'new Function' $$nucleo/nucleo.mjs; then \
-	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(NUCLEO_SIN_EVAL) -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_EXE_LINKER_FLAGS=-sDYNAMIC_EXECUTION=0 >/dev/null && \
-	  cmake --build $(NUCLEO_SIN_EVAL) -j$(JOBS) --target quimbo_nucleo >/dev/null || exit 1; \
-	  nucleo=$(abspath $(NUCLEO_SIN_EVAL))/core; \
-	fi; \
-	npx tsc --noEmit -p . && QUIMBO_NUCLEO=$$nucleo npx vite build --logLevel warn
+	npx tsc --noEmit -p .
+	QUIMBO_NUCLEO=$(abspath $(WASM))/core npx vite build --logLevel warn
 
 serve: dist
 	npx vite preview --port 5199 --strictPort --host

@@ -3,8 +3,7 @@
 // "Abrir la caja"; the password lives only here.
 import { useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../app/contexto';
-import { altaDeTienda, type FormularioAlta as Formulario } from '../../app/provisional';
-import type { TipoDeTienda } from '../../app/tipos';
+import type { FormularioAlta as Formulario, RespuestaAlta, TipoDeTienda } from '../../app/tipos';
 import { Boton, CampoSeleccion, CampoTexto, Icono } from '../../ui';
 import './FormularioAlta.css';
 
@@ -58,7 +57,7 @@ export function FormularioAlta() {
   const continuar = (e: Event) => {
     e.preventDefault();
     setMensaje('');
-    const r = altaDeTienda(paso, f, tipos);
+    const r = tienda.ver<RespuestaAlta>('altaDeTienda', { paso, formulario: f });
     if ('mensaje' in r) setMensaje(r.mensaje);
     else if ('tienda' in r) tienda.hacer('abrirTienda', { tienda: r.tienda, conEjemplos });
     else {
