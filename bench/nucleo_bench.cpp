@@ -9,6 +9,7 @@
 #include "core/codec.hpp"
 #include "core/copia.hpp"
 #include "core/fecha.hpp"
+#include "core/lector.hpp"
 #include "core/nucleo.hpp"
 
 namespace quimbo {
@@ -73,7 +74,7 @@ const std::string& datosGrandes() {
       ventas.push_back(aJson(v));
     }
     datos["ventas"] = ventas;
-    return datos.dump();
+    return Json{{"disponible", true}, {"datos", datos}}.dump();
   }();
   return texto;
 }
@@ -82,7 +83,7 @@ struct Gran {
   RelojFijo reloj{kAhora, desfaseMadrid};
   GeneradorIds ids{reloj, bytesDelSistema};
   Almacen almacen{reloj, ids};
-  Gran() { almacen.cargar(true, Json::parse(datosGrandes())); }
+  Gran() { almacen.cargar(true, leerAlmacenes(datosGrandes(), "datos").contenido); }
 };
 
 Gran& tiendaGrande() {
@@ -90,26 +91,20 @@ Gran& tiendaGrande() {
   return g;
 }
 
-// Start-up: the stores' JSON text read, checked and put in order.
+// Start-up: the database's stores, as JSON text, read record by record,
+// checked and put in order.
 void BM_Carga(benchmark::State& state) {
   const std::string& texto = datosGrandes();
   for (auto _ : state) {
     RelojFijo reloj(kAhora, desfaseMadrid);
     GeneradorIds ids(reloj, bytesDelSistema);
     Almacen a(reloj, ids);
-    a.cargar(true, Json::parse(texto));
+    a.cargar(true, leerAlmacenes(texto, "datos").contenido);
     benchmark::DoNotOptimize(a.productos().size());
   }
   state.counters["MB"] = texto.size() / 1e6;
 }
 BENCHMARK(BM_Carga)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The JSON reading alone, the first part of the start-up load.
-void BM_CargaSoloJson(benchmark::State& state) {
-  const std::string& texto = datosGrandes();
-  for (auto _ : state) benchmark::DoNotOptimize(Json::parse(texto).size());
-}
-BENCHMARK(BM_CargaSoloJson)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PorCodigo(benchmark::State& state) {
   auto& a = tiendaGrande().almacen;

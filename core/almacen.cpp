@@ -92,14 +92,11 @@ void Almacen::escribirTienda() {
 
 // --- start-up and mode ---------------------------------------------------------
 
-void Almacen::cargar(bool disponible, const std::optional<Json>& datos) {
+void Almacen::cargar(bool disponible, std::optional<Contenido> datos) {
   if (disponible && datos) {
-    auto contenido = leerContenido(*datos);
-    if (contenido.ok()) {
-      ponerContenido(std::move(contenido).valor(), /*ordenClientes=*/true);
-      cargando_ = false;
-      return;
-    }
+    ponerContenido(std::move(*datos), /*ordenClientes=*/true);
+    cargando_ = false;
+    return;
   }
   soloMemoria_ = true;
   guardaEnElAparato_ = false;

@@ -86,9 +86,9 @@ class Almacen {
 
   // --- start-up and mode ----------------------------------------------------
   // Start-up load. disponible: the platform has a database; datos: what was
-  // read, or nullopt when reading failed. A failure, or stores that cannot
-  // be read, leave the shop empty in memory-only mode.
-  void cargar(bool disponible, const std::optional<Json>& datos);
+  // read, or nullopt when reading failed (then the shop stays empty, in
+  // memory-only mode).
+  void cargar(bool disponible, std::optional<Contenido> datos);
   // A background write failed: memory-only mode and the notice.
   void fallaEscritura();
 

@@ -1,10 +1,10 @@
 #include "core/copia.hpp"
 
 #include <cstdio>
-#include <regex>
 
 #include "core/codec.hpp"
 #include "core/fecha.hpp"
+#include "core/lector.hpp"
 
 namespace quimbo {
 
@@ -40,41 +40,6 @@ void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool 
     out += "\n    ]";
   }
   out += ultima ? "\n" : ",\n";
-}
-
-// Returns false when brackets nest deeper than the limit (strings skipped).
-bool profundidadAdmitida(std::string_view texto) {
-  int nivel = 0;
-  bool enTexto = false;
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    const char c = texto[i];
-    if (enTexto) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        enTexto = false;
-      }
-    } else if (c == '"') {
-      enTexto = true;
-    } else if (c == '[' || c == '{') {
-      if (++nivel > kProfundidadMaximaCopia) return false;
-    } else if (c == ']' || c == '}') {
-      --nivel;
-    }
-  }
-  return true;
-}
-
-std::string mensajeJson(const Json::parse_error& e) {
-  // The reader says "parse error at line L, column C: …"; the shopkeeper
-  // gets the place in Spanish.
-  static const std::regex lugar("line ([0-9]+), column ([0-9]+)");
-  std::cmatch m;
-  if (std::regex_search(e.what(), m, lugar)) {
-    return "Ese fichero no es un JSON válido: hay un error en la línea " + m[1].str() +
-           ", columna " + m[2].str() + ".";
-  }
-  return "Ese fichero no es un JSON válido: se acaba antes de tiempo o trae algo que no es JSON.";
 }
 
 bool esFalso(const Json& v) {
@@ -114,25 +79,13 @@ Resultado<Contenido> comprobarCopia(std::string_view texto) {
   if (texto.size() > kTamañoMaximoCopia) {
     return Fallo{"Esa copia es demasiado grande para abrirla (más de 512 MB)."};
   }
-  if (!profundidadAdmitida(texto)) return Fallo{kNoEsCopia};
-  Json raiz;
-  try {
-    raiz = Json::parse(texto.begin(), texto.end());
-  } catch (const Json::parse_error& e) {
-    return Fallo{mensajeJson(e)};
-  } catch (const Json::exception&) {
-    // Numbers too big for a double, among others.
-    return Fallo{"Ese fichero no es un JSON válido: trae un número fuera de rango."};
+  Lectura l = leerAlmacenes(texto, "contenido");
+  if (l.errorJson) return Fallo{*l.errorJson};
+  if (l.profundidadExcedida || !l.raizEsObjeto || !l.hayAlmacenes || !l.ajustesEsLista) {
+    return Fallo{kNoEsCopia};
   }
-
-  if (!raiz.is_object()) return Fallo{kNoEsCopia};
-  auto contenido = raiz.find("contenido");
-  if (contenido == raiz.end() || !contenido->is_object()) return Fallo{kNoEsCopia};
-  auto ajustes = contenido->find("ajustes");
-  if (ajustes == contenido->end() || !ajustes->is_array()) return Fallo{kNoEsCopia};
-
   const Json* valor = nullptr;
-  for (const auto& entrada : *ajustes) {
+  for (const auto& entrada : l.contenido.ajustes) {
     if (entrada.is_object() && entrada.value("clave", Json()) == "tienda") {
       auto v = entrada.find("valor");
       if (v != entrada.end()) valor = &*v;
@@ -140,8 +93,8 @@ Resultado<Contenido> comprobarCopia(std::string_view texto) {
     }
   }
   if (!valor || esFalso(*valor)) return Fallo{kSinTienda};
-
-  return leerContenido(*contenido);
+  if (l.errorRegistro) return Fallo{*l.errorRegistro};
+  return std::move(l.contenido);
 }
 
 }  // namespace quimbo

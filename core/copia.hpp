@@ -23,10 +23,9 @@ namespace quimbo {
 inline constexpr const char* kNoEsCopia = "Ese fichero no es una copia de Quimbo.";
 inline constexpr const char* kSinTienda = "La copia no trae los datos de la tienda.";
 
-// Limits of what a restore will read: bigger or deeper texts are refused
-// before parsing.
+// A restore refuses bigger texts before reading them (and the reader
+// refuses nesting deeper than any shop's data).
 inline constexpr std::size_t kTamañoMaximoCopia = 512u * 1024u * 1024u;
-inline constexpr int kProfundidadMaximaCopia = 64;
 
 // Returns the backup text of the store's state, dated now.
 std::string textoCopia(const Almacen& almacen);

@@ -4,6 +4,7 @@
 #include "core/codec.hpp"
 #include "core/copia.hpp"
 #include "core/dinero.hpp"
+#include "core/lector.hpp"
 #include "core/muestras.hpp"
 #include "core/texto.hpp"
 
@@ -78,6 +79,7 @@ Nucleo::Nucleo(std::unique_ptr<Reloj> reloj, GeneradorIds::Fuente fuente)
 std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos) {
   Json respuesta;
   try {
+    if (nombre == "cargar") return cargar(argumentos);
     auto op = operaciones_.find(std::string(nombre));
     if (op == operaciones_.end()) {
       respuesta = Json{{"ok", false}, {"error", "Operación desconocida: " + std::string(nombre)}};
@@ -90,11 +92,7 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
       if (!args.is_object()) args = Json::object();
       auto r = op->second(args);
       if (r.ok()) {
-        Json escrituras = Json::array();
-        for (auto& e : almacen_.tomarEscrituras()) {
-          escrituras.push_back(Json{{"almacen", e.almacen}, {"registros", std::move(e.registros)}});
-        }
-        respuesta = Json{{"ok", true}, {"valor", std::move(r).valor()}, {"escrituras", escrituras}};
+        respuesta = exito(std::move(r).valor());
       } else {
         (void)almacen_.tomarEscrituras();
         respuesta = Json{{"ok", false}, {"error", r.mensaje()}};
@@ -107,18 +105,35 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
   return respuesta.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+Json Nucleo::exito(Json valor) {
+  Json escrituras = Json::array();
+  for (auto& e : almacen_.tomarEscrituras()) {
+    escrituras.push_back(Json{{"almacen", e.almacen}, {"registros", std::move(e.registros)}});
+  }
+  return Json{{"ok", true}, {"valor", std::move(valor)}, {"escrituras", std::move(escrituras)}};
+}
+
+// Start-up hands the whole database, so its text is read store by store
+// instead of as one document: {"disponible": bool, "datos": {stores} | null}.
+// Stores that cannot be read count as a failed read.
+std::string Nucleo::cargar(std::string_view argumentos) {
+  Lectura l = leerAlmacenes(argumentos, "datos");
+  if (l.errorJson || l.profundidadExcedida) {
+    return Json{{"ok", false},
+                {"error", l.errorJson.value_or("Los datos de la llamada no son JSON.")}}
+        .dump();
+  }
+  std::optional<Contenido> datos;
+  if (l.hayAlmacenes && !l.errorRegistro) datos = std::move(l.contenido);
+  almacen_.cargar(l.otros.value("disponible", false), std::move(datos));
+  return exito(nullptr).dump();
+}
+
 void Nucleo::registrar() {
   auto& ops = operaciones_;
   Almacen& a = almacen_;
 
   // --- start-up, mode and state ---------------------------------------------
-  ops["cargar"] = [&a](const Json& args) -> Resultado<Json> {
-    auto datos = args.find("datos");
-    std::optional<Json> leidos;
-    if (datos != args.end() && datos->is_object()) leidos = *datos;
-    a.cargar(siNo(args, "disponible"), leidos);
-    return Json(nullptr);
-  };
   ops["fallaEscritura"] = [&a](const Json&) -> Resultado<Json> {
     a.fallaEscritura();
     return Json(nullptr);

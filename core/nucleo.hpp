@@ -40,6 +40,8 @@ class Nucleo {
  private:
   using Operacion = std::function<Resultado<Json>(const Json& args)>;
   void registrar();
+  std::string cargar(std::string_view argumentos);
+  Json exito(Json valor);
 
   std::unique_ptr<Reloj> reloj_;
   GeneradorIds ids_;

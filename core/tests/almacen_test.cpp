@@ -4,6 +4,7 @@
 
 #include "core/codec.hpp"
 #include "core/dinero.hpp"
+#include "core/lector.hpp"
 #include "core/tests/prueba.hpp"
 
 namespace quimbo {
@@ -300,7 +301,7 @@ TEST(Almacen, CargaOrdenaYMarcaElModo) {
         {{"id", "v2"}, {"numero", "T/2025/0002"}, {"fecha", "2025-01-31T08:00:00.000Z"}},
         {{"id", "v3"}, {"numero", "T/2025/0003"}, {"fecha", "2025-01-30T10:00:00.000Z"}}}},
   };
-  a.cargar(true, datos);
+  a.cargar(true, leerAlmacenes(Json{{"datos", datos}}.dump(), "datos").contenido);
   EXPECT_FALSE(a.cargando());
   EXPECT_EQ(a.tienda()->nombre, "X");
   EXPECT_EQ(a.productos()[0].nombre, "Nube");

@@ -145,6 +145,14 @@ TEST(Copia, ComprobacionYSusMensajes) {
       // Accepted: another program or version, only ajustes, unknown members.
       {copia(""), ""},
       {copia(R"(,"otros":5,"productos":[{"id":"a","nombre":"A","extra":[1]}])"), ""},
+      // A member named twice counts with its last value, as JSON.parse.
+      {copia(R"(,"productos":{},"productos":[])"), ""},
+      {R"({"contenido":5,"contenido":{"ajustes":[)" + tienda + "]}}", ""},
+      {copia("") + R"({"contenido":{"ajustes":[]}})",
+       "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 100."},
+      {R"({"contenido":{"ajustes":[)" + tienda + R"(],"ventas":[{"id":"v","x":)" +
+           std::string(70, '[') + std::string(70, ']') + "}]}}",
+       kNoEsCopia},
       // Refused before anything is cleared: what could not be stored or read.
       {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":"Mi tienda"}]}})",
        dañada + "los datos de la tienda no son un objeto."},

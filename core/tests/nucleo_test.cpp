@@ -87,6 +87,19 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Nueva");
 }
 
+TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
+  // A store that cannot be read counts as a failed read: memory only.
+  EXPECT_TRUE(llamar("cargar", {{"disponible", true},
+                                {"datos", {{"productos", {{{"nombre", "sin id"}}}}}}})["ok"]);
+  auto estado = llamar("estado")["valor"];
+  EXPECT_FALSE(estado["cargando"]);
+  EXPECT_FALSE(estado["guardaEnElAparato"]);
+  EXPECT_EQ(estado["aviso"], nullptr);
+  EXPECT_EQ(
+      nucleo.llamar("cargar", "{\"disponible\":"),
+      R"({"ok":false,"error":"Ese fichero no es un JSON válido: hay un error en la línea 1, columna 15."})");
+}
+
 TEST_F(NucleoTest, SoloMemoria) {
   llamar("cargar", {{"disponible", false}});
   auto abrir = llamar("abrirTienda", {{"tienda", {{"nombre", "X"}}}, {"conEjemplos", true}});

@@ -23,7 +23,7 @@ struct Tienda {
   GeneradorIds ids{reloj, [] { return BytesAleatorios{}; }};
   Almacen almacen{reloj, ids};
 
-  Tienda() { almacen.cargar(true, Json::object()); }
+  Tienda() { almacen.cargar(true, Contenido{}); }
   // Returns the stores named in the writes taken since the last call.
   std::string escritos() {
     std::string s;

@@ -1,0 +1,174 @@
+// Start-up time of the built till (dist/) in Chromium: from the start of
+// navigation until the desktop layout shows the day's takings, with the
+// sample shop and with a big shop (20,000 products, 200,000 sales) stored in
+// IndexedDB. Prints figures; never fails on time.
+//
+//   make bench-arranque        (or: node bench/arranque.mjs, after make dist)
+//   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… QUIMBO_VUELTAS=… to change the sizes.
+import { spawn } from 'node:child_process';
+import { resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const raiz = resolve(import.meta.dirname, '..');
+const puerto = 41799;
+const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
+const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
+const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 5);
+
+const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
+  cwd: raiz,
+  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+await new Promise((listo) => servidor.stdout.once('data', listo));
+
+const navegador = await chromium.launch({
+  executablePath: process.env.QUIMBO_CHROMIUM ?? '/usr/bin/chromium',
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+  ],
+});
+
+// Notes the moment the day's takings first appear, before any polling sees it.
+function vigilarCabecera() {
+  new MutationObserver((_, observador) => {
+    if (document.querySelector('.cabecera__caja')) {
+      performance.mark('quimbo:escritorio');
+      observador.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// Fills the database in the page itself, in batches, as if the shop had
+// sold for years: products p1…pN with 13-digit codes, sales of 1 to 4 lines
+// spread over the last two years.
+async function llenar(pagina, productos, ventas) {
+  await pagina.evaluate(
+    async ([nProductos, nVentas]) => {
+      const bd = await new Promise((hecho, fallo) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => hecho(p.result);
+        p.onerror = () => fallo(p.error);
+      });
+      const escribir = (almacen, registros) =>
+        new Promise((hecho, fallo) => {
+          const t = bd.transaction(almacen, 'readwrite');
+          const destino = t.objectStore(almacen);
+          for (const r of registros) destino.put(r);
+          t.oncomplete = hecho;
+          t.onerror = () => fallo(t.error);
+        });
+      const catalogo = [];
+      for (let i = 1; i <= nProductos; i++) {
+        catalogo.push({
+          id: `p${i}`,
+          codigo: String(8400000000000 + i),
+          nombre: `Artículo de prueba ${i}`,
+          categoria: `Familia ${i % 40}`,
+          precio: 1 + (i % 500) / 10,
+          iva: [4, 10, 21][i % 3],
+          coste: 0.5 + (i % 500) / 20,
+          stock: i % 50,
+          stockMin: 6,
+          unidad: i % 17 === 0 ? 'kg' : 'ud',
+        });
+      }
+      for (let i = 0; i < catalogo.length; i += 5000) await escribir('productos', catalogo.slice(i, i + 5000));
+      const ahora = Date.now();
+      const dosAnos = 2 * 365 * 86_400_000;
+      let lote = [];
+      for (let k = 1; k <= nVentas; k++) {
+        const lineas = [];
+        for (let l = 0; l < 1 + (k % 4); l++) {
+          const p = catalogo[(k * 7919 + l * 104729) % catalogo.length];
+          lineas.push({
+            productoId: p.id,
+            codigo: p.codigo,
+            nombre: p.nombre,
+            cantidad: 1 + (l % 3),
+            precio: p.precio,
+            iva: p.iva,
+            unidad: p.unidad,
+          });
+        }
+        const fecha = new Date(ahora - dosAnos + Math.floor((dosAnos * k) / (nVentas + 1)));
+        lote.push({
+          id: `v${k}`,
+          numero: `T/${fecha.getFullYear()}/${String(k).padStart(6, '0')}`,
+          fecha: fecha.toISOString(),
+          lineas,
+          pago: k % 2 ? 'efectivo' : 'tarjeta',
+          entregado: 50,
+          cambio: 0,
+          clienteId: null,
+          facturaId: null,
+          origen: 'mostrador',
+        });
+        if (lote.length === 10_000) {
+          await escribir('ventas', lote);
+          lote = [];
+        }
+      }
+      if (lote.length) await escribir('ventas', lote);
+      bd.close();
+    },
+    [productos, ventas],
+  );
+}
+
+// One start: reload and read the page's own marks (ms since navigation start).
+async function arrancar(pagina) {
+  await pagina.reload();
+  await pagina.waitForFunction(() => performance.getEntriesByName('quimbo:escritorio').length > 0, null, {
+    timeout: 600_000,
+    polling: 100,
+  });
+  return pagina.evaluate(() => {
+    const marca = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
+    return {
+      leido: marca('quimbo:datos-leidos') - marca('quimbo:caja-tomada'),
+      cargado: marca('quimbo:nucleo-cargado') - marca('quimbo:datos-leidos'),
+      escritorio: marca('quimbo:escritorio'),
+      memoria: (performance.memory?.usedJSHeapSize ?? 0) / 2 ** 20,
+    };
+  });
+}
+
+function mediana(valores) {
+  const v = [...valores].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+}
+
+async function medir(titulo, preparar) {
+  const contexto = await navegador.newContext({ locale: 'es-ES', timezoneId: 'Europe/Madrid', serviceWorkers: 'block' });
+  await contexto.addInitScript(vigilarCabecera);
+  const pagina = await contexto.newPage();
+  await pagina.goto(`http://127.0.0.1:${puerto}/`);
+  await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+  await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
+  await preparar(pagina);
+  const vueltas = [];
+  for (let i = 0; i < VUELTAS; i++) vueltas.push(await arrancar(pagina));
+  const caja = await pagina.getByRole('button', { name: /Caja de hoy/ }).innerText();
+  console.log(
+    `${titulo.padEnd(44)} escritorio ${mediana(vueltas.map((v) => v.escritorio)).toFixed(0).padStart(6)} ms` +
+      `  (leer IndexedDB ${mediana(vueltas.map((v) => v.leido)).toFixed(0)} ms,` +
+      ` cargar en el núcleo ${mediana(vueltas.map((v) => v.cargado)).toFixed(0)} ms,` +
+      ` montón JS ${mediana(vueltas.map((v) => v.memoria)).toFixed(0)} MB)  caja de hoy: ${caja.replace(/\s+/g, ' ')}`,
+  );
+  await contexto.close();
+}
+
+console.log(`Arranque de la caja (mediana de ${VUELTAS} arranques, desde el inicio de la navegación):`);
+try {
+  await medir('tienda de ejemplo', async () => {});
+  await medir(`${PRODUCTOS} productos y ${VENTAS} ventas`, (pagina) => llenar(pagina, PRODUCTOS, VENTAS));
+} finally {
+  await navegador.close();
+  servidor.kill();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Reads the eight stores straight from JSON text, one record at a time, so a
+// big shop is never held as a whole JSON document: start-up hands the
+// database's stores this way, and a restore reads its file this way.
+//
+// The text is a JSON object; its member `miembro` holds the stores object
+// (one member per store). Everything else in the text is only checked to be
+// JSON. As JSON.parse does, a member named twice counts with its last value.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/contenido.hpp"
+#include "core/registros.hpp"
+
+namespace quimbo {
+
+struct Lectura {
+  // The JSON reader's own failure (syntax, a number out of range), in Spanish
+  // with line and column.
+  std::optional<std::string> errorJson;
+  bool raizEsObjeto = false;
+  // The member `miembro` was there and was an object.
+  bool hayAlmacenes = false;
+  // `ajustes` was there and was a list.
+  bool ajustesEsLista = false;
+  // Containers nested deeper than any shop's data: reading stopped.
+  bool profundidadExcedida = false;
+  // The first record that could not be kept, with its store and position.
+  std::optional<std::string> errorRegistro;
+  // Top-level members other than `miembro` that hold a true/false value.
+  Json otros = Json::object();
+  Contenido contenido;
+};
+
+// Returns what was read from `texto`, whose member `miembro` holds the stores.
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro);
+
+}  // namespace quimbo
