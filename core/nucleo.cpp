@@ -129,6 +129,13 @@ std::string Nucleo::cargar(std::string_view argumentos) {
   return exito(nullptr).dump();
 }
 
+std::string Nucleo::comprobarCopia(std::string_view texto) {
+  auto c = quimbo::comprobarCopia(texto);
+  if (!c.ok()) return Json{{"ok", false}, {"error", c.mensaje()}}.dump();
+  copiaPendiente_ = std::move(c).valor();
+  return exito(Json{{"escribirBaseDeDatos", almacen_.guardaEnElAparato()}}).dump();
+}
+
 void Nucleo::registrar() {
   auto& ops = operaciones_;
   Almacen& a = almacen_;
@@ -188,8 +195,9 @@ void Nucleo::registrar() {
   ops["copiaDeSeguridad"] = [&a](const Json&) -> Resultado<Json> {
     return Json{{"texto", a.copiaDeSeguridad()}, {"nombreFichero", a.nombreCopia()}};
   };
+  ops["nombreCopia"] = [&a](const Json&) -> Resultado<Json> { return Json(a.nombreCopia()); };
   ops["comprobarCopia"] = [this](const Json& args) -> Resultado<Json> {
-    auto c = comprobarCopia(texto(args, "texto"));
+    auto c = quimbo::comprobarCopia(texto(args, "texto"));
     if (!c.ok()) return Fallo{c.mensaje()};
     copiaPendiente_ = std::move(c).valor();
     return Json{{"contenido", contenidoJson(*copiaPendiente_)},

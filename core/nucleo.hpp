@@ -34,6 +34,15 @@ class Nucleo {
   // returns the answer text.
   [[nodiscard]] std::string llamar(std::string_view nombre, std::string_view argumentos);
 
+  // The backup text of the shop now, as it is (a big shop's backup is
+  // hundreds of megabytes: it does not travel inside a JSON answer).
+  [[nodiscard]] std::string textoCopia() const { return almacen_.copiaDeSeguridad(); }
+  // The restore check on a file's text, as it is; answers like llamar(),
+  // with `valor` {"escribirBaseDeDatos": bool}. The file's `contenido` for
+  // the database is the caller's own reading of the same text. The checked
+  // content waits for "aplicarCopia" or "descartarCopia".
+  [[nodiscard]] std::string comprobarCopia(std::string_view texto);
+
   [[nodiscard]] Almacen& almacen() { return almacen_; }
   [[nodiscard]] const Reloj& reloj() const { return *reloj_; }
 

@@ -75,6 +75,14 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
 
+  // The file's own text, as it is.
+  EXPECT_EQ(Json::parse(nucleo.comprobarCopia("[]"))["error"],
+            "Ese fichero no es una copia de Quimbo.");
+  EXPECT_EQ(nucleo.comprobarCopia(nucleo.textoCopia()),
+            R"({"ok":true,"valor":{"escribirBaseDeDatos":true},"escrituras":[]})");
+  llamar("descartarCopia");
+  EXPECT_FALSE(llamar("aplicarCopia")["ok"]);
+
   Json otra = Json::parse(copia);
   otra["contenido"]["ajustes"][0]["valor"]["nombre"] = "Nueva";
   auto buena = llamar("comprobarCopia", {{"texto", otra.dump()}});

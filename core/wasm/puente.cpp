@@ -1,6 +1,7 @@
-// The interface's door into the core: one class, one method, JSON text in
-// and out (see core/nucleo.hpp for the answers). The clock and the zone are
-// the web view's own.
+// The interface's door into the core: one class whose llamar() takes and
+// gives JSON text (see core/nucleo.hpp for the answers), plus the two calls
+// that carry a backup's text as it is. The clock and the zone are the web
+// view's own.
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -28,6 +29,8 @@ class NucleoWeb {
   std::string llamar(const std::string& nombre, const std::string& argumentos) {
     return nucleo_.llamar(nombre, argumentos);
   }
+  std::string textoCopia() { return nucleo_.textoCopia(); }
+  std::string comprobarCopia(const std::string& texto) { return nucleo_.comprobarCopia(texto); }
 
  private:
   quimbo::Nucleo nucleo_;
