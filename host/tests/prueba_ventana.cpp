@@ -4,11 +4,14 @@
 //
 //   js=CODE                 runs CODE as the body of an async function in the
 //                           page and prints "js <result as JSON>", made by the
-//                           page's JSON.stringify so the keys keep their order
+//                           page's JSON.stringify so the keys keep their order;
+//                           {ancho} and {alto} in CODE stand for the web
+//                           view's size as GTK has it now
 //   medir                   prints "ventana ancho=… alto=… x=… y=… zoom=… titulo=…
 //                           icono=…", the last the width of the window's icon
 //                           as drawn at 48 px
-//   redimensionar=ANCHOxALTO asks the window for that inner size
+//   redimensionar=ANCHOxALTO asks the window for that inner size and waits
+//                           until GTK gives the web view a new size
 //   tecla=ctrl+plus         sends a key to the window (ctrl+minus,
 //                           ctrl+0, ctrl+equal as well)
 //   capturar=X,Y            prints "pixel #RRGGBB" of the shown view there
@@ -44,6 +47,8 @@ struct Prueba {
   std::size_t siguiente = 0;
   bool empezada = false;
   bool esperandoDescarga = false;
+  bool esperandoMedida = false;
+  GtkAllocation medidaAnterior{};
   std::deque<std::string> descargas;  // ended, not yet reported
   int estado = 0;
 };
@@ -182,8 +187,16 @@ void seguir(Prueba& p) {
   WebKitWebView* vista = p.ventana->vista();
 
   if (nombre == "js") {
+    std::string codigo = valor;
+    GtkAllocation medida;
+    gtk_widget_get_allocation(GTK_WIDGET(vista), &medida);
+    for (auto [marca, n] : {std::pair{"{ancho}", medida.width}, {"{alto}", medida.height}}) {
+      for (auto i = codigo.find(marca); i != std::string::npos; i = codigo.find(marca)) {
+        codigo.replace(i, std::strlen(marca), std::to_string(n));
+      }
+    }
     const std::string cuerpo =
-        "return JSON.stringify(await (async () => {\n" + valor + "\n})()) ?? 'null'";
+        "return JSON.stringify(await (async () => {\n" + codigo + "\n})()) ?? 'null'";
     webkit_web_view_call_async_javascript_function(vista, cuerpo.c_str(), -1, nullptr, nullptr,
                                                    nullptr, nullptr, alEvaluar, &p);
   } else if (nombre == "medir") {
@@ -192,8 +205,9 @@ void seguir(Prueba& p) {
   } else if (nombre == "redimensionar") {
     int ancho = 0, alto = 0;
     std::sscanf(valor.c_str(), "%dx%d", &ancho, &alto);
+    p.esperandoMedida = true;
+    gtk_widget_get_allocation(GTK_WIDGET(vista), &p.medidaAnterior);
     gtk_window_resize(p.ventana->ventana(), ancho, alto);
-    seguir(p);
   } else if (nombre == "tecla") {
     if (!tecla(p, valor)) return fallar(p, "tecla " + valor);
     seguir(p);
@@ -236,6 +250,18 @@ int main(int argc, char** argv) {
   webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), TRUE);
   g_signal_connect(webkit_web_view_get_context(vista), "download-started",
                    G_CALLBACK(alEmpezarDescarga), &p);
+  g_signal_connect(vista, "size-allocate",
+                   G_CALLBACK(+[](GtkWidget*, GdkRectangle* medida, gpointer datos) {
+                     auto& p = *static_cast<Prueba*>(datos);
+                     if (!p.esperandoMedida || (medida->width == p.medidaAnterior.width &&
+                                                medida->height == p.medidaAnterior.height)) {
+                       return;
+                     }
+                     p.esperandoMedida = false;
+                     // Outside the allocation, which must not start new work.
+                     g_idle_add_once([](gpointer d) { seguir(*static_cast<Prueba*>(d)); }, &p);
+                   }),
+                   &p);
   g_signal_connect(vista, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent evento, gpointer datos) {
                      auto& p = *static_cast<Prueba*>(datos);

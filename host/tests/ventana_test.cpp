@@ -130,8 +130,11 @@ TEST_F(Ventana, NoEncogeMasDe1024x640NiTieneMaximo) {
   std::string esperado;
   for (const auto& c : kCasos) {
     pasos.push_back(std::string("redimensionar=") + c.pedido);
+    // The page follows the size GTK gave the view; both are checked below.
     pasos.push_back(
-        "js=await new Promise(r => addEventListener('resize', r, {once: true}));"
+        "js=const llega = () => innerWidth === {ancho} && innerHeight === {alto};"
+        "if (!llega()) await new Promise(r => addEventListener('resize', function f() {"
+        "  if (llega()) { removeEventListener('resize', f); r(); } }));"
         "return [innerWidth, innerHeight, matchMedia('(max-width: 767px)').matches]");
     pasos.push_back("medir");
     const std::string ancho = std::to_string(c.ancho), alto = std::to_string(c.alto);
