@@ -85,6 +85,13 @@ void Almacen::escribir(const char* almacen, const std::vector<const R*>& registr
   escrituras_.push_back(std::move(e));
 }
 
+template <class Lista>
+void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
+  std::vector<const typename Lista::value_type*> registros;
+  for (const auto& r : lista) registros.push_back(&r);
+  escribir(almacen, registros);
+}
+
 void Almacen::escribirTienda() {
   if (soloMemoria_ || !tienda_) return;
   escrituras_.push_back({"ajustes", {Json{{"clave", "tienda"}, {"valor", aJson(*tienda_)}}}});
@@ -94,7 +101,7 @@ void Almacen::escribirTienda() {
 
 void Almacen::cargar(bool disponible, std::optional<Contenido> datos) {
   if (disponible && datos) {
-    ponerContenido(std::move(*datos), /*ordenClientes=*/true);
+    ponerContenido(std::move(*datos), Origen::kBaseDeDatos);
     cargando_ = false;
     return;
   }
@@ -110,14 +117,21 @@ void Almacen::fallaEscritura() {
   aviso_ = kAvisoSinGuardar;
 }
 
-void Almacen::ponerContenido(Contenido c, bool ordenClientes) {
+void Almacen::ponerContenido(Contenido c, Origen origen) {
+  // Lists as each origin leaves them: the database's and a backup's in name
+  // and newest-first order (customers in the file's order after a restore);
+  // a new shop's samples in the order they were made.
   tienda_ = std::move(c.tienda);
   productos_ = std::move(c.productos);
-  clavesNombre_ = ordenarPorNombre(productos_, clavesDe(productos_));
+  clavesNombre_ = clavesDe(productos_);
+  if (origen != Origen::kMuestras) {
+    clavesNombre_ = ordenarPorNombre(productos_, std::move(clavesNombre_));
+  }
   clientes_ = std::move(c.clientes);
-  if (ordenClientes) ordenarPorNombre(clientes_, clavesDe(clientes_));
+  if (origen == Origen::kBaseDeDatos) ordenarPorNombre(clientes_, clavesDe(clientes_));
   proveedores_ = std::move(c.proveedores);
-  ventas_.asignar(recientesPrimero(std::move(c.ventas)));
+  ventas_.asignar(origen == Origen::kMuestras ? std::move(c.ventas)
+                                              : recientesPrimero(std::move(c.ventas)));
   compras_.asignar(recientesPrimero(std::move(c.compras)));
   facturas_.asignar(recientesPrimero(std::move(c.facturas)));
   arqueos_.asignar(recientesPrimero(std::move(c.arqueos)));
@@ -132,7 +146,7 @@ void Almacen::ponerContenido(Contenido c, bool ordenClientes) {
   for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
-  ventasEnOrden_ = true;
+  ventasEnOrden_ = enOrdenReciente(ventas_);
 }
 
 void Almacen::reindexarProductos() {
@@ -177,30 +191,13 @@ void Almacen::abrirTienda(const Tienda& tienda, bool conEjemplos) {
   }
   c.proveedores = proveedoresDeEjemplo();
 
-  // The sample catalog keeps its table order and the sample sales stay
-  // oldest first, as generated.
-  auto productos = c.productos;
-  auto ventas = c.ventas;
-  ponerContenido(std::move(c), /*ordenClientes=*/false);
-  productos_ = std::move(productos);
-  clavesNombre_ = clavesDe(productos_);
-  reindexarProductos();
-  ventas_.asignar(std::move(ventas));
-  ventasEnOrden_ = enOrdenReciente(ventas_);
+  ponerContenido(std::move(c), Origen::kMuestras);
 
   escribirTienda();
-  std::vector<const Producto*> ps;
-  for (const auto& p : productos_) ps.push_back(&p);
-  escribir("productos", ps);
-  std::vector<const Cliente*> cs;
-  for (const auto& x : clientes_) cs.push_back(&x);
-  escribir("clientes", cs);
-  std::vector<const Proveedor*> prs;
-  for (const auto& x : proveedores_) prs.push_back(&x);
-  escribir("proveedores", prs);
-  std::vector<const Venta*> vs;
-  for (const auto& x : ventas_) vs.push_back(&x);
-  escribir("ventas", vs);
+  escribirTodos("productos", productos_);
+  escribirTodos("clientes", clientes_);
+  escribirTodos("proveedores", proveedores_);
+  escribirTodos("ventas", ventas_);
 }
 
 void Almacen::guardarTienda(const Tienda& tienda) {
@@ -211,13 +208,13 @@ void Almacen::guardarTienda(const Tienda& tienda) {
 void Almacen::borrarTodo() {
   auto aviso = aviso_;
   auto bloqueada = bloqueada_;
-  ponerContenido(Contenido{}, false);
+  ponerContenido(Contenido{}, Origen::kBaseDeDatos);
   aviso_ = std::move(aviso);
   bloqueada_ = std::move(bloqueada);
 }
 
 void Almacen::restaurarCopia(Contenido contenido) {
-  ponerContenido(std::move(contenido), /*ordenClientes=*/false);
+  ponerContenido(std::move(contenido), Origen::kCopia);
 }
 
 const Producto* Almacen::porCodigo(std::string_view codigo) const {

@@ -136,8 +136,11 @@ class Almacen {
   std::vector<LineaVenta>& carritoDe(std::string_view caja);
   template <class R>
   void escribir(const char* almacen, const std::vector<const R*>& registros);
+  template <class Lista>
+  void escribirTodos(const char* almacen, const Lista& lista);
   void escribirTienda();
-  void ponerContenido(Contenido c, bool ordenClientes);
+  enum class Origen { kBaseDeDatos, kCopia, kMuestras };
+  void ponerContenido(Contenido c, Origen origen);
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);

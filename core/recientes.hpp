@@ -14,6 +14,7 @@ namespace quimbo {
 template <class T>
 class Recientes {
  public:
+  using value_type = T;
   [[nodiscard]] std::size_t size() const { return items_.size(); }
   [[nodiscard]] bool empty() const { return items_.empty(); }
   // i = 0 is the newest.
