@@ -6,12 +6,14 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 // Fills 16 bytes from the web view's crypto; returns 0 when it has none.
+// clang-format off
 EM_JS(int, quimbo_bytes_aleatorios, (std::uint8_t * destino), {
   const c = globalThis.crypto;
-  if (!c || typeof c.getRandomValues != = 'function') return 0;
+  if (!c || typeof c.getRandomValues !== 'function') return 0;
   c.getRandomValues(HEAPU8.subarray(destino, destino + 16));
   return 1;
 });
+// clang-format on
 #else
 #include <random>
 #endif

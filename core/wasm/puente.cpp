@@ -13,9 +13,11 @@
 
 namespace {
 
+// clang-format off
 EM_JS(double, quimbo_ahora, (), { return Date.now(); });
 // getTimezoneOffset is UTC minus local; the core wants local minus UTC.
 EM_JS(int, quimbo_desfase, (double ms), { return -new Date(ms).getTimezoneOffset(); });
+// clang-format on
 
 class RelojNavegador final : public quimbo::Reloj {
  public:
