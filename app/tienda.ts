@@ -51,10 +51,11 @@ export function crearTienda(): Tienda & { arrancar(puente: Promise<PuenteNucleo>
   let puente: PuenteNucleo | null = null;
   let escrituraFallida = false;
 
-  function llamar(nombre: string, argumentos: object = {}): Respuesta {
+  function llamar(nombre: string, argumentos: object | string = {}): Respuesta {
     if (!puente) return { ok: false, error: 'La caja todavía se está cargando.' };
     try {
-      return JSON.parse(puente.llamar(nombre, JSON.stringify(argumentos))) as Respuesta;
+      const texto = typeof argumentos === 'string' ? argumentos : JSON.stringify(argumentos);
+      return JSON.parse(puente.llamar(nombre, texto)) as Respuesta;
     } catch (error) {
       return { ok: false, error: mensajeDe(error) || String(error) };
     }
@@ -127,13 +128,19 @@ export function crearTienda(): Tienda & { arrancar(puente: Promise<PuenteNucleo>
         enOtraVentana.value = true;
       });
       enOtraVentana.value = false;
+      // Marks for the start-up benchmark (bench/arranque.mjs).
+      performance.mark('quimbo:caja-tomada');
       const disponible = bd.hayBaseDeDatos();
       const lectura = disponible ? bd.leerTodo().catch(() => null) : Promise.resolve(null);
       if (disponible) bd.pedirQueSeConserve();
       const [listo, datos] = await Promise.all([puenteListo, lectura]);
+      performance.mark('quimbo:datos-leidos');
       puente = listo;
-      const r = llamar('cargar', { disponible, datos });
+      const texto = JSON.stringify({ disponible, datos });
+      performance.mark('quimbo:texto-hecho');
+      const r = llamar('cargar', texto);
       if (!r.ok) throw new Error(r.error);
+      performance.mark('quimbo:nucleo-cargado');
       revision.value++;
     },
   };

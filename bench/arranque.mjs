@@ -13,7 +13,7 @@ const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41799;
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
 const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
-const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 5);
+const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 3);
 
 const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
   cwd: raiz,
@@ -132,7 +132,8 @@ async function arrancar(pagina) {
     const marca = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
     return {
       leido: marca('quimbo:datos-leidos') - marca('quimbo:caja-tomada'),
-      cargado: marca('quimbo:nucleo-cargado') - marca('quimbo:datos-leidos'),
+      texto: marca('quimbo:texto-hecho') - marca('quimbo:datos-leidos'),
+      cargado: marca('quimbo:nucleo-cargado') - marca('quimbo:texto-hecho'),
       escritorio: marca('quimbo:escritorio'),
       memoria: (performance.memory?.usedJSHeapSize ?? 0) / 2 ** 20,
     };
@@ -155,11 +156,23 @@ async function medir(titulo, preparar) {
   const vueltas = [];
   for (let i = 0; i < VUELTAS; i++) vueltas.push(await arrancar(pagina));
   const caja = await pagina.getByRole('button', { name: /Caja de hoy/ }).innerText();
+  // What every redraw of the desktop asks of the core once it runs.
+  const vista = await pagina.evaluate(() => {
+    const tienda = window.__quimbo;
+    const t0 = performance.now();
+    for (let i = 0; i < 20; i++) {
+      tienda.estado();
+      tienda.ver('cabecera');
+    }
+    return (performance.now() - t0) / 20;
+  });
   console.log(
     `${titulo.padEnd(44)} escritorio ${mediana(vueltas.map((v) => v.escritorio)).toFixed(0).padStart(6)} ms` +
       `  (leer IndexedDB ${mediana(vueltas.map((v) => v.leido)).toFixed(0)} ms,` +
+      ` pasarlo a texto ${mediana(vueltas.map((v) => v.texto)).toFixed(0)} ms,` +
       ` cargar en el núcleo ${mediana(vueltas.map((v) => v.cargado)).toFixed(0)} ms,` +
-      ` montón JS ${mediana(vueltas.map((v) => v.memoria)).toFixed(0)} MB)  caja de hoy: ${caja.replace(/\s+/g, ' ')}`,
+      ` montón JS ${mediana(vueltas.map((v) => v.memoria)).toFixed(0)} MB);` +
+      ` estado + cabecera ${vista.toFixed(1)} ms; ${caja.replace(/\s+/g, ' ').toLowerCase()}`,
   );
   await contexto.close();
 }
