@@ -21,6 +21,7 @@ serve: dist
 	npx vite preview --port 5199 --strictPort --host
 
 web-test: dist
+	npx vite build -c tests/e2e/muestrario/vite.config.ts
 	npx playwright test -c tests/e2e/playwright.config.ts
 
 # Start-up time with the sample shop and with a big one (prints figures).

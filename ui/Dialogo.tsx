@@ -30,7 +30,7 @@ export function Dialogo({ titulo, subtitulo, onCerrar, ancho = 512, children }: 
         aria-modal="true"
         aria-labelledby={idTitulo}
         tabIndex={-1}
-        style={{ maxWidth: `${ancho}px` }}
+        style={{ '--ancho-dialogo': `${ancho}px` }}
       >
         <header class="dialogo__cabecera">
           <div class="dialogo__titulos">

@@ -1,11 +1,13 @@
 // A small static server for the browser tests: serves dist/ on 127.0.0.1
 // with the content types and the security policy of the desktop window, so
-// anything the window would refuse fails here too. Paths not in dist/ get 404.
+// anything the window would refuse fails here too. Paths not in dist/ get 404,
+// except /muestrario/, the controls sample page built into build/muestrario.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 
-const raiz = resolve(import.meta.dirname, '../../dist');
+const dist = resolve(import.meta.dirname, '../../dist');
+const muestrario = resolve(import.meta.dirname, '../../build/muestrario');
 const puerto = Number(process.env.QUIMBO_PUERTO_PRUEBAS ?? 41731);
 
 const TIPOS = {
@@ -27,8 +29,14 @@ const POLITICA =
   "script-src 'self' 'wasm-unsafe-eval'; media-src 'self' blob: mediastream:; connect-src 'self' ipc:";
 
 createServer(async (peticion, respuesta) => {
-  const ruta = decodeURIComponent(new URL(peticion.url ?? '/', 'http://x').pathname);
-  const fichero = normalize(join(raiz, ruta === '/' ? 'index.html' : ruta));
+  let ruta = decodeURIComponent(new URL(peticion.url ?? '/', 'http://x').pathname);
+  let raiz = dist;
+  if (ruta.startsWith('/muestrario/')) {
+    raiz = muestrario;
+    ruta = ruta.slice('/muestrario'.length);
+  }
+  if (ruta.endsWith('/')) ruta += 'index.html';
+  const fichero = normalize(join(raiz, ruta));
   if (!fichero.startsWith(raiz)) {
     respuesta.writeHead(404).end();
     return;
