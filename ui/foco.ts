@@ -1,7 +1,7 @@
 // Keeps keyboard focus inside an open layer (Dialog, lock overlay, phone
 // preview) and gives it back where it was when the layer goes away.
 import type { RefObject } from 'preact';
-import { useEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useRef } from 'preact/hooks';
 
 const ENFOCABLES =
   'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
@@ -27,7 +27,9 @@ export function useFocoAtrapado(
   const escapar = useRef(alEscapar);
   escapar.current = alEscapar;
 
-  useEffect(() => {
+  // A layout effect: focus moves in the same commit that shows the layer,
+  // so a key pressed right after it opens already lands inside.
+  useLayoutEffect(() => {
     const contenedor = ref.current;
     if (!contenedor) return;
     const previo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
