@@ -22,6 +22,8 @@ export interface Tienda {
   hacer<T = unknown>(nombre: string, argumentos?: object): Resultado<T>;
   /** Erases the shop: the database first (a failure is ignored), then memory. */
   borrarTodo(): Promise<void>;
+  /** The backup text of the shop now and the file name to offer. */
+  copiaDeSeguridad(): { texto: string; nombreFichero: string };
   /** Restores a backup text; on failure returns the message to show. */
   restaurarCopia(texto: string): Promise<Resultado<null>>;
 }
@@ -51,14 +53,18 @@ export function crearTienda(): Tienda & { arrancar(puente: Promise<PuenteNucleo>
   let puente: PuenteNucleo | null = null;
   let escrituraFallida = false;
 
-  function llamar(nombre: string, argumentos: object | string = {}): Respuesta {
+  function responder(llamada: (p: PuenteNucleo) => string): Respuesta {
     if (!puente) return { ok: false, error: 'La caja todavía se está cargando.' };
     try {
-      const texto = typeof argumentos === 'string' ? argumentos : JSON.stringify(argumentos);
-      return JSON.parse(puente.llamar(nombre, texto)) as Respuesta;
+      return JSON.parse(llamada(puente)) as Respuesta;
     } catch (error) {
       return { ok: false, error: mensajeDe(error) || String(error) };
     }
+  }
+
+  function llamar(nombre: string, argumentos: object | string = {}): Respuesta {
+    const texto = typeof argumentos === 'string' ? argumentos : JSON.stringify(argumentos);
+    return responder((p) => p.llamar(nombre, texto));
   }
 
   function escribirEnSegundoPlano({ almacen, registros }: Escritura) {
@@ -101,11 +107,21 @@ export function crearTienda(): Tienda & { arrancar(puente: Promise<PuenteNucleo>
       tienda.hacer('borrarTodo');
     },
 
+    copiaDeSeguridad() {
+      if (!puente) throw new Error('La caja todavía se está cargando.');
+      const nombre = llamar('nombreCopia');
+      return { texto: puente.textoCopia(), nombreFichero: nombre.valor as string };
+    },
+
+    // The core checks the file's text whole; the database then gets the
+    // file's own `contenido`, read here, so a big backup crosses the bridge
+    // once.
     async restaurarCopia(texto: string): Promise<Resultado<null>> {
-      const comprobada = llamar('comprobarCopia', { texto });
+      const comprobada = responder((p) => p.comprobarCopia(texto));
       if (!comprobada.ok) return { ok: false, error: comprobada.error ?? '' };
-      if (tienda.estado().guardaEnElAparato) {
-        const { contenido } = comprobada.valor as { contenido: Record<string, unknown> };
+      const { escribirBaseDeDatos } = comprobada.valor as { escribirBaseDeDatos: boolean };
+      if (escribirBaseDeDatos) {
+        const { contenido } = JSON.parse(texto) as { contenido: Record<string, unknown> };
         try {
           await bd.escribirTodo(contenido);
         } catch (error) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/registros.hpp"
-#include "core/resultado.hpp"
 
 namespace quimbo {
 
@@ -30,8 +29,5 @@ struct Contenido {
   std::vector<Factura> facturas;
   std::vector<Arqueo> arqueos;
 };
-
-// Returns the JSON of the eight stores, records as they would be stored.
-Json contenidoJson(const Contenido& c);
 
 }  // namespace quimbo

@@ -192,17 +192,7 @@ void Nucleo::registrar() {
     almacen_.borrarTodo();
     return Json(nullptr);
   };
-  ops["copiaDeSeguridad"] = [&a](const Json&) -> Resultado<Json> {
-    return Json{{"texto", a.copiaDeSeguridad()}, {"nombreFichero", a.nombreCopia()}};
-  };
   ops["nombreCopia"] = [&a](const Json&) -> Resultado<Json> { return Json(a.nombreCopia()); };
-  ops["comprobarCopia"] = [this](const Json& args) -> Resultado<Json> {
-    auto c = quimbo::comprobarCopia(texto(args, "texto"));
-    if (!c.ok()) return Fallo{c.mensaje()};
-    copiaPendiente_ = std::move(c).valor();
-    return Json{{"contenido", contenidoJson(*copiaPendiente_)},
-                {"escribirBaseDeDatos", almacen_.guardaEnElAparato()}};
-  };
   ops["aplicarCopia"] = [this](const Json&) -> Resultado<Json> {
     if (!copiaPendiente_) return Fallo{"No hay ninguna copia comprobada que restaurar."};
     almacen_.restaurarCopia(std::move(*copiaPendiente_));

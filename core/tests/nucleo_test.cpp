@@ -68,27 +68,20 @@ TEST_F(NucleoTest, DeLaCargaAlaVenta) {
 TEST_F(NucleoTest, RestaurarEnDosPasos) {
   llamar("cargar", {{"disponible", true}, {"datos", Json::object()}});
   llamar("abrirTienda", {{"tienda", {{"nombre", "Vieja"}}}, {"conEjemplos", false}});
-  const std::string copia = llamar("copiaDeSeguridad")["valor"]["texto"];
+  const std::string copia = nucleo.textoCopia();
+  EXPECT_EQ(llamar("nombreCopia")["valor"], "quimbo-2025-01-31.json");
 
-  auto mala = llamar("comprobarCopia", {{"texto", "{}"}});
-  EXPECT_EQ(mala["error"], "Ese fichero no es una copia de Quimbo.");
-  EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
-  EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
-
-  // The file's own text, as it is.
-  EXPECT_EQ(Json::parse(nucleo.comprobarCopia("[]"))["error"],
+  EXPECT_EQ(Json::parse(nucleo.comprobarCopia("{}"))["error"],
             "Ese fichero no es una copia de Quimbo.");
-  EXPECT_EQ(nucleo.comprobarCopia(nucleo.textoCopia()),
+  EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
+  EXPECT_EQ(nucleo.comprobarCopia(copia),
             R"({"ok":true,"valor":{"escribirBaseDeDatos":true},"escrituras":[]})");
   llamar("descartarCopia");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);
 
   Json otra = Json::parse(copia);
   otra["contenido"]["ajustes"][0]["valor"]["nombre"] = "Nueva";
-  auto buena = llamar("comprobarCopia", {{"texto", otra.dump()}});
-  ASSERT_TRUE(buena["ok"]);
-  EXPECT_EQ(buena["valor"]["contenido"]["proveedores"].size(), 3u);
-  EXPECT_TRUE(buena["valor"]["escribirBaseDeDatos"]);
+  ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(otra.dump()))["ok"]);
   // Until the database step is done the shop is the old one.
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
   EXPECT_TRUE(llamar("aplicarCopia")["ok"]);
@@ -113,9 +106,8 @@ TEST_F(NucleoTest, SoloMemoria) {
   auto abrir = llamar("abrirTienda", {{"tienda", {{"nombre", "X"}}}, {"conEjemplos", true}});
   EXPECT_TRUE(abrir["escrituras"].empty());
   EXPECT_FALSE(llamar("estado")["valor"]["guardaEnElAparato"]);
-  EXPECT_FALSE(llamar(
-      "comprobarCopia",
-      {{"texto", llamar("copiaDeSeguridad")["valor"]["texto"]}})["valor"]["escribirBaseDeDatos"]);
+  EXPECT_FALSE(
+      Json::parse(nucleo.comprobarCopia(nucleo.textoCopia()))["valor"]["escribirBaseDeDatos"]);
 }
 
 TEST_F(NucleoTest, EscrituraFallidaDaElAviso) {

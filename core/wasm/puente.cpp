@@ -41,5 +41,9 @@ class NucleoWeb {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quimbo) {
-  emscripten::class_<NucleoWeb>("Nucleo").constructor<>().function("llamar", &NucleoWeb::llamar);
+  emscripten::class_<NucleoWeb>("Nucleo")
+      .constructor<>()
+      .function("llamar", &NucleoWeb::llamar)
+      .function("textoCopia", &NucleoWeb::textoCopia)
+      .function("comprobarCopia", &NucleoWeb::comprobarCopia);
 }

@@ -7,6 +7,7 @@ import type { Estado } from '../../app/tipos';
 interface Fachada {
   estado(): Estado;
   borrarTodo(): Promise<void>;
+  copiaDeSeguridad(): { texto: string; nombreFichero: string };
   restaurarCopia(texto: string): Promise<{ ok: boolean; error?: string }>;
 }
 /** Lets a test make every put (or the puts on one store) throw, as a full or blocked disk would. */
@@ -72,7 +73,7 @@ test('borrar todo vacía el aparato y vuelve a la bienvenida', async ({ page }) 
 test('una copia que no se puede guardar no deja el aparato a medias', async ({ page }) => {
   await prepararFallos(page);
   await entrarEnElEjemplo(page);
-  const copia = await ver<{ texto: string }>(page, 'copiaDeSeguridad');
+  const copia = await (await fachada(page)).evaluate((f) => f.copiaDeSeguridad());
   const otra = JSON.parse(copia.texto);
   otra.contenido.ajustes[0].valor.nombre = 'Tienda Restaurada';
   const texto = JSON.stringify(otra);
