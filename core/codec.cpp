@@ -179,9 +179,10 @@ Json escribir(const R& r) {
 
 std::string entreComillas(const char* nombre) { return std::string("«") + nombre + "»"; }
 
-bool leerValor(const Json& j, std::string& destino) {
+// The reader owns the JSON it reads: texts are moved out, not copied.
+bool leerValor(Json& j, std::string& destino) {
   if (!j.is_string()) return false;
-  destino = j.get<std::string>();
+  destino = std::move(j.get_ref<std::string&>());
   return true;
 }
 
@@ -193,12 +194,15 @@ bool leerValor(const Json& j, double& destino) {
   return true;
 }
 
+template <class R>
+Resultado<R> leer(Json& j);
+
 template <class L>
-std::string leerLineas(const Json& j, std::vector<L>& destino) {
+std::string leerLineas(Json& j, std::vector<L>& destino) {
   destino.clear();
   destino.reserve(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) {
-    auto linea = desdeJson<L>(j[i]);
+    auto linea = leer<L>(j[i]);
     if (!linea.ok()) return "la línea " + std::to_string(i + 1) + " " + linea.mensaje();
     destino.push_back(std::move(linea).valor());
   }
@@ -217,7 +221,7 @@ const std::vector<std::string>& nombresConocidos() {
 }
 
 template <class R>
-Resultado<R> leer(const Json& j) {
+Resultado<R> leer(Json& j) {
   if (!j.is_object()) return Fallo{"no es un objeto"};
   R r;
   std::string error;
@@ -258,9 +262,9 @@ Resultado<R> leer(const Json& j) {
   if (!error.empty()) return Fallo{std::move(error)};
   if (j.size() > conocidos) {
     const auto& nombres = nombresConocidos<R>();
-    for (const auto& [clave, valor] : j.items()) {
+    for (auto& [clave, valor] : j.items()) {
       if (std::find(nombres.begin(), nombres.end(), clave) == nombres.end()) {
-        r.otros[clave] = valor;
+        r.otros[clave] = std::move(valor);
       }
     }
   }
@@ -293,18 +297,34 @@ Json aJson(const Arqueo& r) { return escribir(r); }
 
 template <class R>
 Resultado<R> desdeJson(const Json& j) {
+  Json copia = j;
+  return leer<R>(copia);
+}
+
+template <class R>
+Resultado<R> desdeJson(Json&& j) {
   return leer<R>(j);
 }
 
 template Resultado<Tienda> desdeJson<Tienda>(const Json&);
+template Resultado<Tienda> desdeJson<Tienda>(Json&&);
 template Resultado<Producto> desdeJson<Producto>(const Json&);
+template Resultado<Producto> desdeJson<Producto>(Json&&);
 template Resultado<Cliente> desdeJson<Cliente>(const Json&);
+template Resultado<Cliente> desdeJson<Cliente>(Json&&);
 template Resultado<Proveedor> desdeJson<Proveedor>(const Json&);
+template Resultado<Proveedor> desdeJson<Proveedor>(Json&&);
 template Resultado<LineaVenta> desdeJson<LineaVenta>(const Json&);
+template Resultado<LineaVenta> desdeJson<LineaVenta>(Json&&);
 template Resultado<Venta> desdeJson<Venta>(const Json&);
+template Resultado<Venta> desdeJson<Venta>(Json&&);
 template Resultado<LineaCompra> desdeJson<LineaCompra>(const Json&);
+template Resultado<LineaCompra> desdeJson<LineaCompra>(Json&&);
 template Resultado<Compra> desdeJson<Compra>(const Json&);
+template Resultado<Compra> desdeJson<Compra>(Json&&);
 template Resultado<Factura> desdeJson<Factura>(const Json&);
+template Resultado<Factura> desdeJson<Factura>(Json&&);
 template Resultado<Arqueo> desdeJson<Arqueo>(const Json&);
+template Resultado<Arqueo> desdeJson<Arqueo>(Json&&);
 
 }  // namespace quimbo

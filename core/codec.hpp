@@ -34,5 +34,8 @@ Json aJson(const Arqueo& r);
 // wrong ("falta «id»", "«precio» no es un número").
 template <class R>
 Resultado<R> desdeJson(const Json& j);
+// The same, taking the JSON's texts instead of copying them.
+template <class R>
+Resultado<R> desdeJson(Json&& j);
 
 }  // namespace quimbo

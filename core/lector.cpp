@@ -88,7 +88,13 @@ class Lector final : public nlohmann::json_sax<Json> {
   bool string(string_t& v) override { return escalar(Json(std::move(v))); }
   bool binary(binary_t&) override { return escalar(Json(nullptr)); }
 
-  bool start_object(std::size_t) override { return abrir(Json::object()); }
+  bool start_object(std::size_t) override {
+    // Records have about ten members: room for them at once saves the
+    // member list's regrowth on every record.
+    Json objeto = Json::object();
+    objeto.get_ptr<Json::object_t*>()->reserve(12);
+    return abrir(std::move(objeto));
+  }
   bool start_array(std::size_t) override { return abrir(Json::array()); }
   bool end_object() override { return cerrar(); }
   bool end_array() override { return cerrar(); }
@@ -268,8 +274,8 @@ class Lector final : public nlohmann::json_sax<Json> {
   }
 
   template <class R>
-  static std::string poner(std::vector<R>& lista, const Json& j) {
-    auto r = desdeJson<R>(j);
+  static std::string poner(std::vector<R>& lista, Json& j) {
+    auto r = desdeJson<R>(std::move(j));
     if (!r.ok()) return r.mensaje();
     lista.push_back(std::move(r).valor());
     return {};
@@ -286,7 +292,7 @@ class Lector final : public nlohmann::json_sax<Json> {
       const Json& e = r_.contenido.ajustes.back();
       auto valor = e.find("valor");
       if (valor != e.end() && valor->is_object()) {
-        auto t = desdeJson<Tienda>(*valor);
+        auto t = desdeJson<Tienda>(*valor);  // the entry itself is kept whole
         if (!t.ok()) return "los datos de la tienda " + t.mensaje();
         r_.contenido.tienda = std::move(t).valor();
       } else if (valor != e.end() && !valor->is_null() && *valor != false &&
