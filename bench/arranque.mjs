@@ -8,6 +8,7 @@
 import { spawn } from 'node:child_process';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
+import { opcionesChromium } from '../tests/e2e/chromium.mjs';
 
 const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41799;
@@ -22,17 +23,7 @@ const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
 });
 await new Promise((listo) => servidor.stdout.once('data', listo));
 
-const navegador = await chromium.launch({
-  executablePath: process.env.QUIMBO_CHROMIUM ?? '/usr/bin/chromium',
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ],
-});
+const navegador = await chromium.launch(opcionesChromium);
 
 // Notes the moment the day's takings first appear, before any polling sees it.
 function vigilarCabecera() {

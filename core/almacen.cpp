@@ -6,6 +6,7 @@
 #include "core/cadenas.hpp"
 #include "core/codec.hpp"
 #include "core/colacion.hpp"
+#include "core/copia.hpp"
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
 #include "core/muestras.hpp"
@@ -494,11 +495,8 @@ std::size_t Almacen::porReponer() const {
                     [](const Producto& p) { return p.stock <= p.stockMin; }));
 }
 
-}  // namespace quimbo
-
-#include "core/copia.hpp"
-
-namespace quimbo {
 std::string Almacen::copiaDeSeguridad() const { return textoCopia(*this); }
+
 std::string Almacen::nombreCopia() const { return nombreFicheroCopia(reloj_.ahoraMs()); }
+
 }  // namespace quimbo

@@ -42,10 +42,6 @@ void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool 
   out += ultima ? "\n" : ",\n";
 }
 
-bool esFalso(const Json& v) {
-  return v.is_null() || v == false || (v.is_number() && v.get<double>() == 0) || v == "";
-}
-
 }  // namespace
 
 std::string textoCopia(const Almacen& a) {
@@ -84,15 +80,7 @@ Resultado<Contenido> comprobarCopia(std::string_view texto) {
   if (l.profundidadExcedida || !l.raizEsObjeto || !l.hayAlmacenes || !l.ajustesEsLista) {
     return Fallo{kNoEsCopia};
   }
-  const Json* valor = nullptr;
-  for (const auto& entrada : l.contenido.ajustes) {
-    if (entrada.is_object() && entrada.value("clave", Json()) == "tienda") {
-      auto v = entrada.find("valor");
-      if (v != entrada.end()) valor = &*v;
-      break;
-    }
-  }
-  if (!valor || esFalso(*valor)) return Fallo{kSinTienda};
+  if (!l.traeTienda) return Fallo{kSinTienda};
   if (l.errorRegistro) return Fallo{*l.errorRegistro};
   return std::move(l.contenido);
 }

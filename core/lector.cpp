@@ -148,6 +148,8 @@ class Lector final : public nlohmann::json_sax<Json> {
         c.ajustes.clear();
         c.tienda.reset();
         vistaTienda_ = false;
+        tiendaLeida_ = false;
+        r_.traeTienda = false;
         r_.ajustesEsLista = false;
         break;
       case 1:
@@ -240,6 +242,7 @@ class Lector final : public nlohmann::json_sax<Json> {
   void registro(Json j) {
     const int i = almacenEnLista_;
     const std::size_t n = ++cuentas_[i];
+    if (i == 0) anotarTienda(j);
     if (!errores_[i].empty()) return;
     const std::string donde = "el registro " + std::to_string(n) + " de «" + kAlmacenes[i] + "» ";
     Contenido& c = r_.contenido;
@@ -281,22 +284,37 @@ class Lector final : public nlohmann::json_sax<Json> {
     return {};
   }
 
+  // Notes whether the first entry "tienda" carries the shop, whatever the
+  // entries before it hold: a backup without its shop is told as such first.
+  void anotarTienda(const Json& j) {
+    if (vistaTienda_ || !j.is_object()) return;
+    auto clave = j.find("clave");
+    if (clave == j.end() || *clave != "tienda") return;
+    vistaTienda_ = true;
+    auto valor = j.find("valor");
+    r_.traeTienda = valor != j.end() && !sinValor(*valor);
+  }
+
+  // Missing, null, false, 0 or an empty text: the values that carry no shop.
+  static bool sinValor(const Json& v) {
+    return v.is_null() || v == false || (v.is_number() && v.get<double>() == 0) || v == "";
+  }
+
   std::string ajuste(Json entrada, const std::string& donde) {
     if (!entrada.is_object()) return donde + "no es un objeto";
     auto clave = entrada.find("clave");
     if (clave == entrada.end() || !esClave(*clave)) return donde + "no tiene «clave»";
-    const bool esTienda = !vistaTienda_ && *clave == "tienda";
+    const bool esTienda = !tiendaLeida_ && *clave == "tienda";
     r_.contenido.ajustes.push_back(std::move(entrada));
     if (esTienda) {
-      vistaTienda_ = true;
+      tiendaLeida_ = true;
       const Json& e = r_.contenido.ajustes.back();
       auto valor = e.find("valor");
       if (valor != e.end() && valor->is_object()) {
         auto t = desdeJson<Tienda>(*valor);  // the entry itself is kept whole
         if (!t.ok()) return "los datos de la tienda " + t.mensaje();
         r_.contenido.tienda = std::move(t).valor();
-      } else if (valor != e.end() && !valor->is_null() && *valor != false &&
-                 !(valor->is_number() && valor->get<double>() == 0) && *valor != "") {
+      } else if (valor != e.end() && !sinValor(*valor)) {
         return "los datos de la tienda no son un objeto";
       }
     }
@@ -308,9 +326,10 @@ class Lector final : public nlohmann::json_sax<Json> {
   int nivel_ = 0;
   std::string claveRaiz_;
   bool enAlmacenes_ = false;
-  int almacenClave_ = -1;    // the store named by the last key of the stores object
-  int almacenEnLista_ = -1;  // the store whose list is being read
-  bool vistaTienda_ = false;
+  int almacenClave_ = -1;     // the store named by the last key of the stores object
+  int almacenEnLista_ = -1;   // the store whose list is being read
+  bool vistaTienda_ = false;  // the first entry "tienda" has been noted
+  bool tiendaLeida_ = false;  // …and read into the shop record
   bool profundidadExcedida_ = false;
   std::array<std::string, 8> errores_;
   std::array<std::size_t, 8> cuentas_{};

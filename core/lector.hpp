@@ -25,6 +25,9 @@ struct Lectura {
   bool hayAlmacenes = false;
   // `ajustes` was there and was a list.
   bool ajustesEsLista = false;
+  // Its first entry "tienda" carries a value (not missing, null, false, 0 or
+  // an empty text).
+  bool traeTienda = false;
   // Containers nested deeper than any shop's data: reading stopped.
   bool profundidadExcedida = false;
   // The first record that could not be kept, with its store and position.

@@ -169,6 +169,9 @@ TEST(Copia, ComprobacionYSusMensajes) {
       {copia(R"(,"ventas":[{"id":"v","lineas":"Pan"}])"),
        dañada + "el registro 1 de «ventas» tiene en «lineas» algo que no es una lista."},
       {copia(R"(,"arqueos":[7])"), dañada + "el registro 1 de «arqueos» no es un objeto."},
+      {R"({"contenido":{"ajustes":[7,)" + tienda + "]}}",
+       dañada + "el registro 1 de «ajustes» no es un objeto."},
+      {R"({"contenido":{"ajustes":[7]}})", kSinTienda},
       {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"valor":1}]}})",
        dañada + "el registro 2 de «ajustes» no tiene «clave»."},
   };

@@ -1,6 +1,7 @@
 // Browser tests of the built interface (dist/), in Debian's Chromium.
 import { defineConfig } from '@playwright/test';
 import { resolve } from 'node:path';
+import { opcionesChromium } from './chromium.mjs';
 
 const puerto = Number(process.env.QUIMBO_PUERTO_PRUEBAS ?? 41731);
 const raiz = resolve(import.meta.dirname, '../..');
@@ -21,17 +22,7 @@ export default defineConfig({
     viewport: { width: 1280, height: 800 },
     // The offline test turns it on; elsewhere a kept copy must not hide a new build.
     serviceWorkers: 'block',
-    launchOptions: {
-      executablePath: process.env.QUIMBO_CHROMIUM ?? '/usr/bin/chromium',
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-      ],
-    },
+    launchOptions: opcionesChromium,
   },
   webServer: {
     command: 'node tests/e2e/servidor.mjs',

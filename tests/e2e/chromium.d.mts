@@ -1,0 +1,1 @@
+export declare const opcionesChromium: { executablePath: string; args: string[] };
