@@ -22,11 +22,14 @@ function ficheros(carpeta: string): string[] {
 // service worker can keep them all for starting without network. Its cache
 // name changes whenever a file does.
 function trabajadorSinConexion(): Plugin {
+  let dist = resolve(raiz, 'dist');
   return {
     name: 'quimbo-sin-conexion',
     apply: 'build',
+    configResolved(config) {
+      dist = resolve(config.root, config.build.outDir);
+    },
     closeBundle() {
-      const dist = resolve(raiz, 'dist');
       const lista = ficheros(dist)
         .map((f) => '/' + relative(dist, f).split('\\').join('/'))
         .filter((ruta) => ruta !== '/sw.js')

@@ -14,8 +14,9 @@ const caja = document.getElementById('caja');
 if (!caja) throw new Error('Falta el contenedor de la caja');
 
 const tienda = crearTienda();
-// The browser tests seed state through the real store, as a user's screens would.
-Object.defineProperty(window, '__quimbo', { value: tienda });
+// The browser tests seed state through the real store, as a user's screens
+// would; only their build (vite --mode pruebas) carries this door.
+if (import.meta.env.MODE === 'pruebas') Object.defineProperty(window, '__quimbo', { value: tienda });
 
 render(
   <ContextoTienda.Provider value={tienda}>

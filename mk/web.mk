@@ -5,7 +5,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm)
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist serve web-test bench-arranque
+.PHONY: dist dist-pruebas serve web-test bench-arranque
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -20,12 +20,18 @@ dist: core-wasm node_modules/.package-lock.json
 serve: dist
 	npx vite preview --port 5199 --strictPort --host
 
-web-test: dist
+# The tests' build: the same interface, with the store reachable from the
+# page (window.__quimbo) so tests can seed it as the screens would.
+PRUEBAS_DIST := $(BUILD)/pruebas
+dist-pruebas: dist
+	QUIMBO_NUCLEO=$(abspath $(WASM))/core npx vite build --mode pruebas --outDir $(PRUEBAS_DIST) --emptyOutDir --logLevel warn
+
+web-test: dist-pruebas
 	npx vite build -c tests/e2e/muestrario/vite.config.ts
 	npx playwright test -c tests/e2e/playwright.config.ts
 
 # Start-up time with the sample shop and with a big one (prints figures).
-bench-arranque: dist
+bench-arranque: dist-pruebas
 	node bench/arranque.mjs
 
 bench: bench-arranque

@@ -1,4 +1,5 @@
-// A small static server for the browser tests: serves dist/ on 127.0.0.1
+// A small static server for the browser tests: serves the tests' build of the
+// interface (build/pruebas, or QUIMBO_DIST) on 127.0.0.1
 // with the content types and the security policy of the desktop window, so
 // anything the window would refuse fails here too. Paths not in dist/ get 404,
 // except /muestrario/, the controls sample page built into build/muestrario.
@@ -6,7 +7,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 
-const dist = resolve(import.meta.dirname, '../../dist');
+const dist = resolve(process.env.QUIMBO_DIST ?? resolve(import.meta.dirname, '../../build/pruebas'));
 const muestrario = resolve(import.meta.dirname, '../../build/muestrario');
 const puerto = Number(process.env.QUIMBO_PUERTO_PRUEBAS ?? 41731);
 
