@@ -153,7 +153,7 @@ void BM_TextoCopia(benchmark::State& state) {
   auto& a = tiendaGrande().almacen;
   std::size_t tamaño = 0;
   for (auto _ : state) {
-    std::string t = a.copiaDeSeguridad();
+    std::string t = textoCopia(a);
     tamaño = t.size();
     benchmark::DoNotOptimize(t.data());
   }
@@ -162,7 +162,7 @@ void BM_TextoCopia(benchmark::State& state) {
 BENCHMARK(BM_TextoCopia)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ComprobarCopia(benchmark::State& state) {
-  const std::string texto = tiendaGrande().almacen.copiaDeSeguridad();
+  const std::string texto = textoCopia(tiendaGrande().almacen);
   for (auto _ : state) {
     auto r = comprobarCopia(texto);
     benchmark::DoNotOptimize(r.ok());

@@ -6,7 +6,6 @@
 #include "core/cadenas.hpp"
 #include "core/codec.hpp"
 #include "core/colacion.hpp"
-#include "core/copia.hpp"
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
 #include "core/muestras.hpp"
@@ -44,12 +43,19 @@ std::vector<std::string> clavesDe(const std::vector<R>& lista) {
   return claves;
 }
 
+// Returns the first position from which the list is newest first.
 template <class R>
-bool enOrdenReciente(const Recientes<R>& lista) {
+std::size_t inicioEnOrden(const Recientes<R>& lista) {
+  std::size_t inicio = 0;
   for (std::size_t i = 1; i < lista.size(); ++i) {
-    if (lista[i - 1].fecha < lista[i].fecha) return false;
+    if (lista[i - 1].fecha < lista[i].fecha) inicio = i;
   }
-  return true;
+  return inicio;
+}
+
+bool esEntradaTienda(const Json& e) {
+  auto clave = e.find("clave");
+  return clave != e.end() && *clave == "tienda";
 }
 
 }  // namespace
@@ -95,7 +101,7 @@ void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
 
 void Almacen::escribirTienda() {
   if (soloMemoria_ || !tienda_) return;
-  escrituras_.push_back({"ajustes", {Json{{"clave", "tienda"}, {"valor", aJson(*tienda_)}}}});
+  escrituras_.push_back({"ajustes", {entradaTienda(*tienda_)}});
 }
 
 // --- start-up and mode ---------------------------------------------------------
@@ -123,6 +129,10 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   // and newest-first order (customers in the file's order after a restore);
   // a new shop's samples in the order they were made.
   tienda_ = std::move(c.tienda);
+  otrosAjustes_.clear();
+  for (auto& e : c.ajustes) {
+    if (!esEntradaTienda(e)) otrosAjustes_.push_back(std::move(e));
+  }
   productos_ = std::move(c.productos);
   clavesNombre_ = clavesDe(productos_);
   if (origen != Origen::kMuestras) {
@@ -147,7 +157,7 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
-  ventasEnOrden_ = enOrdenReciente(ventas_);
+  ventasDesordenadas_ = inicioEnOrden(ventas_);
 }
 
 void Almacen::reindexarProductos() {
@@ -207,6 +217,7 @@ void Almacen::guardarTienda(const Tienda& tienda) {
 }
 
 void Almacen::borrarTodo() {
+  copiaPendiente_.reset();
   auto aviso = aviso_;
   auto bloqueada = bloqueada_;
   ponerContenido(Contenido{}, Origen::kBaseDeDatos);
@@ -214,8 +225,12 @@ void Almacen::borrarTodo() {
   bloqueada_ = std::move(bloqueada);
 }
 
-void Almacen::restaurarCopia(Contenido contenido) {
-  ponerContenido(std::move(contenido), Origen::kCopia);
+bool Almacen::restaurarCopia() {
+  if (!copiaPendiente_) return false;
+  Contenido c = std::move(*copiaPendiente_);
+  copiaPendiente_.reset();
+  ponerContenido(std::move(c), Origen::kCopia);
+  return true;
 }
 
 const Producto* Almacen::porCodigo(std::string_view codigo) const {
@@ -331,7 +346,9 @@ ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
     }
   }
 
-  if (!ventas_.empty() && ventas_[0].fecha > v.fecha) ventasEnOrden_ = false;
+  if (ventasDesordenadas_ > 0 || (!ventas_.empty() && ventas_[0].fecha > v.fecha)) {
+    ++ventasDesordenadas_;
+  }
   numerosVentas_.anotar(v.numero);
   ventas_.ponerDelante(v);
   if (factura) {
@@ -474,17 +491,19 @@ void Almacen::bloquear(std::optional<std::string> titulo) { bloqueada_ = std::mo
 // --- figures -----------------------------------------------------------------------
 
 double Almacen::cajaDeHoy() const {
-  const double ahora = reloj_.ahoraMs();
-  const FechaCivil hoy = civilLocal(ahora, reloj_);
-  // Sales kept newest first end their run of today at the first one well
-  // before today's local midnight (a day's margin covers any form of the
-  // text); otherwise every sale is looked at.
-  const std::string limite =
-      textoIso(msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia) - 86400000.0);
+  // Today's bounds in UTC, once: no look at the local zone per sale.
+  const FechaCivil hoy = civilLocal(reloj_.ahoraMs(), reloj_);
+  const double desde = msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia);
+  const double hasta = msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia + 1);
+  // In the ordered part, the run of today ends at the first sale well
+  // before today (a day's margin covers a `fecha` written in another form).
+  const std::string limite = textoIso(desde - 86400000.0);
   double suma = 0;
-  for (const auto& v : ventas_) {
-    if (ventasEnOrden_ && v.fecha < limite) break;
-    if (esHoy(v.fecha, reloj_)) suma += totalLineas(v.lineas);
+  for (std::size_t i = 0; i < ventas_.size(); ++i) {
+    const Venta& v = ventas_[i];
+    if (i >= ventasDesordenadas_ && v.fecha < limite) break;
+    const std::optional<double> ms = leerIso(v.fecha);
+    if (ms && *ms >= desde && *ms < hasta) suma += totalLineas(v.lineas);
   }
   return suma;
 }
@@ -494,9 +513,5 @@ std::size_t Almacen::porReponer() const {
       std::count_if(productos_.begin(), productos_.end(),
                     [](const Producto& p) { return p.stock <= p.stockMin; }));
 }
-
-std::string Almacen::copiaDeSeguridad() const { return textoCopia(*this); }
-
-std::string Almacen::nombreCopia() const { return nombreFicheroCopia(reloj_.ahoraMs()); }
 
 }  // namespace quimbo

@@ -79,6 +79,9 @@ class Almacen {
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
   [[nodiscard]] const std::optional<std::string>& bloqueada() const { return bloqueada_; }
+  // Settings entries other than "tienda", kept as they came so that the next
+  // backup carries them.
+  [[nodiscard]] const std::vector<Json>& otrosAjustes() const { return otrosAjustes_; }
   [[nodiscard]] const Reloj& reloj() const { return reloj_; }
 
   // Returns and clears the writes listed since the last call, in order.
@@ -98,13 +101,14 @@ class Almacen {
   // The memory part of erasing the shop; in normal mode the caller first
   // clears the database and waits (ignoring a failure).
   void borrarTodo();
-  // Returns the backup text of the current state.
-  [[nodiscard]] std::string copiaDeSeguridad() const;
-  // Returns the file name of a backup made now ("quimbo-2025-01-31.json").
-  [[nodiscard]] std::string nombreCopia() const;
-  // Replaces memory with a checked backup (see copia.hpp); in normal mode
-  // the caller has written the database with it first.
-  void restaurarCopia(Contenido contenido);
+  // A restore in two steps: the checked content of a backup waits here
+  // while the caller writes the database with it (in normal mode), then
+  // replaces memory, or is discarded when that step failed.
+  void prepararCopia(Contenido contenido) { copiaPendiente_ = std::move(contenido); }
+  [[nodiscard]] const std::optional<Contenido>& copiaPendiente() const { return copiaPendiente_; }
+  // Returns false, changing nothing, when no checked content waits.
+  bool restaurarCopia();
+  void descartarCopia() { copiaPendiente_.reset(); }
 
   [[nodiscard]] const Producto* porCodigo(std::string_view codigo) const;
   [[nodiscard]] const Producto* porId(std::string_view id) const;
@@ -127,7 +131,9 @@ class Almacen {
   void bloquear(std::optional<std::string> titulo);
 
   // --- figures ----------------------------------------------------------------
-  // Today's takings: the sum of the lines totals of today's sales.
+  // Today's takings: the sum of the lines totals of today's sales, in list
+  // order. Looks at today's sales and the few out of order, not at the
+  // whole history.
   [[nodiscard]] double cajaDeHoy() const;
   // The number of products at or below their minimum.
   [[nodiscard]] std::size_t porReponer() const;
@@ -166,6 +172,8 @@ class Almacen {
   std::vector<LineaVenta> movil_;
   std::optional<std::string> aviso_;
   std::optional<std::string> bloqueada_;
+  std::vector<Json> otrosAjustes_;
+  std::optional<Contenido> copiaPendiente_;
 
   std::unordered_map<std::string, std::size_t> productoPorId_;
   std::unordered_map<std::string, std::vector<std::size_t>> productosPorCodigo_;
@@ -173,8 +181,9 @@ class Almacen {
   IndiceNumeros numerosVentas_;
   IndiceNumeros numerosCompras_;
   IndiceNumeros numerosFacturas_;
-  // True while ventas_ stays newest first, so today's sales are its head.
-  bool ventasEnOrden_ = true;
+  // ventas_ from this position on is newest first; the sales before it may
+  // be in any order (a sale made while a later-dated one heads the list).
+  std::size_t ventasDesordenadas_ = 0;
 
   std::vector<Escritura> escrituras_;
 };

@@ -55,40 +55,4 @@ PasoAlta pulsarAlta(int paso, FormularioAlta f) {
   return r;
 }
 
-Json aJson(const FormularioAlta& f) {
-  return Json{{"nombre", f.nombre},
-              {"email", f.email},
-              {"telefono", f.telefono},
-              {"tipo", f.tipo ? Json(*f.tipo) : Json(nullptr)},
-              {"fiscal", f.fiscal},
-              {"nif", f.nif},
-              {"direccion", f.direccion},
-              {"cp", f.cp},
-              {"poblacion", f.poblacion},
-              {"serieTicket", f.serieTicket},
-              {"serieFactura", f.serieFactura},
-              {"pieTicket", f.pieTicket}};
-}
-
-FormularioAlta formularioDesdeJson(const Json& j) {
-  FormularioAlta f;
-  if (!j.is_object()) return f;
-  auto texto = [&j](const char* k, std::string& destino) {
-    if (auto it = j.find(k); it != j.end() && it->is_string()) destino = it->get<std::string>();
-  };
-  texto("nombre", f.nombre);
-  texto("email", f.email);
-  texto("telefono", f.telefono);
-  if (auto it = j.find("tipo"); it != j.end() && it->is_string()) f.tipo = it->get<std::string>();
-  texto("fiscal", f.fiscal);
-  texto("nif", f.nif);
-  texto("direccion", f.direccion);
-  texto("cp", f.cp);
-  texto("poblacion", f.poblacion);
-  texto("serieTicket", f.serieTicket);
-  texto("serieFactura", f.serieFactura);
-  texto("pieTicket", f.pieTicket);
-  return f;
-}
-
 }  // namespace quimbo

@@ -3,6 +3,8 @@
 // the database and what a backup file carries in its `contenido` (read by
 // lector.hpp, which checks every record before anything is replaced).
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,15 +13,23 @@
 
 namespace quimbo {
 
+// One store of the database: its name and the field that keys its records.
+struct DescripcionAlmacen {
+  const char* nombre;
+  const char* clave;
+};
+
 // The eight stores, in the order they are always listed and processed.
-inline constexpr const char* kAlmacenes[] = {"ajustes", "productos", "clientes", "proveedores",
-                                             "ventas",  "compras",   "facturas", "arqueos"};
+inline constexpr DescripcionAlmacen kAlmacenes[] = {
+    {"ajustes", "clave"}, {"productos", "id"}, {"clientes", "id"}, {"proveedores", "id"},
+    {"ventas", "id"},     {"compras", "id"},   {"facturas", "id"}, {"arqueos", "id"}};
+inline constexpr std::size_t kNumeroAlmacenes = std::size(kAlmacenes);
 
 struct Contenido {
-  // The settings entries as read (the entry "tienda" and any other, kept for
-  // the database as they are).
+  // The settings entries as read (the entry "tienda" and any other, kept as
+  // they are).
   std::vector<Json> ajustes;
-  // The `valor` of the first entry "tienda", when there is one.
+  // The `valor` of the entry "tienda", when there is one.
   std::optional<Tienda> tienda;
   std::vector<Producto> productos;
   std::vector<Cliente> clientes;
@@ -29,5 +39,10 @@ struct Contenido {
   std::vector<Factura> facturas;
   std::vector<Arqueo> arqueos;
 };
+
+// Returns the settings entry that holds the shop record.
+inline Json entradaTienda(const Tienda& t) {
+  return Json{{"clave", "tienda"}, {"valor", aJson(t)}};
+}
 
 }  // namespace quimbo

@@ -2,65 +2,91 @@
 
 #include <cstdio>
 
-#include "core/codec.hpp"
+#include "core/escritor_json.hpp"
 #include "core/fecha.hpp"
 #include "core/lector.hpp"
+#include "core/utf8.hpp"
 
 namespace quimbo {
 
 namespace {
 
-// Appends the JSON of v, indented as it stands `nivel` levels deep.
-void anexar(std::string& out, const Json& v, int nivel) {
-  const std::string texto = v.dump(2, ' ', false, Json::error_handler_t::replace);
-  const std::string sangria(static_cast<std::size_t>(nivel) * 2, ' ');
-  out.reserve(out.size() + texto.size() + texto.size() / 8);
-  for (char c : texto) {
-    out += c;
-    if (c == '\n') out += sangria;
-  }
-}
-
+// Appends `"nombre": [records]` as it stands inside `contenido`.
 template <class Lista>
-void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool ultima) {
-  out += "    \"";
+void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool sangrado) {
+  out += sangrado ? "\n    \"" : "\"";
   out += nombre;
-  out += "\": ";
+  out += sangrado ? "\": " : "\":";
   if (lista.begin() == lista.end()) {
     out += "[]";
-  } else {
-    out += "[\n";
-    bool primero = true;
-    for (const auto& r : lista) {
-      if (!primero) out += ",\n";
-      primero = false;
-      out += "      ";
-      anexar(out, aJson(r), 3);
-    }
-    out += "\n    ]";
+    return;
   }
-  out += ultima ? "\n" : ",\n";
+  out += '[';
+  bool primero = true;
+  for (const auto& r : lista) {
+    if (!primero) out += ',';
+    primero = false;
+    if (sangrado) out += "\n      ";
+    if constexpr (std::is_same_v<typename Lista::value_type, Json>) {
+      anexarJson(out, r, sangrado, 3);
+    } else {
+      anexarJson(out, aJson(r), sangrado, 3);
+    }
+  }
+  out += sangrado ? "\n    ]" : "]";
 }
+
+template <class Fuente>
+void anexarAlmacenes(std::string& out, const std::vector<Json>& ajustes, const Fuente& f,
+                     bool sangrado) {
+  out += '{';
+  anexarLista(out, "ajustes", ajustes, sangrado);
+  out += ',';
+  anexarLista(out, "productos", f.productos(), sangrado);
+  out += ',';
+  anexarLista(out, "clientes", f.clientes(), sangrado);
+  out += ',';
+  anexarLista(out, "proveedores", f.proveedores(), sangrado);
+  out += ',';
+  anexarLista(out, "ventas", f.ventas(), sangrado);
+  out += ',';
+  anexarLista(out, "compras", f.compras(), sangrado);
+  out += ',';
+  anexarLista(out, "facturas", f.facturas(), sangrado);
+  out += ',';
+  anexarLista(out, "arqueos", f.arqueos(), sangrado);
+  out += sangrado ? "\n  }" : "}";
+}
+
+// The lists of a Contenido under the names the store gives them.
+struct ListasDe {
+  const Contenido& c;
+  const auto& productos() const { return c.productos; }
+  const auto& clientes() const { return c.clientes; }
+  const auto& proveedores() const { return c.proveedores; }
+  const auto& ventas() const { return c.ventas; }
+  const auto& compras() const { return c.compras; }
+  const auto& facturas() const { return c.facturas; }
+  const auto& arqueos() const { return c.arqueos; }
+};
 
 }  // namespace
 
 std::string textoCopia(const Almacen& a) {
+  std::vector<Json> ajustes;
+  if (a.tienda()) ajustes.push_back(entradaTienda(*a.tienda()));
+  ajustes.insert(ajustes.end(), a.otrosAjustes().begin(), a.otrosAjustes().end());
   std::string out = "{\n  \"programa\": \"Quimbo\",\n  \"version\": 1,\n  \"fecha\": ";
-  out += Json(ahoraIso(a.reloj())).dump();
-  out += ",\n  \"contenido\": {\n";
-  Json ajustes = Json::array();
-  if (a.tienda()) ajustes.push_back(Json{{"clave", "tienda"}, {"valor", aJson(*a.tienda())}});
-  out += "    \"ajustes\": ";
-  anexar(out, ajustes, 2);
-  out += ",\n";
-  anexarLista(out, "productos", a.productos(), false);
-  anexarLista(out, "clientes", a.clientes(), false);
-  anexarLista(out, "proveedores", a.proveedores(), false);
-  anexarLista(out, "ventas", a.ventas(), false);
-  anexarLista(out, "compras", a.compras(), false);
-  anexarLista(out, "facturas", a.facturas(), false);
-  anexarLista(out, "arqueos", a.arqueos(), true);
-  out += "  }\n}";
+  anexarTextoJson(out, ahoraIso(a.reloj()));
+  out += ",\n  \"contenido\": ";
+  anexarAlmacenes(out, ajustes, a, true);
+  out += "\n}";
+  return out;
+}
+
+std::string textoContenido(const Contenido& c) {
+  std::string out;
+  anexarAlmacenes(out, c.ajustes, ListasDe{c}, false);
   return out;
 }
 
@@ -71,17 +97,21 @@ std::string nombreFicheroCopia(double ms) {
   return buf;
 }
 
-Resultado<Contenido> comprobarCopia(std::string_view texto) {
-  if (texto.size() > kTamañoMaximoCopia) {
-    return Fallo{"Esa copia es demasiado grande para abrirla (más de 512 MB)."};
+Resultado<Contenido> comprobarCopia(std::string_view bytes) {
+  if (bytes.size() > kTamañoMaximoCopia) {
+    return Fallo{"Esa copia es demasiado grande para abrirla (más de 512 MB).",
+                 TipoFallo::kFichero};
   }
-  Lectura l = leerAlmacenes(texto, "contenido");
-  if (l.errorJson) return Fallo{*l.errorJson};
+  std::string transcrito;
+  auto texto = textoDeFichero(bytes, transcrito);
+  if (!texto.ok()) return texto.fallo();
+  Lectura l = leerAlmacenes(texto.valor(), "contenido");
+  if (l.errorJson) return Fallo{*l.errorJson, TipoFallo::kFichero};
   if (l.profundidadExcedida || !l.raizEsObjeto || !l.hayAlmacenes || !l.ajustesEsLista) {
-    return Fallo{kNoEsCopia};
+    return Fallo{kNoEsCopia, TipoFallo::kFichero};
   }
-  if (!l.traeTienda) return Fallo{kSinTienda};
-  if (l.errorRegistro) return Fallo{*l.errorRegistro};
+  if (!l.traeTienda) return Fallo{kSinTienda, TipoFallo::kFichero};
+  if (l.errorRegistro) return Fallo{*l.errorRegistro, TipoFallo::kFichero};
   return std::move(l.contenido);
 }
 

@@ -8,8 +8,9 @@
 //                    "proveedores": [...], "ventas": [...], "compras": [...],
 //                    "facturas": [...], "arqueos": [...] } }
 //
-// `ajustes` holds {clave: "tienda", valor: <shop record>} or nothing. This
-// form is stored by shopkeepers: change it only with a migration.
+// `ajustes` holds {clave: "tienda", valor: <shop record>} and any other
+// entry a restored file brought, or nothing. This form is stored by
+// shopkeepers: change it only with a migration.
 
 #include <string>
 #include <string_view>
@@ -23,18 +24,23 @@ namespace quimbo {
 inline constexpr const char* kNoEsCopia = "Ese fichero no es una copia de Quimbo.";
 inline constexpr const char* kSinTienda = "La copia no trae los datos de la tienda.";
 
-// A restore refuses bigger texts before reading them (and the reader
+// A restore refuses bigger files before reading them (and the reader
 // refuses nesting deeper than any shop's data).
 inline constexpr std::size_t kTamañoMaximoCopia = 512u * 1024u * 1024u;
 
 // Returns the backup text of the store's state, dated now.
 std::string textoCopia(const Almacen& almacen);
 
+// Returns the eight stores of c as one compact JSON object, as the database
+// must hold them after a restore: exactly what the restore keeps.
+std::string textoContenido(const Contenido& c);
+
 // Returns "quimbo-YYYY-MM-DD.json" for the UTC date of the instant ms.
 std::string nombreFicheroCopia(double ms);
 
-// The restore check: reads a backup text and returns its content, checked
-// whole, or the message to show. Nothing is changed either way.
-Resultado<Contenido> comprobarCopia(std::string_view texto);
+// The restore check: reads a backup file's bytes (UTF-8, or UTF-16 behind
+// its mark) and returns its content, checked whole, or the message to show.
+// Nothing is changed either way.
+Resultado<Contenido> comprobarCopia(std::string_view bytes);
 
 }  // namespace quimbo

@@ -1,9 +1,10 @@
 #include "core/lector.hpp"
 
 #include <array>
-#include <regex>
+#include <unordered_set>
 
 #include "core/codec.hpp"
+#include "core/escritor_json.hpp"
 
 namespace quimbo {
 
@@ -16,11 +17,42 @@ std::string danada(const std::string& detalle) {
 }
 
 int indiceAlmacen(std::string_view nombre) {
-  for (int i = 0; i < 8; ++i) {
-    if (nombre == kAlmacenes[i]) return i;
+  for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
+    if (nombre == kAlmacenes[i].nombre) return static_cast<int>(i);
   }
   return -1;
 }
+
+// What the reader does with one store's list of records. The settings
+// entries (store 0) are read by the reader itself: they carry the shop.
+struct AccionesAlmacen {
+  // Takes one record; returns what is wrong with it, or nothing.
+  std::string (*poner)(Contenido&, Json&);
+  void (*vaciar)(Contenido&);
+  // The key of the record last taken.
+  const std::string& (*ultimaClave)(const Contenido&);
+};
+
+template <class R, std::vector<R> Contenido::*kLista>
+struct En {
+  static std::string poner(Contenido& c, Json& j) {
+    auto r = desdeJson<R>(std::move(j));
+    if (!r.ok()) return r.mensaje();
+    (c.*kLista).push_back(std::move(r).valor());
+    return {};
+  }
+  static void vaciar(Contenido& c) { (c.*kLista).clear(); }
+  static const std::string& ultimaClave(const Contenido& c) { return (c.*kLista).back().id; }
+  static constexpr AccionesAlmacen kAcciones{&poner, &vaciar, &ultimaClave};
+};
+
+constexpr AccionesAlmacen kAccionesRegistros[] = {
+    En<Producto, &Contenido::productos>::kAcciones,    En<Cliente, &Contenido::clientes>::kAcciones,
+    En<Proveedor, &Contenido::proveedores>::kAcciones, En<Venta, &Contenido::ventas>::kAcciones,
+    En<Compra, &Contenido::compras>::kAcciones,        En<Factura, &Contenido::facturas>::kAcciones,
+    En<Arqueo, &Contenido::arqueos>::kAcciones};
+static_assert(std::size(kAccionesRegistros) + 1 == kNumeroAlmacenes);
+constexpr int kAjustes = 0;
 
 bool esClave(const Json& j) { return j.is_string() || (j.is_number() && !j.is_number_float()); }
 
@@ -67,14 +99,15 @@ class Constructor {
 
 class Lector final : public nlohmann::json_sax<Json> {
  public:
-  Lector(Lectura& r, std::string_view miembro) : r_(r), miembro_(miembro) {}
+  Lector(Lectura& r, std::string_view texto, std::string_view miembro, bool sinRepetidos)
+      : r_(r), texto_(texto), miembro_(miembro), sinRepetidos_(sinRepetidos) {}
 
   bool profundidadExcedida() const { return profundidadExcedida_; }
 
   void terminar() {
-    for (int i = 0; i < 8; ++i) {
-      if (!errores_[i].empty()) {
-        r_.errorRegistro = errores_[i];
+    for (const auto& error : errores_) {
+      if (!error.empty()) {
+        r_.errorRegistro = error;
         break;
       }
     }
@@ -110,22 +143,30 @@ class Lector final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-    r_.errorJson = mensajeJson(e);
+  bool parse_error(std::size_t posicion, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    r_.errorJson = mensajeJson(e.id, posicion);
     return false;
   }
 
  private:
-  static std::string mensajeJson(const nlohmann::detail::exception& e) {
-    if (e.id == 406) return "Ese fichero no es un JSON válido: trae un número fuera de rango.";
-    // The reader says "parse error at line L, column C: …".
-    static const std::regex lugar("line ([0-9]+), column ([0-9]+)");
-    std::cmatch m;
-    if (std::regex_search(e.what(), m, lugar)) {
-      return "Ese fichero no es un JSON válido: hay un error en la línea " + m[1].str() +
-             ", columna " + m[2].str() + ".";
+  // The place of the error from its byte offset: the line, and the column
+  // counted in characters from the line's start, both from 1.
+  std::string mensajeJson(int id, std::size_t posicion) const {
+    if (id == 406) return "Ese fichero no es un JSON válido: trae un número fuera de rango.";
+    const std::size_t hasta = std::min(posicion == 0 ? 0 : posicion - 1, texto_.size());
+    std::size_t linea = 1;
+    std::size_t columna = 1;
+    for (std::size_t i = 0; i < hasta; ++i) {
+      if (texto_[i] == '\n') {
+        ++linea;
+        columna = 1;
+      } else if ((static_cast<unsigned char>(texto_[i]) & 0xC0) != 0x80) {
+        ++columna;
+      }
     }
-    return "Ese fichero no es un JSON válido.";
+    return "Ese fichero no es un JSON válido: hay un error en la línea " + std::to_string(linea) +
+           ", columna " + std::to_string(columna) + ".";
   }
 
   bool dentroDeMiembro() const { return nivel_ == 1 && r_.raizEsObjeto && claveRaiz_ == miembro_; }
@@ -136,49 +177,28 @@ class Lector final : public nlohmann::json_sax<Json> {
     r_.contenido = Contenido{};
     r_.hayAlmacenes = false;
     r_.ajustesEsLista = false;
-    for (int i = 0; i < 8; ++i) reiniciarAlmacen(i);
+    for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) reiniciarAlmacen(static_cast<int>(i));
   }
 
   void reiniciarAlmacen(int i) {
     errores_[i].clear();
     cuentas_[i] = 0;
-    Contenido& c = r_.contenido;
-    switch (i) {
-      case 0:
-        c.ajustes.clear();
-        c.tienda.reset();
-        vistaTienda_ = false;
-        tiendaLeida_ = false;
-        r_.traeTienda = false;
-        r_.ajustesEsLista = false;
-        break;
-      case 1:
-        c.productos.clear();
-        break;
-      case 2:
-        c.clientes.clear();
-        break;
-      case 3:
-        c.proveedores.clear();
-        break;
-      case 4:
-        c.ventas.clear();
-        break;
-      case 5:
-        c.compras.clear();
-        break;
-      case 6:
-        c.facturas.clear();
-        break;
-      case 7:
-        c.arqueos.clear();
-        break;
+    claves_[i].clear();
+    if (i == kAjustes) {
+      r_.contenido.ajustes.clear();
+      r_.contenido.tienda.reset();
+      vistaTienda_ = false;
+      tiendaLeida_ = false;
+      r_.traeTienda = false;
+      r_.ajustesEsLista = false;
+    } else {
+      kAccionesRegistros[i - 1].vaciar(r_.contenido);
     }
   }
 
   void noEsLista(int i) {
     reiniciarAlmacen(i);
-    errores_[i] = danada(std::string("«") + kAlmacenes[i] + "» no es una lista");
+    errores_[i] = danada(std::string("«") + kAlmacenes[i].nombre + "» no es una lista");
   }
 
   bool escalar(Json v) {
@@ -242,46 +262,34 @@ class Lector final : public nlohmann::json_sax<Json> {
   void registro(Json j) {
     const int i = almacenEnLista_;
     const std::size_t n = ++cuentas_[i];
-    if (i == 0) anotarTienda(j);
+    if (i == kAjustes) anotarTienda(j);
     if (!errores_[i].empty()) return;
-    const std::string donde = "el registro " + std::to_string(n) + " de «" + kAlmacenes[i] + "» ";
-    Contenido& c = r_.contenido;
+    const std::string donde =
+        "el registro " + std::to_string(n) + " de «" + kAlmacenes[i].nombre + "» ";
     std::string error;
-    switch (i) {
-      case 0:
-        error = ajuste(std::move(j), donde);
-        break;
-      case 1:
-        error = poner(c.productos, j);
-        break;
-      case 2:
-        error = poner(c.clientes, j);
-        break;
-      case 3:
-        error = poner(c.proveedores, j);
-        break;
-      case 4:
-        error = poner(c.ventas, j);
-        break;
-      case 5:
-        error = poner(c.compras, j);
-        break;
-      case 6:
-        error = poner(c.facturas, j);
-        break;
-      case 7:
-        error = poner(c.arqueos, j);
-        break;
+    std::string clave;     // the key as the set of keys holds it
+    std::string mostrada;  // …and as the message shows it
+    if (i == kAjustes) {
+      error = ajuste(std::move(j), donde);
+      if (error.empty()) {
+        // A number key and a text key are different keys, as in the database.
+        const Json& k = r_.contenido.ajustes.back()["clave"];
+        clave = textoJson(k);
+        mostrada = k.is_string() ? k.get<std::string>() : clave;
+      }
+    } else {
+      error = kAccionesRegistros[i - 1].poner(r_.contenido, j);
+      if (!error.empty()) error = donde + error;
+      if (error.empty() && sinRepetidos_) {
+        clave = mostrada = kAccionesRegistros[i - 1].ultimaClave(r_.contenido);
+      }
     }
-    if (!error.empty()) errores_[i] = danada(i == 0 ? error : donde + error);
-  }
-
-  template <class R>
-  static std::string poner(std::vector<R>& lista, Json& j) {
-    auto r = desdeJson<R>(std::move(j));
-    if (!r.ok()) return r.mensaje();
-    lista.push_back(std::move(r).valor());
-    return {};
+    if (error.empty() && sinRepetidos_ && !claves_[i].insert(std::move(clave)).second) {
+      error = std::string("«") + kAlmacenes[i].nombre + "» trae dos registros con " +
+              (i == kAjustes ? "la clave «" : "el id «") + mostrada +
+              "», y solo se puede guardar uno";
+    }
+    if (!error.empty()) errores_[i] = danada(error);
   }
 
   // Notes whether the first entry "tienda" carries the shop, whatever the
@@ -322,7 +330,9 @@ class Lector final : public nlohmann::json_sax<Json> {
   }
 
   Lectura& r_;
+  std::string_view texto_;
   std::string_view miembro_;
+  bool sinRepetidos_;
   int nivel_ = 0;
   std::string claveRaiz_;
   bool enAlmacenes_ = false;
@@ -331,16 +341,17 @@ class Lector final : public nlohmann::json_sax<Json> {
   bool vistaTienda_ = false;  // the first entry "tienda" has been noted
   bool tiendaLeida_ = false;  // …and read into the shop record
   bool profundidadExcedida_ = false;
-  std::array<std::string, 8> errores_;
-  std::array<std::size_t, 8> cuentas_{};
+  std::array<std::string, kNumeroAlmacenes> errores_;
+  std::array<std::size_t, kNumeroAlmacenes> cuentas_{};
+  std::array<std::unordered_set<std::string>, kNumeroAlmacenes> claves_;
   Constructor constructor_;
 };
 
 }  // namespace
 
-Lectura leerAlmacenes(std::string_view texto, std::string_view miembro) {
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos) {
   Lectura r;
-  Lector lector(r, miembro);
+  Lector lector(r, texto, miembro, sinRepetidos);
   const bool ok = Json::sax_parse(texto.begin(), texto.end(), &lector);
   if (!ok && lector.profundidadExcedida()) {
     r.errorJson.reset();

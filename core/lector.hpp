@@ -38,6 +38,8 @@ struct Lectura {
 };
 
 // Returns what was read from `texto`, whose member `miembro` holds the stores.
-Lectura leerAlmacenes(std::string_view texto, std::string_view miembro);
+// With `sinRepetidos`, two records of one store under the same key (which the
+// database would keep as one) make the content damaged.
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos = true);
 
 }  // namespace quimbo

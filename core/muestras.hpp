@@ -14,11 +14,20 @@
 namespace quimbo {
 
 struct TipoTienda {
+  static constexpr const char* kTipo = "TipoDeTienda";
   std::string id;
   std::string titulo;
   std::string ejemplos;
   double iva = 21;
   double margen = 50;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("titulo", s.titulo, Falta::kError);
+    v("ejemplos", s.ejemplos, Falta::kError);
+    v("iva", s.iva, Falta::kError);
+    v("margen", s.margen, Falta::kError);
+  }
 };
 
 // The five shop types, in the order they are offered.

@@ -2,20 +2,23 @@
 // The records the shop keeps, field by field, in the order they are stored.
 // Plain values: a record in a list is replaced whole when it changes. Each
 // record keeps the members it does not know in `otros`, so a record read from
-// the database or a backup is written back with them.
+// the database or a backup is written back with them. Each lists its fields
+// once (campos.hpp): that list is the stored form, checked when read.
+//
+// This form is stored by shopkeepers: change it only with a migration.
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace quimbo {
+#include "core/campos.hpp"
 
-using Json = nlohmann::ordered_json;
+namespace quimbo {
 
 // The shop record. Any field may be missing in a stored record; readers fall
 // back where the rules say so (series "T" and "A", margin 50, VAT 21).
 struct Tienda {
+  static constexpr const char* kTipo = "Tienda";
   std::optional<std::string> nombre;
   std::optional<std::string> tipo;
   std::optional<std::string> fiscal;
@@ -32,9 +35,28 @@ struct Tienda {
   std::optional<std::string> pieTicket;
   Json otros = Json::object();
   bool operator==(const Tienda&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("nombre", s.nombre, Falta::kOmitir);
+    v("tipo", s.tipo, Falta::kOmitir);
+    v("fiscal", s.fiscal, Falta::kOmitir);
+    v("nif", s.nif, Falta::kOmitir);
+    v("direccion", s.direccion, Falta::kOmitir);
+    v("cp", s.cp, Falta::kOmitir);
+    v("poblacion", s.poblacion, Falta::kOmitir);
+    v("telefono", s.telefono, Falta::kOmitir);
+    v("email", s.email, Falta::kOmitir);
+    v("iva", s.iva, Falta::kOmitir);
+    v("margen", s.margen, Falta::kOmitir);
+    v("serieTicket", s.serieTicket, Falta::kOmitir);
+    v("serieFactura", s.serieFactura, Falta::kOmitir);
+    v("pieTicket", s.pieTicket, Falta::kOmitir);
+  }
 };
 
 struct Producto {
+  static constexpr const char* kTipo = "Producto";
   std::string id;
   std::string codigo;
   std::string nombre;
@@ -47,9 +69,24 @@ struct Producto {
   std::string unidad = "ud";
   Json otros = Json::object();
   bool operator==(const Producto&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("codigo", s.codigo, Falta::kPorDefecto);
+    v("nombre", s.nombre, Falta::kError);
+    v("categoria", s.categoria, Falta::kPorDefecto);
+    v("precio", s.precio, Falta::kPorDefecto);
+    v("iva", s.iva, Falta::kPorDefecto);
+    v("coste", s.coste, Falta::kPorDefecto);
+    v("stock", s.stock, Falta::kPorDefecto);
+    v("stockMin", s.stockMin, Falta::kPorDefecto);
+    v("unidad", s.unidad, Falta::kPorDefecto);
+  }
 };
 
 struct Cliente {
+  static constexpr const char* kTipo = "Cliente";
   std::string id;
   std::string nombre;
   std::string nif;
@@ -60,20 +97,42 @@ struct Cliente {
   std::string email;
   Json otros = Json::object();
   bool operator==(const Cliente&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("nombre", s.nombre, Falta::kPorDefecto);
+    v("nif", s.nif, Falta::kPorDefecto);
+    v("direccion", s.direccion, Falta::kPorDefecto);
+    v("cp", s.cp, Falta::kPorDefecto);
+    v("poblacion", s.poblacion, Falta::kPorDefecto);
+    v("telefono", s.telefono, Falta::kPorDefecto);
+    v("email", s.email, Falta::kPorDefecto);
+  }
 };
 
 struct Proveedor {
+  static constexpr const char* kTipo = "Proveedor";
   std::string id;
   std::string nombre;
   std::string nif;
   std::string telefono;
   Json otros = Json::object();
   bool operator==(const Proveedor&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("nombre", s.nombre, Falta::kPorDefecto);
+    v("nif", s.nif, Falta::kPorDefecto);
+    v("telefono", s.telefono, Falta::kPorDefecto);
+  }
 };
 
 // A line of a cart, a sale or an invoice: a snapshot of the product when the
 // line was made.
 struct LineaVenta {
+  static constexpr const char* kTipo = "LineaVenta";
   std::string productoId;
   std::string codigo;
   std::string nombre;
@@ -83,9 +142,21 @@ struct LineaVenta {
   std::string unidad = "ud";
   Json otros = Json::object();
   bool operator==(const LineaVenta&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("productoId", s.productoId, Falta::kPorDefecto);
+    v("codigo", s.codigo, Falta::kPorDefecto);
+    v("nombre", s.nombre, Falta::kPorDefecto);
+    v("cantidad", s.cantidad, Falta::kPorDefecto);
+    v("precio", s.precio, Falta::kPorDefecto);
+    v("iva", s.iva, Falta::kPorDefecto);
+    v("unidad", s.unidad, Falta::kPorDefecto);
+  }
 };
 
 struct Venta {
+  static constexpr const char* kTipo = "Venta";
   std::string id;
   std::string numero;
   std::string fecha;
@@ -98,9 +169,24 @@ struct Venta {
   std::string origen = "mostrador";
   Json otros = Json::object();
   bool operator==(const Venta&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kPorDefecto);
+    v("fecha", s.fecha, Falta::kPorDefecto);
+    v("lineas", s.lineas, Falta::kPorDefecto);
+    v("pago", s.pago, Falta::kPorDefecto);
+    v("entregado", s.entregado, Falta::kPorDefecto);
+    v("cambio", s.cambio, Falta::kPorDefecto);
+    v("clienteId", s.clienteId, Falta::kPorDefecto);
+    v("facturaId", s.facturaId, Falta::kPorDefecto);
+    v("origen", s.origen, Falta::kPorDefecto);
+  }
 };
 
 struct LineaCompra {
+  static constexpr const char* kTipo = "LineaCompra";
   std::string productoId;
   std::string codigo;
   std::string nombre;
@@ -109,9 +195,20 @@ struct LineaCompra {
   double iva = 0;
   Json otros = Json::object();
   bool operator==(const LineaCompra&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("productoId", s.productoId, Falta::kPorDefecto);
+    v("codigo", s.codigo, Falta::kPorDefecto);
+    v("nombre", s.nombre, Falta::kPorDefecto);
+    v("cantidad", s.cantidad, Falta::kPorDefecto);
+    v("coste", s.coste, Falta::kPorDefecto);
+    v("iva", s.iva, Falta::kPorDefecto);
+  }
 };
 
 struct Compra {
+  static constexpr const char* kTipo = "Compra";
   std::string id;
   std::string numero;
   std::string fecha;
@@ -120,9 +217,20 @@ struct Compra {
   std::vector<LineaCompra> lineas;
   Json otros = Json::object();
   bool operator==(const Compra&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kPorDefecto);
+    v("fecha", s.fecha, Falta::kPorDefecto);
+    v("proveedorId", s.proveedorId, Falta::kPorDefecto);
+    v("albaran", s.albaran, Falta::kPorDefecto);
+    v("lineas", s.lineas, Falta::kPorDefecto);
+  }
 };
 
 struct Factura {
+  static constexpr const char* kTipo = "Factura";
   std::string id;
   std::string numero;
   std::string fecha;
@@ -131,15 +239,34 @@ struct Factura {
   std::vector<LineaVenta> lineas;
   Json otros = Json::object();
   bool operator==(const Factura&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kPorDefecto);
+    v("fecha", s.fecha, Falta::kPorDefecto);
+    v("clienteId", s.clienteId, Falta::kPorDefecto);
+    v("ventaId", s.ventaId, Falta::kPorDefecto);
+    v("lineas", s.lineas, Falta::kPorDefecto);
+  }
 };
 
 struct Arqueo {
+  static constexpr const char* kTipo = "Arqueo";
   std::string id;
   std::string fecha;
   double esperado = 0;
   double contado = 0;
   Json otros = Json::object();
   bool operator==(const Arqueo&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("fecha", s.fecha, Falta::kPorDefecto);
+    v("esperado", s.esperado, Falta::kPorDefecto);
+    v("contado", s.contado, Falta::kPorDefecto);
+  }
 };
 
 }  // namespace quimbo

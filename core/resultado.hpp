@@ -1,7 +1,7 @@
 #pragma once
 // Errors are values: an operation that can fail returns Resultado<T>, holding
-// either its value or a message in Spanish for the shopkeeper. Nothing in the
-// core throws across its interface.
+// either its value or a failure with a message in Spanish for the shopkeeper
+// and its kind. Nothing in the core throws across its interface.
 
 #include <string>
 #include <utility>
@@ -9,8 +9,34 @@
 
 namespace quimbo {
 
+// What kind of failure: the interface shows the message of the first two
+// as it is, and fixed words for the last two (logging the message).
+enum class TipoFallo {
+  kEntrada,         // what the shopkeeper typed or chose cannot be done
+  kFichero,         // a file (or what the database held) is damaged
+  kAlmacenamiento,  // the device would not store or read
+  kInterno,         // the till itself went wrong
+};
+
+// Returns the kind's name on the wire: "entrada", "fichero",
+// "almacenamiento", "interno".
+constexpr const char* nombreTipoFallo(TipoFallo t) {
+  switch (t) {
+    case TipoFallo::kEntrada:
+      return "entrada";
+    case TipoFallo::kFichero:
+      return "fichero";
+    case TipoFallo::kAlmacenamiento:
+      return "almacenamiento";
+    case TipoFallo::kInterno:
+      return "interno";
+  }
+  return "interno";
+}
+
 struct Fallo {
   std::string mensaje;
+  TipoFallo tipo = TipoFallo::kEntrada;
 };
 
 template <class T>
@@ -23,7 +49,9 @@ class [[nodiscard]] Resultado {
   const T& valor() const& { return std::get<0>(v_); }
   T& valor() & { return std::get<0>(v_); }
   T&& valor() && { return std::get<0>(std::move(v_)); }
-  const std::string& mensaje() const { return std::get<1>(v_).mensaje; }
+  const Fallo& fallo() const { return std::get<1>(v_); }
+  const std::string& mensaje() const { return fallo().mensaje; }
+  TipoFallo tipo() const { return fallo().tipo; }
 
  private:
   std::variant<T, Fallo> v_;

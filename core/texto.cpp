@@ -2,126 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-// nlohmann's Grisu2 gives the shortest digits of a double without
-// std::to_chars, which the WebAssembly standard library lacks for floating
-// point.
-#include <nlohmann/json.hpp>
-
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
+#include "core/numeros.hpp"
 
 namespace quimbo {
 namespace {
 
 constexpr const char* kNoSeparable = "\u00A0";
-
-// A positive decimal: digitos × 10^exponente, no leading or trailing zeros.
-struct Decimal {
-  std::string digitos;
-  int exponente = 0;
-};
-
-void normalizar(Decimal& d) {
-  size_t inicio = d.digitos.find_first_not_of('0');
-  if (inicio == std::string::npos) {
-    d.digitos = "0";
-    d.exponente = 0;
-    return;
-  }
-  d.digitos.erase(0, inicio);
-  while (d.digitos.size() > 1 && d.digitos.back() == '0') {
-    d.digitos.pop_back();
-    ++d.exponente;
-  }
-}
-
-bool vuelveA(const Decimal& d, double v) {
-  std::string t = d.digitos + "e" + std::to_string(d.exponente);
-  return std::strtod(t.c_str(), nullptr) == v;
-}
-
-// The decimal of `cifras` significant digits nearest to v (correctly rounded
-// printing).
-Decimal masCercano(double v, int cifras) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", cifras - 1, v);
-  Decimal d;
-  const char* p = buf;
-  for (; *p != 'e' && *p != 'E' && *p != '\0'; ++p) {
-    if (*p >= '0' && *p <= '9') d.digitos.push_back(*p);
-  }
-  int e = *p != '\0' ? std::atoi(p + 1) : 0;
-  d.exponente = e - (cifras - 1);
-  return d;
-}
-
-// The decimals one unit in the last place above and below d, keeping the
-// number of digits (below a power of ten the unit is ten times smaller).
-Decimal vecino(Decimal d, bool arriba) {
-  std::string& s = d.digitos;
-  int i = static_cast<int>(s.size()) - 1;
-  if (arriba) {
-    while (i >= 0 && s[i] == '9') s[i--] = '0';
-    if (i < 0) {
-      s.insert(s.begin(), '1');
-    } else {
-      ++s[i];
-    }
-  } else {
-    while (i >= 0 && s[i] == '0') s[i--] = '9';
-    if (i >= 0) --s[i];
-    if (s[0] == '0' && s.size() > 1) {
-      s.erase(0, 1);
-      s.push_back('9');
-      --d.exponente;
-    }
-  }
-  normalizar(d);
-  return d;
-}
-
-// The shortest decimal that reads back as v (finite, > 0), and of those the
-// nearest to v — the digits JavaScript prints and the locale library rounds.
-// Grisu2 almost always finds it; in the rare cases it gives one digit too
-// many or not the nearest of its length, correctly rounded printing and
-// reading settle it.
-Decimal decimalCorto(double v) {
-  char buf[32];
-  int largo = 0;
-  int exponente = 0;
-  nlohmann::detail::dtoa_impl::grisu2(buf, largo, exponente, v);
-  Decimal mejor{std::string(buf, static_cast<size_t>(largo)), exponente};
-  normalizar(mejor);
-  int cifras = static_cast<int>(mejor.digitos.size());
-  auto probar = [&](int n) -> std::optional<Decimal> {
-    Decimal d = masCercano(v, n);
-    normalizar(d);
-    if (vuelveA(d, v)) return d;
-    for (bool arriba : {true, false}) {
-      Decimal o = vecino(d, arriba);
-      if (vuelveA(o, v)) return o;
-    }
-    return std::nullopt;
-  };
-  bool acortado = false;
-  while (cifras > 1) {
-    std::optional<Decimal> corto = probar(cifras - 1);
-    if (!corto) break;
-    mejor = *corto;
-    cifras = static_cast<int>(mejor.digitos.size());
-    acortado = true;
-  }
-  if (!acortado) {
-    Decimal d = masCercano(v, cifras);
-    normalizar(d);
-    if (d.digitos != mejor.digitos && vuelveA(d, v)) mejor = d;
-  }
-  return mejor;
-}
 
 // Integer digits with a "." every three, only from five digits on (es-ES).
 std::string agrupar(const std::string& entero) {

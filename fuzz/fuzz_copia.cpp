@@ -20,13 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n) 
   if (!c.ok()) return 0;
   quimbo::GeneradorIds ids(kReloj, nullptr);
   quimbo::Almacen a(kReloj, ids);
-  a.restaurarCopia(std::move(c).valor());
-  const std::string copia = a.copiaDeSeguridad();
+  a.prepararCopia(std::move(c).valor());
+  (void)a.restaurarCopia();
+  const std::string copia = textoCopia(a);
   auto otra = quimbo::comprobarCopia(copia);
   if (!otra.ok()) std::abort();
   quimbo::Almacen b(kReloj, ids);
-  b.restaurarCopia(std::move(otra).valor());
-  if (b.copiaDeSeguridad() != copia) std::abort();
+  b.prepararCopia(std::move(otra).valor());
+  (void)b.restaurarCopia();
+  if (textoCopia(b) != copia) std::abort();
   // The indexes answer for what was restored.
   for (const auto& p : b.productos()) {
     if (!b.porId(p.id)) std::abort();

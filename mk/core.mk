@@ -1,7 +1,7 @@
 # The core: native build with its tests, and the WebAssembly module for the
 # interface (build/wasm/core/nucleo.mjs + nucleo.wasm).
 APT_PACKAGES += cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev googletest \
-  libbenchmark-dev libicu-dev emscripten nodejs clang libclang-rt-14-dev
+  libbenchmark-dev libicu-dev libfmt-dev emscripten nodejs clang libclang-rt-14-dev
 TEST_TARGETS += core-test
 
 NATIVE := $(BUILD)/native
@@ -9,7 +9,7 @@ WASM := $(BUILD)/wasm
 # Debian's Emscripten tools look for their Node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: core-native core-test core-wasm bench fuzz
+.PHONY: core-native core-test core-wasm tipos-nucleo bench fuzz
 
 $(NATIVE)/CMakeCache.txt: | deps-apt
 	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release
@@ -19,6 +19,10 @@ core-native: $(NATIVE)/CMakeCache.txt
 
 core-test: core-native core-wasm
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+
+# Writes the interface's types of the bridge from the core's list of calls.
+tipos-nucleo: core-native
+	$(NATIVE)/core/quimbo_generar_tipos > tienda/nucleo.generado.ts
 
 $(WASM)/CMakeCache.txt: | deps-apt
 	emcmake cmake -S . -B $(WASM) -DCMAKE_BUILD_TYPE=Release

@@ -74,7 +74,7 @@ TEST(Copia, TextoExacto) {
     "arqueos": []
   }
 })";
-  EXPECT_EQ(t.almacen.copiaDeSeguridad(), esperado);
+  EXPECT_EQ(textoCopia(t.almacen), esperado);
   // The text is valid JSON that reads back the same.
   EXPECT_EQ(Json::parse(esperado).dump(2, ' ', false), esperado);
 }
@@ -84,7 +84,7 @@ TEST(Copia, NombreDelFicheroPorFechaUtc) {
   RelojFijo reloj(*leerIso("2025-01-31T23:30:00.000Z"), desfaseMadrid);
   GeneradorIds ids(reloj, nullptr);
   Almacen a(reloj, ids);
-  EXPECT_EQ(a.nombreCopia(), "quimbo-2025-01-31.json");
+  EXPECT_EQ(nombreFicheroCopia(reloj.ahoraMs()), "quimbo-2025-01-31.json");
 }
 
 TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
@@ -96,13 +96,14 @@ TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
   origen.almacen.añadir("mostrador", origen.producto("Pan de barra"));
   origen.reloj.fijar(*leerIso("2025-01-31T12:00:00.000Z"));  // after the last sample sale
   (void)origen.almacen.cobrar({"mostrador", "efectivo", 20, "c1", true});
-  const std::string texto = origen.almacen.copiaDeSeguridad();
+  const std::string texto = textoCopia(origen.almacen);
 
   auto c = comprobarCopia(texto);
   ASSERT_TRUE(c.ok()) << c.mensaje();
   prueba::Tienda destino;
   destino.almacen.añadir("movil", origen.producto("Pan de barra"));
-  destino.almacen.restaurarCopia(std::move(c).valor());
+  destino.almacen.prepararCopia(std::move(c).valor());
+  (void)destino.almacen.restaurarCopia();
   EXPECT_EQ(destino.carrito("movil"), "");
   EXPECT_EQ(destino.almacen.clientes().back().nombre, "Aaron");
   EXPECT_EQ(destino.almacen.productos()[0].nombre, "Aceite de oliva virgen extra 1 L");

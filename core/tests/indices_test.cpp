@@ -91,9 +91,10 @@ TEST(Indices, SiguenALasListasEnCadaOperacion) {
         a.ajustarStock(alguno.id, azar() % 10);
         break;
       case 6: {  // a restore of the current state
-        auto c = comprobarCopia(a.copiaDeSeguridad());
+        auto c = comprobarCopia(textoCopia(a));
         ASSERT_TRUE(c.ok()) << c.mensaje();
-        a.restaurarCopia(std::move(c).valor());
+        a.prepararCopia(std::move(c).valor());
+        (void)a.restaurarCopia();
         break;
       }
     }

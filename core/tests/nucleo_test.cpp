@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/puente/llamadas.hpp"
 #include "core/tests/prueba.hpp"
 
 namespace quimbo {
@@ -11,6 +14,9 @@ class NucleoTest : public ::testing::Test {
  protected:
   Json llamar(const std::string& nombre, const Json& args = Json::object()) {
     return Json::parse(nucleo.llamar(nombre, args.dump()));
+  }
+  void cargarVacia() {
+    ASSERT_TRUE(Json::parse(nucleo.cargar(R"({"disponible":true,"contenido":{}})"))["ok"]);
   }
   // Returns "store:count" of each write in the answer.
   static std::string escritos(const Json& r) {
@@ -24,19 +30,114 @@ class NucleoTest : public ::testing::Test {
   Nucleo nucleo{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
 };
 
-TEST_F(NucleoTest, ErroresComoValores) {
-  EXPECT_EQ(nucleo.llamar("vuela", "{}"), R"({"ok":false,"error":"Operación desconocida: vuela"})");
+TEST_F(NucleoTest, ErroresComoValoresConSuTipo) {
+  EXPECT_EQ(nucleo.llamar("vuela", "{}"),
+            R"({"ok":false,"tipo":"interno","error":"La caja no conoce la llamada «vuela»."})");
   EXPECT_EQ(nucleo.llamar("estado", "{no"),
-            R"({"ok":false,"error":"Los datos de la llamada no son JSON."})");
-  auto r = llamar("abrirTienda", {{"tienda", "no soy un objeto"}});
-  EXPECT_FALSE(r["ok"]);
+            R"({"ok":false,"tipo":"interno","error":"Los datos de la llamada no son JSON."})");
+  auto r = llamar("abrirTienda", {{"tienda", "no soy un objeto"}, {"conEjemplos", false}});
+  EXPECT_EQ(r["tipo"], "entrada");
   EXPECT_EQ(r["error"], "«tienda» no es un objeto.");
+  r = llamar("abrirTienda", {{"tienda", {{"nombre", "X"}, {"iva", "21"}}}, {"conEjemplos", false}});
+  EXPECT_EQ(r["error"], "«tienda» tiene en «iva» algo que no es un número.");
   EXPECT_EQ(llamar("estado")["valor"]["tienda"], nullptr);
+}
+
+// Every argument of every call, mistyped, missing or out of bounds, is
+// refused with a sentence naming it; nothing changes and nothing is written.
+struct CasoArgumento {
+  std::string llamada;
+  Json argumentos;
+  std::string mensaje;
+};
+
+class CasosMalos {
+ public:
+  std::vector<CasoArgumento> casos;
+
+  template <class A, class V>
+  void vista(const char* nombre, Resultado<V> (*)(Almacen&, const A&)) {
+    const Json base = aJson(A{});
+    A muestra{};
+    A::campos(muestra, [&](const char* campo, auto& valor, Falta falta) {
+      using T = std::decay_t<decltype(valor)>;
+      const std::string c = std::string("«") + campo + "»";
+      auto con = [&](Json v) {
+        Json a = base;
+        a[campo] = std::move(v);
+        return a;
+      };
+      if (falta == Falta::kError) {
+        Json a = base;
+        a.erase(campo);
+        casos.push_back({nombre, a, "Falta " + c + "."});
+      }
+      using U = typename std::conditional_t<EsOpcional<T>::value, T, std::optional<T>>::value_type;
+      if constexpr (std::is_same_v<U, std::string>) {
+        casos.push_back({nombre, con(12), c + " no es un texto."});
+      } else if constexpr (std::is_same_v<U, double> || std::is_same_v<U, int>) {
+        casos.push_back({nombre, con("12"), c + " no es un número."});
+        casos.push_back(
+            {nombre, con(1e300), c + " se sale de lo que la caja admite (hasta mil millones)."});
+      } else if constexpr (std::is_same_v<U, bool>) {
+        casos.push_back({nombre, con("sí"), c + " no es sí o no."});
+      } else if constexpr (EsLista<U>::value) {
+        casos.push_back({nombre, con(Json::object()), c + " no es una lista."});
+      } else if constexpr (Descrito<U> || std::is_same_v<U, std::map<std::string, double>>) {
+        casos.push_back({nombre, con(7), c + " no es un objeto."});
+      }
+    });
+  }
+  template <class A, class V>
+  void operacion(const char* nombre, Resultado<V> (*f)(Almacen&, const A&)) {
+    vista(nombre, f);
+  }
+};
+
+TEST_F(NucleoTest, ArgumentosMalosDeCadaLlamada) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
+  llamar("añadirPorCodigo", {{"caja", "mostrador"}, {"codigo", "8410000010039"}});
+  const std::string antes = nucleo.textoCopia();
+  CasosMalos m;
+  llamadas(m);
+  ASSERT_GT(m.casos.size(), 60u);
+  for (const auto& c : m.casos) {
+    const Json r = llamar(c.llamada, c.argumentos);
+    EXPECT_EQ(r["error"], c.mensaje) << c.llamada << " " << c.argumentos.dump();
+    EXPECT_EQ(r["tipo"], "entrada") << c.llamada;
+  }
+  EXPECT_EQ(nucleo.textoCopia(), antes);
+  EXPECT_EQ(llamar("carrito", {{"caja", "mostrador"}})["valor"].size(), 1u);
+}
+
+TEST_F(NucleoTest, CerosNegativosYCajasDesconocidas) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", false}});
+  auto r = llamar("cerrarCaja", {{"contado", -0.0}, {"esperado", 0}});
+  ASSERT_TRUE(r["ok"]);
+  EXPECT_EQ(r["escrituras"][0]["registros"][0]["contado"].dump(), "0");
+  EXPECT_EQ(llamar("vaciarCarrito", {{"caja", "trastienda"}})["error"],
+            "«caja» tiene que ser «mostrador» o «movil».");
+}
+
+TEST_F(NucleoTest, CobrarUnCarritoVacioNoNumeraNada) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
+  llamar("añadirPorCodigo", {{"caja", "mostrador"}, {"codigo", "8410000010039"}});
+  const Json cobro = {{"caja", "mostrador"}, {"pago", "efectivo"}, {"entregado", 5}};
+  EXPECT_EQ(llamar("cobrar", cobro)["valor"]["venta"]["numero"], "T/2025/0006");
+  // The second press of the button.
+  const Json otra = llamar("cobrar", cobro);
+  EXPECT_EQ(otra["error"], "No hay nada que cobrar: el carrito está vacío.");
+  EXPECT_EQ(otra["tipo"], "entrada");
+  EXPECT_FALSE(otra.contains("escrituras"));
+  EXPECT_EQ(nucleo.almacen().ventas().size(), 6u);
 }
 
 TEST_F(NucleoTest, DeLaCargaAlaVenta) {
   EXPECT_TRUE(llamar("estado")["valor"]["cargando"]);
-  llamar("cargar", {{"disponible", true}, {"datos", Json::object()}});
+  cargarVacia();
   auto abrir = llamar("abrirTienda",
                       {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
   EXPECT_EQ(escritos(abrir), "ajustes:1 productos:16 clientes:3 proveedores:3 ventas:5");
@@ -60,19 +161,32 @@ TEST_F(NucleoTest, DeLaCargaAlaVenta) {
   EXPECT_EQ(escritos(cobro), "ventas:1 facturas:1 productos:1");
   EXPECT_EQ(llamar("cabecera")["valor"]["cajaDeHoy"], "41,93\u00a0€");
 
-  auto nuevo = llamar("guardarProducto", {{"producto", {{"nombre", "Sal"}, {"precio", 0.5}}}});
+  auto nuevo =
+      llamar("guardarProducto", {{"producto", {{"id", ""}, {"nombre", "Sal"}, {"precio", 0.5}}}});
   EXPECT_EQ(nuevo["valor"]["id"].get<std::string>().rfind("id-", 0), 0u);
   EXPECT_EQ(llamar("porId", {{"id", nuevo["valor"]["id"]}})["valor"]["nombre"], "Sal");
+  EXPECT_EQ(llamar("porCodigo", {{"codigo", "nada"}})["valor"], nullptr);
+}
+
+TEST_F(NucleoTest, ElFormularioDeAltaEmpiezaEnElNucleo) {
+  auto f = llamar("formularioAlta")["valor"];
+  EXPECT_EQ(f["serieTicket"], "T");
+  EXPECT_EQ(f["tipo"], nullptr);
+  auto paso = llamar("altaDeTienda", {{"paso", 0}, {"formulario", f}})["valor"];
+  EXPECT_EQ(paso["mensaje"], "Pon el nombre de la tienda, el del rótulo.");
+  EXPECT_EQ(llamar("altaDeTienda", {{"paso", 0.5}, {"formulario", f}})["error"],
+            "«paso» no es un número entero.");
 }
 
 TEST_F(NucleoTest, RestaurarEnDosPasos) {
-  llamar("cargar", {{"disponible", true}, {"datos", Json::object()}});
+  cargarVacia();
   llamar("abrirTienda", {{"tienda", {{"nombre", "Vieja"}}}, {"conEjemplos", false}});
   const std::string copia = nucleo.textoCopia();
   EXPECT_EQ(llamar("nombreCopia")["valor"], "quimbo-2025-01-31.json");
 
-  EXPECT_EQ(Json::parse(nucleo.comprobarCopia("{}"))["error"],
-            "Ese fichero no es una copia de Quimbo.");
+  const Json malo = Json::parse(nucleo.comprobarCopia("{}"));
+  EXPECT_EQ(malo["error"], "Ese fichero no es una copia de Quimbo.");
+  EXPECT_EQ(malo["tipo"], "fichero");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
   EXPECT_EQ(nucleo.comprobarCopia(copia),
             R"({"ok":true,"valor":{"escribirBaseDeDatos":true},"escrituras":[]})");
@@ -82,27 +196,30 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   Json otra = Json::parse(copia);
   otra["contenido"]["ajustes"][0]["valor"]["nombre"] = "Nueva";
   ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(otra.dump()))["ok"]);
+  // What the database must hold is what the restore keeps.
+  EXPECT_EQ(Json::parse(nucleo.contenidoPendiente())["ajustes"][0]["valor"]["nombre"], "Nueva");
   // Until the database step is done the shop is the old one.
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
   EXPECT_TRUE(llamar("aplicarCopia")["ok"]);
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Nueva");
+  EXPECT_EQ(nucleo.contenidoPendiente(), "null");
 }
 
 TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
   // A store that cannot be read counts as a failed read: memory only.
-  EXPECT_TRUE(llamar("cargar", {{"disponible", true},
-                                {"datos", {{"productos", {{{"nombre", "sin id"}}}}}}})["ok"]);
+  EXPECT_TRUE(Json::parse(nucleo.cargar(
+      R"({"disponible":true,"contenido":{"productos":[{"nombre":"sin id"}]}})"))["ok"]);
   auto estado = llamar("estado")["valor"];
   EXPECT_FALSE(estado["cargando"]);
   EXPECT_FALSE(estado["guardaEnElAparato"]);
   EXPECT_EQ(estado["aviso"], nullptr);
   EXPECT_EQ(
-      nucleo.llamar("cargar", "{\"disponible\":"),
-      R"({"ok":false,"error":"Ese fichero no es un JSON válido: hay un error en la línea 1, columna 15."})");
+      nucleo.cargar("{\"disponible\":"),
+      R"({"ok":false,"tipo":"interno","error":"Ese fichero no es un JSON válido: hay un error en la línea 1, columna 15."})");
 }
 
 TEST_F(NucleoTest, SoloMemoria) {
-  llamar("cargar", {{"disponible", false}});
+  ASSERT_TRUE(Json::parse(nucleo.cargar(R"({"disponible":false})"))["ok"]);
   auto abrir = llamar("abrirTienda", {{"tienda", {{"nombre", "X"}}}, {"conEjemplos", true}});
   EXPECT_TRUE(abrir["escrituras"].empty());
   EXPECT_FALSE(llamar("estado")["valor"]["guardaEnElAparato"]);
@@ -111,7 +228,7 @@ TEST_F(NucleoTest, SoloMemoria) {
 }
 
 TEST_F(NucleoTest, EscrituraFallidaDaElAviso) {
-  llamar("cargar", {{"disponible", true}, {"datos", Json::object()}});
+  cargarVacia();
   llamar("fallaEscritura");
   auto estado = llamar("estado")["valor"];
   EXPECT_FALSE(estado["guardaEnElAparato"]);

@@ -1,0 +1,225 @@
+#pragma once
+// The arguments of the store's operations as the interface passes them, one
+// struct per operation, read by the same field codec as the records: a
+// missing or mistyped argument is refused before anything changes.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/registros.hpp"
+
+namespace quimbo {
+
+struct ArgsAbrirTienda {
+  static constexpr const char* kTipo = "ArgsAbrirTienda";
+  Tienda tienda;
+  bool conEjemplos = false;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("tienda", s.tienda, Falta::kError);
+    v("conEjemplos", s.conEjemplos, Falta::kError);
+  }
+};
+
+struct ArgsTienda {
+  static constexpr const char* kTipo = "ArgsTienda";
+  Tienda tienda;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("tienda", s.tienda, Falta::kError);
+  }
+};
+
+struct ArgsCodigo {
+  static constexpr const char* kTipo = "ArgsCodigo";
+  std::string codigo;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("codigo", s.codigo, Falta::kError);
+  }
+};
+
+struct ArgsId {
+  static constexpr const char* kTipo = "ArgsId";
+  std::string id;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+  }
+};
+
+// `caja` is "mostrador" (the counter) or "movil" (the phone).
+struct ArgsCaja {
+  static constexpr const char* kTipo = "ArgsCaja";
+  std::string caja;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+  }
+};
+
+struct ArgsAñadir {
+  static constexpr const char* kTipo = "ArgsAnadir";
+  std::string caja;
+  std::string productoId;
+  double cantidad = 1;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+    v("productoId", s.productoId, Falta::kError);
+    v("cantidad", s.cantidad, Falta::kOpcional);
+  }
+};
+
+struct ArgsAñadirPorCodigo {
+  static constexpr const char* kTipo = "ArgsAnadirPorCodigo";
+  std::string caja;
+  std::string codigo;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+    v("codigo", s.codigo, Falta::kError);
+  }
+};
+
+struct ArgsLinea {
+  static constexpr const char* kTipo = "ArgsLinea";
+  std::string caja;
+  std::string productoId;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+    v("productoId", s.productoId, Falta::kError);
+  }
+};
+
+struct ArgsCambiarCantidad {
+  static constexpr const char* kTipo = "ArgsCambiarCantidad";
+  std::string caja;
+  std::string productoId;
+  double cantidad = 0;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+    v("productoId", s.productoId, Falta::kError);
+    v("cantidad", s.cantidad, Falta::kError);
+  }
+};
+
+struct ArgsCobrar {
+  static constexpr const char* kTipo = "ArgsCobrar";
+  std::string caja;
+  std::string pago;  // "efectivo"; anything else is card
+  double entregado = 0;
+  std::optional<std::string> clienteId;
+  bool conFactura = false;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("caja", s.caja, Falta::kError);
+    v("pago", s.pago, Falta::kError);
+    v("entregado", s.entregado, Falta::kError);
+    v("clienteId", s.clienteId, Falta::kOpcional);
+    v("conFactura", s.conFactura, Falta::kOpcional);
+  }
+};
+
+// A new record comes with an empty `id`; the store gives it one.
+struct ArgsGuardarProducto {
+  static constexpr const char* kTipo = "ArgsGuardarProducto";
+  Producto producto;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("producto", s.producto, Falta::kError);
+  }
+};
+
+struct ArgsGuardarCliente {
+  static constexpr const char* kTipo = "ArgsGuardarCliente";
+  Cliente cliente;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("cliente", s.cliente, Falta::kError);
+  }
+};
+
+struct ArgsRecibirGenero {
+  static constexpr const char* kTipo = "ArgsRecibirGenero";
+  std::string proveedorId;
+  std::string albaran;
+  std::vector<LineaCompra> lineas;
+  std::map<std::string, double> pvps;  // product id → new price with VAT
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("proveedorId", s.proveedorId, Falta::kError);
+    v("albaran", s.albaran, Falta::kError);
+    v("lineas", s.lineas, Falta::kError);
+    v("pvps", s.pvps, Falta::kOpcional);
+  }
+};
+
+struct ArgsAjustarStock {
+  static constexpr const char* kTipo = "ArgsAjustarStock";
+  std::string productoId;
+  double cantidad = 0;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("productoId", s.productoId, Falta::kError);
+    v("cantidad", s.cantidad, Falta::kError);
+  }
+};
+
+struct ArgsFacturarVenta {
+  static constexpr const char* kTipo = "ArgsFacturarVenta";
+  std::string ventaId;
+  std::string clienteId;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("ventaId", s.ventaId, Falta::kError);
+    v("clienteId", s.clienteId, Falta::kError);
+  }
+};
+
+struct ArgsCerrarCaja {
+  static constexpr const char* kTipo = "ArgsCerrarCaja";
+  double contado = 0;
+  double esperado = 0;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("contado", s.contado, Falta::kError);
+    v("esperado", s.esperado, Falta::kError);
+  }
+};
+
+struct ArgsAvisar {
+  static constexpr const char* kTipo = "ArgsAvisar";
+  std::string texto;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("texto", s.texto, Falta::kError);
+  }
+};
+
+// `titulo` null closes the lock overlay.
+struct ArgsBloquear {
+  static constexpr const char* kTipo = "ArgsBloquear";
+  std::optional<std::string> titulo;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("titulo", s.titulo, Falta::kPorDefecto);
+  }
+};
+
+struct RespuestaCobro {
+  static constexpr const char* kTipo = "RespuestaCobro";
+  Venta venta;
+  std::optional<Factura> factura;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("venta", s.venta, Falta::kError);
+    v("factura", s.factura, Falta::kPorDefecto);
+  }
+};
+
+}  // namespace quimbo

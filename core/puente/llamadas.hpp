@@ -1,0 +1,65 @@
+#pragma once
+// Every call the interface can make into the core, in one list: its name,
+// whether it is a view (reads only, writes nothing) or an operation (changes
+// the shop), and the function behind it, whose argument and answer types
+// are described values (campos.hpp). The core's dispatcher (nucleo.cpp) and
+// the generator of the interface's types (generar_tipos.cpp) both walk this
+// list, so the two sides of the bridge cannot drift apart.
+//
+// A screen's views live in core/vistas/, one file per screen.
+
+#include "core/puente/operaciones.hpp"
+#include "core/vistas/bienvenida.hpp"
+#include "core/vistas/raiz.hpp"
+
+namespace quimbo {
+
+// Calls r.vista(nombre, f) and r.operacion(nombre, f) for every call, f
+// being Resultado<V> (*)(Almacen&, const A&).
+template <class Registro>
+void llamadas(Registro& r) {
+  namespace o = operaciones;
+  namespace v = vistas;
+
+  // Root view and layouts.
+  r.vista("estado", &v::estado);
+  r.vista("cabecera", &v::cabecera);
+
+  // Welcome screen.
+  r.vista("tiposDeTienda", &v::tiposDeTienda);
+  r.vista("formularioAlta", &v::formularioAlta);
+  r.vista("altaDeTienda", &v::altaDeTienda);
+  r.vista("tiendaDeEjemplo", &v::tiendaDeEjemplo);
+
+  // Lookups and carts.
+  r.vista("porCodigo", &o::porCodigo);
+  r.vista("porId", &o::porId);
+  r.vista("carrito", &o::carrito);
+  r.operacion("añadir", &o::añadir);
+  r.operacion("añadirPorCodigo", &o::añadirPorCodigo);
+  r.operacion("cambiarCantidad", &o::cambiarCantidad);
+  r.operacion("quitar", &o::quitar);
+  r.operacion("vaciarCarrito", &o::vaciarCarrito);
+
+  // Records.
+  r.operacion("cobrar", &o::cobrar);
+  r.operacion("guardarProducto", &o::guardarProducto);
+  r.operacion("guardarCliente", &o::guardarCliente);
+  r.operacion("recibirGenero", &o::recibirGenero);
+  r.operacion("ajustarStock", &o::ajustarStock);
+  r.operacion("facturarVenta", &o::facturarVenta);
+  r.operacion("cerrarCaja", &o::cerrarCaja);
+
+  // The shop as a whole, notices and the device.
+  r.operacion("abrirTienda", &o::abrirTienda);
+  r.operacion("guardarTienda", &o::guardarTienda);
+  r.operacion("borrarTodo", &o::borrarTodo);
+  r.vista("nombreCopia", &o::nombreCopia);
+  r.operacion("aplicarCopia", &o::aplicarCopia);
+  r.operacion("descartarCopia", &o::descartarCopia);
+  r.operacion("avisar", &o::avisar);
+  r.operacion("bloquear", &o::bloquear);
+  r.operacion("fallaEscritura", &o::fallaEscritura);
+}
+
+}  // namespace quimbo

@@ -1,0 +1,157 @@
+#include "core/puente/operaciones.hpp"
+
+#include "core/copia.hpp"
+
+namespace quimbo::operaciones {
+
+namespace {
+
+// The two tills; any other name is a mistake of the caller, not a third till.
+std::optional<Fallo> cajaDesconocida(const std::string& caja) {
+  if (caja == "mostrador" || caja == "movil") return std::nullopt;
+  return Fallo{"«caja» tiene que ser «mostrador» o «movil»."};
+}
+
+std::optional<Producto> copiaDe(const Producto* p) {
+  return p ? std::optional<Producto>(*p) : std::nullopt;
+}
+
+}  // namespace
+
+Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&) {
+  a.fallaEscritura();
+  return Nada{};
+}
+
+Resultado<Nada> abrirTienda(Almacen& a, const ArgsAbrirTienda& args) {
+  a.abrirTienda(args.tienda, args.conEjemplos);
+  return Nada{};
+}
+
+Resultado<Nada> guardarTienda(Almacen& a, const ArgsTienda& args) {
+  a.guardarTienda(args.tienda);
+  return Nada{};
+}
+
+Resultado<Nada> borrarTodo(Almacen& a, const SinArgumentos&) {
+  a.borrarTodo();
+  return Nada{};
+}
+
+Resultado<std::string> nombreCopia(Almacen& a, const SinArgumentos&) {
+  return nombreFicheroCopia(a.reloj().ahoraMs());
+}
+
+Resultado<Nada> aplicarCopia(Almacen& a, const SinArgumentos&) {
+  if (!a.restaurarCopia()) {
+    return Fallo{"No hay ninguna copia comprobada que restaurar.", TipoFallo::kInterno};
+  }
+  return Nada{};
+}
+
+Resultado<Nada> descartarCopia(Almacen& a, const SinArgumentos&) {
+  a.descartarCopia();
+  return Nada{};
+}
+
+Resultado<std::optional<Producto>> porCodigo(Almacen& a, const ArgsCodigo& args) {
+  return copiaDe(a.porCodigo(args.codigo));
+}
+
+Resultado<std::optional<Producto>> porId(Almacen& a, const ArgsId& args) {
+  return copiaDe(a.porId(args.id));
+}
+
+Resultado<std::vector<LineaVenta>> carrito(Almacen& a, const ArgsCaja& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  return a.carrito(args.caja);
+}
+
+Resultado<Nada> añadir(Almacen& a, const ArgsAñadir& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  const Producto* p = a.porId(args.productoId);
+  if (!p) return Fallo{"Ese producto ya no está en el catálogo."};
+  a.añadir(args.caja, *p, args.cantidad);
+  return Nada{};
+}
+
+Resultado<std::optional<Producto>> añadirPorCodigo(Almacen& a, const ArgsAñadirPorCodigo& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  return copiaDe(a.añadirPorCodigo(args.caja, args.codigo));
+}
+
+Resultado<Nada> cambiarCantidad(Almacen& a, const ArgsCambiarCantidad& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  a.cambiarCantidad(args.caja, args.productoId, args.cantidad);
+  return Nada{};
+}
+
+Resultado<Nada> quitar(Almacen& a, const ArgsLinea& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  a.quitar(args.caja, args.productoId);
+  return Nada{};
+}
+
+Resultado<Nada> vaciarCarrito(Almacen& a, const ArgsCaja& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  a.vaciarCarrito(args.caja);
+  return Nada{};
+}
+
+Resultado<RespuestaCobro> cobrar(Almacen& a, const ArgsCobrar& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  // A second press of the checkout's button finds the cart already emptied
+  // by the first: it must not number an empty sale.
+  if (a.carrito(args.caja).empty()) return Fallo{"No hay nada que cobrar: el carrito está vacío."};
+  Cobro c;
+  c.caja = args.caja;
+  c.pago = args.pago;
+  c.entregado = args.entregado;
+  c.clienteId = args.clienteId;
+  c.conFactura = args.conFactura;
+  auto r = a.cobrar(c);
+  return RespuestaCobro{std::move(r.venta), std::move(r.factura)};
+}
+
+Resultado<Producto> guardarProducto(Almacen& a, const ArgsGuardarProducto& args) {
+  return a.guardarProducto(args.producto);
+}
+
+Resultado<Cliente> guardarCliente(Almacen& a, const ArgsGuardarCliente& args) {
+  return a.guardarCliente(args.cliente);
+}
+
+Resultado<Compra> recibirGenero(Almacen& a, const ArgsRecibirGenero& args) {
+  Recepcion r;
+  r.proveedorId = args.proveedorId;
+  r.albaran = args.albaran;
+  r.lineas = args.lineas;
+  r.pvps = args.pvps;
+  return a.recibirGenero(r);
+}
+
+Resultado<Nada> ajustarStock(Almacen& a, const ArgsAjustarStock& args) {
+  a.ajustarStock(args.productoId, args.cantidad);
+  return Nada{};
+}
+
+Resultado<Factura> facturarVenta(Almacen& a, const ArgsFacturarVenta& args) {
+  return a.facturarVenta(args.ventaId, args.clienteId);
+}
+
+Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args) {
+  a.cerrarCaja(args.contado, args.esperado);
+  return Nada{};
+}
+
+Resultado<Nada> avisar(Almacen& a, const ArgsAvisar& args) {
+  a.avisar(args.texto);
+  return Nada{};
+}
+
+Resultado<Nada> bloquear(Almacen& a, const ArgsBloquear& args) {
+  a.bloquear(args.titulo);
+  return Nada{};
+}
+
+}  // namespace quimbo::operaciones

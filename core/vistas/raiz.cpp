@@ -1,0 +1,18 @@
+#include "core/vistas/raiz.hpp"
+
+#include "core/texto.hpp"
+
+namespace quimbo::vistas {
+
+Resultado<VistaEstado> estado(Almacen& a, const SinArgumentos&) {
+  return VistaEstado{a.cargando(), a.guardaEnElAparato(), a.tienda(), a.aviso(), a.bloqueada()};
+}
+
+Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&) {
+  const auto& t = a.tienda();
+  return VistaCabecera{t && t->nombre ? *t->nombre : "",
+                       textoFechaLarga(a.reloj().ahoraMs(), a.reloj()), textoDinero(a.cajaDeHoy()),
+                       static_cast<int>(a.porReponer())};
+}
+
+}  // namespace quimbo::vistas

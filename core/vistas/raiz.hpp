@@ -1,0 +1,47 @@
+#pragma once
+// What the root view and the two layouts draw: the state the root chooses
+// by, and the figures over the layouts, already written out.
+
+#include <optional>
+#include <string>
+
+#include "core/almacen.hpp"
+
+namespace quimbo::vistas {
+
+struct VistaEstado {
+  static constexpr const char* kTipo = "VistaEstado";
+  bool cargando = true;
+  bool guardaEnElAparato = true;
+  std::optional<Tienda> tienda;
+  std::optional<std::string> aviso;
+  std::optional<std::string> bloqueada;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("cargando", s.cargando, Falta::kError);
+    v("guardaEnElAparato", s.guardaEnElAparato, Falta::kError);
+    v("tienda", s.tienda, Falta::kPorDefecto);
+    v("aviso", s.aviso, Falta::kPorDefecto);
+    v("bloqueada", s.bloqueada, Falta::kPorDefecto);
+  }
+};
+
+struct VistaCabecera {
+  static constexpr const char* kTipo = "VistaCabecera";
+  std::string nombre;
+  std::string fechaLarga;  // "viernes, 31 de enero"
+  std::string cajaDeHoy;   // today's takings as money text
+  int reponer = 0;         // products at or below their minimum
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("nombre", s.nombre, Falta::kError);
+    v("fechaLarga", s.fechaLarga, Falta::kError);
+    v("cajaDeHoy", s.cajaDeHoy, Falta::kError);
+    v("reponer", s.reponer, Falta::kError);
+  }
+};
+
+Resultado<VistaEstado> estado(Almacen& a, const SinArgumentos&);
+Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&);
+
+}  // namespace quimbo::vistas

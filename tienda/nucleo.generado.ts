@@ -1,0 +1,296 @@
+// The bridge into the core, as the core's list of calls describes it
+// (core/puente/llamadas.hpp). Written by core/puente/generar_tipos.cpp:
+// do not edit; `make tipos-nucleo` writes it again, and a core test fails
+// while it is out of date.
+
+/** The database's stores, in the order they are always processed, with
+ * the field that keys their records. */
+export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos'] as const;
+export type Almacen = (typeof ALMACENES)[number];
+export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id' };
+
+/** What kind of failure: the message of the first two is shown as it is. */
+export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';
+
+export type SinArgumentos = Record<string, never>;
+
+export interface Tienda {
+  nombre?: string;
+  tipo?: string;
+  fiscal?: string;
+  nif?: string;
+  direccion?: string;
+  cp?: string;
+  poblacion?: string;
+  telefono?: string;
+  email?: string;
+  iva?: number;
+  margen?: number;
+  serieTicket?: string;
+  serieFactura?: string;
+  pieTicket?: string;
+  [otro: string]: unknown;
+}
+
+export interface VistaEstado {
+  cargando: boolean;
+  guardaEnElAparato: boolean;
+  tienda: Tienda | null;
+  aviso: string | null;
+  bloqueada: string | null;
+}
+
+export interface VistaCabecera {
+  nombre: string;
+  fechaLarga: string;
+  cajaDeHoy: string;
+  reponer: number;
+}
+
+export interface TipoDeTienda {
+  id: string;
+  titulo: string;
+  ejemplos: string;
+  iva: number;
+  margen: number;
+}
+
+export interface FormularioAlta {
+  nombre: string;
+  email: string;
+  telefono: string;
+  tipo: string | null;
+  fiscal: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  serieTicket: string;
+  serieFactura: string;
+  pieTicket: string;
+}
+
+export interface ArgsAltaDeTienda {
+  paso: number;
+  formulario: FormularioAlta;
+}
+
+export interface PasoAlta {
+  mensaje: string;
+  paso: number;
+  formulario: FormularioAlta;
+  tienda: Tienda | null;
+}
+
+export interface ArgsCodigo {
+  codigo: string;
+}
+
+export interface Producto {
+  id: string;
+  codigo: string;
+  nombre: string;
+  categoria: string;
+  precio: number;
+  iva: number;
+  coste: number;
+  stock: number;
+  stockMin: number;
+  unidad: string;
+  [otro: string]: unknown;
+}
+
+export interface ArgsId {
+  id: string;
+}
+
+export interface ArgsCaja {
+  caja: string;
+}
+
+export interface LineaVenta {
+  productoId: string;
+  codigo: string;
+  nombre: string;
+  cantidad: number;
+  precio: number;
+  iva: number;
+  unidad: string;
+  [otro: string]: unknown;
+}
+
+export interface ArgsAnadir {
+  caja: string;
+  productoId: string;
+  cantidad?: number;
+}
+
+export interface ArgsAnadirPorCodigo {
+  caja: string;
+  codigo: string;
+}
+
+export interface ArgsCambiarCantidad {
+  caja: string;
+  productoId: string;
+  cantidad: number;
+}
+
+export interface ArgsLinea {
+  caja: string;
+  productoId: string;
+}
+
+export interface ArgsCobrar {
+  caja: string;
+  pago: string;
+  entregado: number;
+  clienteId?: string | null;
+  conFactura?: boolean;
+}
+
+export interface Venta {
+  id: string;
+  numero: string;
+  fecha: string;
+  lineas: LineaVenta[];
+  pago: string;
+  entregado: number;
+  cambio: number;
+  clienteId: string | null;
+  facturaId: string | null;
+  origen: string;
+  [otro: string]: unknown;
+}
+
+export interface Factura {
+  id: string;
+  numero: string;
+  fecha: string;
+  clienteId: string;
+  ventaId: string;
+  lineas: LineaVenta[];
+  [otro: string]: unknown;
+}
+
+export interface RespuestaCobro {
+  venta: Venta;
+  factura: Factura | null;
+}
+
+export interface ArgsGuardarProducto {
+  producto: Producto;
+}
+
+export interface Cliente {
+  id: string;
+  nombre: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  telefono: string;
+  email: string;
+  [otro: string]: unknown;
+}
+
+export interface ArgsGuardarCliente {
+  cliente: Cliente;
+}
+
+export interface LineaCompra {
+  productoId: string;
+  codigo: string;
+  nombre: string;
+  cantidad: number;
+  coste: number;
+  iva: number;
+  [otro: string]: unknown;
+}
+
+export interface ArgsRecibirGenero {
+  proveedorId: string;
+  albaran: string;
+  lineas: LineaCompra[];
+  pvps?: Record<string, number>;
+}
+
+export interface Compra {
+  id: string;
+  numero: string;
+  fecha: string;
+  proveedorId: string;
+  albaran: string;
+  lineas: LineaCompra[];
+  [otro: string]: unknown;
+}
+
+export interface ArgsAjustarStock {
+  productoId: string;
+  cantidad: number;
+}
+
+export interface ArgsFacturarVenta {
+  ventaId: string;
+  clienteId: string;
+}
+
+export interface ArgsCerrarCaja {
+  contado: number;
+  esperado: number;
+}
+
+export interface ArgsAbrirTienda {
+  tienda: Tienda;
+  conEjemplos: boolean;
+}
+
+export interface ArgsTienda {
+  tienda: Tienda;
+}
+
+export interface ArgsAvisar {
+  texto: string;
+}
+
+export interface ArgsBloquear {
+  titulo: string | null;
+}
+
+/** The views: they read, and write nothing. */
+export interface Vistas {
+  estado: { argumentos: SinArgumentos; valor: VistaEstado };
+  cabecera: { argumentos: SinArgumentos; valor: VistaCabecera };
+  tiposDeTienda: { argumentos: SinArgumentos; valor: TipoDeTienda[] };
+  formularioAlta: { argumentos: SinArgumentos; valor: FormularioAlta };
+  altaDeTienda: { argumentos: ArgsAltaDeTienda; valor: PasoAlta };
+  tiendaDeEjemplo: { argumentos: SinArgumentos; valor: Tienda };
+  porCodigo: { argumentos: ArgsCodigo; valor: Producto | null };
+  porId: { argumentos: ArgsId; valor: Producto | null };
+  carrito: { argumentos: ArgsCaja; valor: LineaVenta[] };
+  nombreCopia: { argumentos: SinArgumentos; valor: string };
+}
+
+/** The operations: they change the shop. */
+export interface Operaciones {
+  añadir: { argumentos: ArgsAnadir; valor: null };
+  añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
+  cambiarCantidad: { argumentos: ArgsCambiarCantidad; valor: null };
+  quitar: { argumentos: ArgsLinea; valor: null };
+  vaciarCarrito: { argumentos: ArgsCaja; valor: null };
+  cobrar: { argumentos: ArgsCobrar; valor: RespuestaCobro };
+  guardarProducto: { argumentos: ArgsGuardarProducto; valor: Producto };
+  guardarCliente: { argumentos: ArgsGuardarCliente; valor: Cliente };
+  recibirGenero: { argumentos: ArgsRecibirGenero; valor: Compra };
+  ajustarStock: { argumentos: ArgsAjustarStock; valor: null };
+  facturarVenta: { argumentos: ArgsFacturarVenta; valor: Factura };
+  cerrarCaja: { argumentos: ArgsCerrarCaja; valor: null };
+  abrirTienda: { argumentos: ArgsAbrirTienda; valor: null };
+  guardarTienda: { argumentos: ArgsTienda; valor: null };
+  borrarTodo: { argumentos: SinArgumentos; valor: null };
+  aplicarCopia: { argumentos: SinArgumentos; valor: null };
+  descartarCopia: { argumentos: SinArgumentos; valor: null };
+  avisar: { argumentos: ArgsAvisar; valor: null };
+  bloquear: { argumentos: ArgsBloquear; valor: null };
+  fallaEscritura: { argumentos: SinArgumentos; valor: null };
+}
