@@ -343,8 +343,12 @@ void elementosDe(std::string_view nombre, Trabajo& w) {
     w.cps.push_back(c);
   }
   std::vector<char32_t>& cps = w.cps;
+  // A tilde taken into its "ñ" is marked, not erased: erasing from the
+  // middle of a long name would cost its length each time.
+  constexpr char32_t kTomada = 0xFFFFFFFF;
   for (size_t i = 0; i < cps.size(); ++i) {
     char32_t c = cps[i];
+    if (c == kTomada) continue;
     // Spanish "ñ": an "n" followed by a tilde, even with accents of lower
     // class between them.
     if (c == U'n' || c == U'N') {
@@ -352,7 +356,7 @@ void elementosDe(std::string_view nombre, Trabajo& w) {
         uint8_t clase = claseCombinacion(cps[j]);
         if (clase == 0) break;
         if (cps[j] == 0x0303) {
-          cps.erase(cps.begin() + static_cast<std::ptrdiff_t>(j));
+          cps[j] = kTomada;
           c = c == U'n' ? U'ñ' : U'Ñ';
           break;
         }

@@ -115,11 +115,23 @@ FechaCivil civilLocal(double ms, const Reloj& reloj) {
 
 double msDesdeLocal(const Reloj& reloj, int anio, int mes, int dia, int hora, int minuto) {
   const double local = msDesdeCivil(anio, mes, dia, hora, minuto);
-  // The offset belongs to the instant we are looking for: guess with the
-  // offset at the local reading, then take the offset of that guess.
-  const double guess = local - reloj.desfaseMinutos(local) * 60000.0;
-  const double utc = local - reloj.desfaseMinutos(guess) * 60000.0;
-  return utc;
+  // As JavaScript's Date: a zone changes its offset at most once in a day,
+  // so the offsets a day before and a day after are the candidates. Of the
+  // instants that read as this local time, the earlier (the repeated hour
+  // of autumn gives the first pass); when none does (the hour skipped in
+  // spring), the offset in force before the change.
+  const int antes = reloj.desfaseMinutos(local - kMsDia);
+  const int despues = reloj.desfaseMinutos(local + kMsDia);
+  double mejor = 0;
+  bool hay = false;
+  for (int desfase : {antes, despues}) {
+    const double utc = local - desfase * 60000.0;
+    if (reloj.desfaseMinutos(utc) == desfase && (!hay || utc < mejor)) {
+      mejor = utc;
+      hay = true;
+    }
+  }
+  return hay ? mejor : local - antes * 60000.0;
 }
 
 int anioActual(const Reloj& reloj) { return civilLocal(reloj.ahoraMs(), reloj).anio; }

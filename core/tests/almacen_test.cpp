@@ -265,6 +265,40 @@ TEST_F(AlmacenTest, CifrasDeCabecera) {
   EXPECT_EQ(a.cajaDeHoy(), 0);
 }
 
+// Today's takings look at today's sales and at the few out of order ahead
+// of them: a sale dated later than now must not make later sales invisible.
+TEST(Almacen, CajaDeHoyConVentasPosterioresAAhora) {
+  prueba::Tienda t;
+  auto venta = [](const char* id, const char* fecha, double precio) {
+    Venta v;
+    v.id = id;
+    v.fecha = fecha;
+    v.lineas.push_back({"p", "", "x", 1, precio, 21, "ud", Json::object()});
+    return v;
+  };
+  Contenido c;
+  c.ventas = {venta("mañana", "2025-02-01T09:00:00.000Z", 1000),
+              venta("luego", "2025-01-31T22:59:59.999Z", 1),     // 23:59:59 in Madrid
+              venta("temprano", "2025-01-30T23:00:00.000Z", 2),  // 00:00 today
+              venta("ayer", "2025-01-30T22:59:59.999Z", 400),
+              venta("antiguo", "2024-06-01T10:00:00.000Z", 300)};
+  t.almacen.cargar(true, std::move(c));
+  EXPECT_EQ(t.almacen.cajaDeHoy(), 3);
+  Producto p;
+  p.id = "q";
+  p.nombre = "Queso";
+  p.precio = 10;
+  (void)t.almacen.guardarProducto(p);
+  for (int i = 0; i < 3; ++i) {
+    t.almacen.añadir("mostrador", *t.almacen.porId("q"));
+    (void)t.almacen.cobrar({});
+  }
+  EXPECT_EQ(t.almacen.ventas()[0].fecha, "2025-01-31T09:00:00.000Z");  // newest first no more
+  EXPECT_EQ(t.almacen.cajaDeHoy(), 33);
+  t.reloj.fijar(*leerIso("2025-02-01T12:00:00.000Z"));
+  EXPECT_EQ(t.almacen.cajaDeHoy(), 1000);
+}
+
 TEST_F(AlmacenTest, SoloMemoriaTrasUnaEscrituraFallida) {
   auto& a = t.almacen;
   a.fallaEscritura();

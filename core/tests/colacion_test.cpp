@@ -358,3 +358,22 @@ TEST_F(Colacion, TextoNoValidoNoRompeElOrden) {
 
 }  // namespace
 }  // namespace quimbo
+
+namespace quimbo {
+namespace {
+
+// A name of a million bytes is keyed in one pass: every "ñ" of it, written
+// whole or as "n" and a combining tilde, once.
+TEST(ColacionLarga, UnNombreDeUnMegaEnUnaPasada) {
+  std::string entera, partida;
+  for (int i = 0; i < 350000; ++i) {
+    entera += "ñ";
+    partida += "n\u0303";
+  }
+  EXPECT_GT(partida.size(), 1000000u);
+  EXPECT_EQ(claveNombre(entera), claveNombre(partida));
+  EXPECT_LT(compararNombres(entera, entera + "a"), 0);
+}
+
+}  // namespace
+}  // namespace quimbo

@@ -48,5 +48,27 @@ TEST(Fecha, LocalYVuelta) {
   EXPECT_EQ(textoIso(msDesdeLocal(reloj, 2025, 7, 15, 9, 42)), "2025-07-15T07:42:00.000Z");
 }
 
+TEST(Fecha, CambiosDeHoraComoJavaScript) {
+  // new Date(y, m - 1, d, h, mi).toISOString() in Europe/Madrid.
+  struct Caso {
+    int mes, dia, hora, minuto;
+    const char* utc;
+  };
+  const Caso casos[] = {
+      {3, 30, 1, 59, "2025-03-30T00:59:00.000Z"},
+      {3, 30, 2, 30, "2025-03-30T01:30:00.000Z"},  // skipped: read as 03:30
+      {3, 30, 3, 0, "2025-03-30T01:00:00.000Z"},
+      {10, 26, 1, 59, "2025-10-25T23:59:00.000Z"},
+      {10, 26, 2, 30, "2025-10-26T00:30:00.000Z"},  // repeated: the first pass
+      {10, 26, 3, 0, "2025-10-26T02:00:00.000Z"},
+      {10, 27, 0, 0, "2025-10-26T23:00:00.000Z"},
+  };
+  RelojFijo reloj(0, desfaseMadrid);
+  for (const auto& c : casos) {
+    EXPECT_EQ(textoIso(msDesdeLocal(reloj, 2025, c.mes, c.dia, c.hora, c.minuto)), c.utc)
+        << c.mes << "-" << c.dia << " " << c.hora << ":" << c.minuto;
+  }
+}
+
 }  // namespace
 }  // namespace quimbo
