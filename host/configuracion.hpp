@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "host/politica_contenido.hpp"
+
 namespace quimbo::host {
 
 inline constexpr std::string_view kNombre = "Quimbo";
@@ -50,13 +52,12 @@ struct Color {
 // What the window shows before the page paints: the page's own background.
 inline constexpr Color kFondo{0xCD, 0xC8, 0xB8};
 
-// Sent with every answer. connect-src is only 'self' (the fallback barcode
-// reader fetches its module from our own table): the till has no message
-// channel with its host, so no ipc: source or local endpoint is needed.
-inline constexpr std::string_view kPoliticaContenido =
-    "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "
-    "script-src 'self' 'wasm-unsafe-eval'; media-src 'self' blob: mediastream:; "
-    "connect-src 'self'";
+// Sent with every answer. Written once, in politica-contenido.txt, which the
+// browser tests' server sends as well. connect-src is only 'self' (the
+// fallback barcode reader fetches its module from our own table): the till
+// has no message channel with its host, so no ipc: source or local endpoint
+// is needed.
+inline constexpr std::string_view kPoliticaContenido = generado::kPoliticaContenido;
 
 inline constexpr std::string_view kMensajeSinVentana = "no se ha podido abrir la ventana de Quimbo";
 

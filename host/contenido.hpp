@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/resultado.hpp"
+#include "host/resultado.hpp"
 
 namespace quimbo::host {
 

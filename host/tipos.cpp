@@ -1,7 +1,6 @@
 #include "host/tipos.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 #include <utility>
@@ -10,29 +9,10 @@ namespace quimbo::host {
 
 namespace {
 
-// Text types name their charset: the web view would otherwise guess it.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kTipos{{
-    {"html", "text/html; charset=utf-8"},
-    {"js", "text/javascript; charset=utf-8"},
-    {"mjs", "text/javascript; charset=utf-8"},
-    {"css", "text/css; charset=utf-8"},
-    {"txt", "text/plain; charset=utf-8"},
-    {"json", "application/json"},
-    {"map", "application/json"},
-    {"webmanifest", "application/manifest+json"},
-    {"wasm", "application/wasm"},
-    {"woff2", "font/woff2"},
-    {"woff", "font/woff"},
-    {"ttf", "font/ttf"},
-    {"otf", "font/otf"},
-    {"png", "image/png"},
-    {"svg", "image/svg+xml"},
-    {"ico", "image/x-icon"},
-    {"jpg", "image/jpeg"},
-    {"jpeg", "image/jpeg"},
-    {"webp", "image/webp"},
-    {"gif", "image/gif"},
-}};
+// From tipos-contenido.tsv, also read by the browser tests' server.
+constexpr std::pair<std::string_view, std::string_view> kTipos[] = {
+#include "host/tipos_contenido.inc"
+};
 
 }  // namespace
 

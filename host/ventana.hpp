@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/resultado.hpp"
+#include "host/resultado.hpp"
 
 namespace quimbo::host {
 
@@ -16,7 +16,7 @@ class Ventana {
 
   // Runs the window's event loop until the user closes the window. Returns
   // the cause when the web view died before it could show the page.
-  [[nodiscard]] virtual Resultado<bool> ejecutar() = 0;
+  [[nodiscard]] virtual Resultado<void> ejecutar() = 0;
 };
 
 // Returns the window, shown, focused and loading the start page, or the

@@ -122,10 +122,10 @@ VentanaGtk::~VentanaGtk() {
   if (ventana_ != nullptr) gtk_widget_destroy(ventana_);
 }
 
-Resultado<bool> VentanaGtk::ejecutar() {
+Resultado<void> VentanaGtk::ejecutar() {
   if (ventana_ != nullptr) gtk_main();
   if (fallo_) return Fallo{*fallo_};
-  return true;
+  return {};
 }
 
 void VentanaGtk::alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer yo) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "core/resultado.hpp"
 #include "host/gtk/gobjeto.hpp"
+#include "host/resultado.hpp"
 #include "host/ventana.hpp"
 
 namespace quimbo::host {
@@ -25,7 +25,7 @@ class VentanaGtk final : public Ventana {
   VentanaGtk(const VentanaGtk&) = delete;
   VentanaGtk& operator=(const VentanaGtk&) = delete;
 
-  Resultado<bool> ejecutar() override;
+  Resultado<void> ejecutar() override;
 
   GtkWindow* ventana() const { return GTK_WINDOW(ventana_); }
   WebKitWebView* vista() const { return vista_; }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "host/tests/compartidos.hpp"
+
 namespace quimbo::host {
 namespace {
 
@@ -31,6 +37,20 @@ TEST(TipoDeContenido, PorExtension) {
   };
   for (const auto& c : kCasos) {
     EXPECT_EQ(tipoDeContenido(c.nombre), c.tipo) << c.nombre;
+  }
+}
+
+// Every row of tipos-contenido.tsv, whatever the case of the name.
+TEST(TipoDeContenido, CadaFilaDelFichero) {
+  const auto filas = tiposDelFichero();
+  ASSERT_FALSE(filas.empty());
+  for (const auto& [extension, tipo] : filas) {
+    std::string mayusculas = extension;
+    std::transform(mayusculas.begin(), mayusculas.end(), mayusculas.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const std::string& nombre : {"/assets/f." + extension, "/F." + mayusculas}) {
+      EXPECT_EQ(tipoDeContenido(nombre), tipo) << nombre;
+    }
   }
 }
 

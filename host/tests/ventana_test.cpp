@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "host/tests/carpeta.hpp"
+#include "host/tests/compartidos.hpp"
 #include "host/tipos.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kPolitica =
-    "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; "
-    "script-src 'self' 'wasm-unsafe-eval'; media-src 'self' blob: mediastream:; "
-    "connect-src 'self'";
+// What the window must send: politica-contenido.txt as it is now, the same
+// file the browser tests' server reads.
+const std::string kPolitica = quimbo::host::politicaDelFichero();
 
 struct Salida {
   int estado = -1;

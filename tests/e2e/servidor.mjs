@@ -3,56 +3,79 @@
 // with the content types and the security policy of the desktop window, so
 // anything the window would refuse fails here too. Paths not in dist/ get 404,
 // except /muestrario/, the controls sample page built into build/muestrario.
+// QUIMBO_PUERTO_PRUEBAS=0 takes any free port; the first line printed names it.
 import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 
 const dist = resolve(process.env.QUIMBO_DIST ?? resolve(import.meta.dirname, '../../build/pruebas'));
 const muestrario = resolve(import.meta.dirname, '../../build/muestrario');
 const puerto = Number(process.env.QUIMBO_PUERTO_PRUEBAS ?? 41731);
+const host = resolve(import.meta.dirname, '../../host');
 
-const TIPOS = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-};
+// The window's own files, read as its build reads them (host/compartido.cmake).
+function leerPolitica(fichero) {
+  const politica = readFileSync(fichero, 'utf8').trim();
+  if (!/^[!-~][ -~]*$/.test(politica)) throw new Error(`${fichero}: ha de ser una sola línea de ASCII visible`);
+  return politica;
+}
 
-const POLITICA =
-  "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; " +
-  "script-src 'self' 'wasm-unsafe-eval'; media-src 'self' blob: mediastream:; connect-src 'self' ipc:";
+function leerTipos(fichero) {
+  const tipos = new Map();
+  readFileSync(fichero, 'utf8')
+    .split('\n')
+    .forEach((linea, i) => {
+      if (linea === '' || linea.startsWith('#')) return;
+      const fila = /^([a-z0-9]+)\t([a-z]+\/[a-z0-9.+-]+(; [a-z]+=[a-z0-9-]+)?)$/.exec(linea);
+      if (!fila || tipos.has(fila[1])) throw new Error(`${fichero}:${i + 1}: fila no válida o repetida`);
+      tipos.set(fila[1], fila[2]);
+    });
+  return tipos;
+}
 
-createServer(async (peticion, respuesta) => {
-  let ruta = decodeURIComponent(new URL(peticion.url ?? '/', 'http://x').pathname);
+const POLITICA = leerPolitica(join(host, 'politica-contenido.txt'));
+const TIPOS = leerTipos(join(host, 'tipos-contenido.tsv'));
+
+function tipoDe(fichero) {
+  return TIPOS.get(extname(fichero).slice(1).toLowerCase()) ?? 'application/octet-stream';
+}
+
+// The window's headers on every answer, found or not.
+function cabeceras(tipo) {
+  return {
+    'Content-Type': tipo,
+    'Content-Security-Policy': POLITICA,
+    'X-Content-Type-Options': 'nosniff',
+    'Cache-Control': 'no-cache',
+  };
+}
+
+function fichero(url) {
+  let ruta = decodeURIComponent(new URL(url ?? '/', 'http://x').pathname);
   let raiz = dist;
   if (ruta.startsWith('/muestrario/')) {
     raiz = muestrario;
     ruta = ruta.slice('/muestrario'.length);
   }
   if (ruta.endsWith('/')) ruta += 'index.html';
-  const fichero = normalize(join(raiz, ruta));
-  if (!fichero.startsWith(raiz)) {
-    respuesta.writeHead(404).end();
-    return;
-  }
+  const camino = normalize(join(raiz, ruta));
+  return camino.startsWith(raiz) ? camino : null;
+}
+
+const servidor = createServer(async (peticion, respuesta) => {
   try {
-    const cuerpo = await readFile(fichero);
-    respuesta.writeHead(200, {
-      'Content-Type': TIPOS[extname(fichero)] ?? 'application/octet-stream',
-      'Content-Security-Policy': POLITICA,
-      'Cache-Control': 'no-cache',
-    });
-    respuesta.end(cuerpo);
+    const camino = fichero(peticion.url);
+    if (camino) {
+      const cuerpo = await readFile(camino);
+      respuesta.writeHead(200, cabeceras(tipoDe(camino))).end(cuerpo);
+      return;
+    }
   } catch {
-    respuesta.writeHead(404).end();
+    // Not there, not a file, or a path that does not decode: 404 below.
   }
-}).listen(puerto, '127.0.0.1', () => {
-  console.log(`dist/ en http://127.0.0.1:${puerto}`);
+  respuesta.writeHead(404, cabeceras('text/plain; charset=utf-8')).end('No encontrado');
+});
+servidor.listen(puerto, '127.0.0.1', () => {
+  console.log(`dist/ en http://127.0.0.1:${servidor.address().port}`);
 });
