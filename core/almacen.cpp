@@ -117,6 +117,12 @@ void Almacen::cargar(bool disponible, std::optional<Contenido> datos) {
   cargando_ = false;
 }
 
+void Almacen::cargarDañada(std::string mensaje) {
+  ponerContenido(Contenido{}, Origen::kBaseDeDatos);
+  datosDañados_ = std::move(mensaje);
+  cargando_ = false;
+}
+
 void Almacen::fallaEscritura() {
   soloMemoria_ = true;
   guardaEnElAparato_ = false;
@@ -125,6 +131,7 @@ void Almacen::fallaEscritura() {
 }
 
 void Almacen::ponerContenido(Contenido c, Origen origen) {
+  datosDañados_.reset();
   // Lists as each origin leaves them: the database's and a backup's in name
   // and newest-first order (customers in the file's order after a restore);
   // a new shop's samples in the order they were made.

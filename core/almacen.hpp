@@ -92,6 +92,11 @@ class Almacen {
   // read, or nullopt when reading failed (then the shop stays empty, in
   // memory-only mode).
   void cargar(bool disponible, std::optional<Contenido> datos);
+  // Start-up found the database readable but its content damaged: the
+  // store starts empty and keeps writing (a restore or an erase mends the
+  // database), and says what is wrong until then.
+  void cargarDañada(std::string mensaje);
+  [[nodiscard]] const std::optional<std::string>& datosDañados() const { return datosDañados_; }
   // A background write failed: memory-only mode and the notice.
   void fallaEscritura();
 
@@ -174,6 +179,7 @@ class Almacen {
   std::optional<std::string> bloqueada_;
   std::vector<Json> otrosAjustes_;
   std::optional<Contenido> copiaPendiente_;
+  std::optional<std::string> datosDañados_;
 
   std::unordered_map<std::string, std::size_t> productoPorId_;
   std::unordered_map<std::string, std::vector<std::size_t>> productosPorCodigo_;

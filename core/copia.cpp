@@ -5,6 +5,7 @@
 #include "core/escritor_json.hpp"
 #include "core/fecha.hpp"
 #include "core/lector.hpp"
+#include "core/texto.hpp"
 #include "core/utf8.hpp"
 
 namespace quimbo {
@@ -88,6 +89,18 @@ std::string textoContenido(const Contenido& c) {
   std::string out;
   anexarAlmacenes(out, c.ajustes, ListasDe{c}, false);
   return out;
+}
+
+ResumenCopia resumirCopia(const Contenido& c, const Reloj& reloj) {
+  ResumenCopia r;
+  r.nombre = c.tienda && c.tienda->nombre ? *c.tienda->nombre : "";
+  r.ventas = static_cast<int>(c.ventas.size());
+  const Venta* ultima = nullptr;
+  for (const auto& v : c.ventas) {
+    if (!ultima || v.fecha > ultima->fecha) ultima = &v;
+  }
+  if (ultima) r.ultimaVenta = textoFechaHora(ultima->fecha, reloj);
+  return r;
 }
 
 std::string nombreFicheroCopia(double ms) {

@@ -35,6 +35,27 @@ std::string textoCopia(const Almacen& almacen);
 // must hold them after a restore: exactly what the restore keeps.
 std::string textoContenido(const Contenido& c);
 
+// What a checked backup holds, for the shopkeeper to recognise it before
+// it replaces the shop.
+struct ResumenCopia {
+  static constexpr const char* kTipo = "ResumenCopia";
+  bool escribirBaseDeDatos = false;  // the restore will write the database
+  std::string nombre;                // the shop's name
+  int ventas = 0;
+  std::string ultimaVenta;  // date and time of the latest sale, or ""
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("escribirBaseDeDatos", s.escribirBaseDeDatos, Falta::kError);
+    v("nombre", s.nombre, Falta::kError);
+    v("ventas", s.ventas, Falta::kError);
+    v("ultimaVenta", s.ultimaVenta, Falta::kError);
+  }
+};
+
+// Returns the summary of a checked backup's content (escribirBaseDeDatos
+// left to the caller).
+ResumenCopia resumirCopia(const Contenido& c, const Reloj& reloj);
+
 // Returns "quimbo-YYYY-MM-DD.json" for the UTC date of the instant ms.
 std::string nombreFicheroCopia(double ms);
 

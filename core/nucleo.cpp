@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/copia.hpp"
+#include "core/diario.hpp"
 #include "core/escritor_json.hpp"
 #include "core/lector.hpp"
 #include "core/puente/llamadas.hpp"
@@ -100,9 +101,14 @@ std::string Nucleo::cargar(std::string_view texto) {
       return fallo(
           {l.errorJson.value_or("Los datos de la carga no son JSON."), TipoFallo::kInterno});
     }
-    std::optional<Contenido> datos;
-    if (l.hayAlmacenes && !l.errorRegistro) datos = std::move(l.contenido);
-    almacen_.cargar(l.otros.value("disponible", false), std::move(datos));
+    const bool disponible = l.otros.value("disponible", false);
+    if (disponible && l.hayAlmacenes && l.errorRegistro) {
+      almacen_.cargarDañada(*l.errorRegistro);
+    } else {
+      std::optional<Contenido> datos;
+      if (l.hayAlmacenes) datos = std::move(l.contenido);
+      almacen_.cargar(disponible, std::move(datos));
+    }
     return exito(nullptr);
   } catch (const std::bad_alloc&) {
     return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
@@ -110,11 +116,18 @@ std::string Nucleo::cargar(std::string_view texto) {
 }
 
 std::string Nucleo::comprobarCopia(std::string_view bytes) {
+  return comprobarCopiaSegura(bytes, {});
+}
+
+std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario) {
   try {
-    auto c = quimbo::comprobarCopia(bytes);
+    auto c = quimbo::comprobarCopia(instantanea);
     if (!c.ok()) return fallo(c.fallo());
+    if (auto d = aplicarDiario(c.valor(), diario); !d.ok()) return fallo(d.fallo());
+    ResumenCopia resumen = resumirCopia(c.valor(), reloj());
+    resumen.escribirBaseDeDatos = almacen_.guardaEnElAparato();
     almacen_.prepararCopia(std::move(c).valor());
-    return exito(Json{{"escribirBaseDeDatos", almacen_.guardaEnElAparato()}});
+    return exito(aJson(resumen));
   } catch (const std::bad_alloc&) {
     return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
   }

@@ -44,6 +44,10 @@ class Nucleo {
   // for "aplicarCopia" or "descartarCopia"; contenidoPendiente() gives what
   // the database must hold.
   [[nodiscard]] std::string comprobarCopia(std::string_view bytes);
+  // The same for the device's safety copy: its full copy, then its journal
+  // replayed on it (diario.hpp).
+  [[nodiscard]] std::string comprobarCopiaSegura(std::string_view instantanea,
+                                                 std::string_view diario);
   [[nodiscard]] std::string contenidoPendiente() const;
 
   // The backup text of the shop now (hundreds of megabytes for a big shop:

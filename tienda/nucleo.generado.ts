@@ -38,6 +38,7 @@ export interface VistaEstado {
   tienda: Tienda | null;
   aviso: string | null;
   bloqueada: string | null;
+  datosDañados: string | null;
 }
 
 export interface VistaCabecera {
@@ -255,6 +256,13 @@ export interface ArgsAvisar {
 
 export interface ArgsBloquear {
   titulo: string | null;
+}
+
+export interface ResumenCopia {
+  escribirBaseDeDatos: boolean;
+  nombre: string;
+  ventas: number;
+  ultimaVenta: string;
 }
 
 /** The views: they read, and write nothing. */

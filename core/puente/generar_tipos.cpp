@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/contenido.hpp"
+#include "core/copia.hpp"
 #include "core/puente/llamadas.hpp"
 
 namespace quimbo {
@@ -127,6 +128,8 @@ class Emisor {
 int main(int argc, char** argv) {
   quimbo::Emisor e;
   quimbo::llamadas(e);
+  // Answers of the calls that carry a whole shop, outside the list.
+  (void)e.tipo<quimbo::ResumenCopia>();
   const std::string texto = e.texto();
   if (argc == 3 && std::string(argv[1]) == "--comprobar") {
     std::ifstream f(argv[2], std::ios::binary);

@@ -175,11 +175,85 @@ TEST(Copia, ComprobacionYSusMensajes) {
       {R"({"contenido":{"ajustes":[7]}})", kSinTienda},
       {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"valor":1}]}})",
        dañada + "el registro 2 de «ajustes» no tiene «clave»."},
+      // The database keeps one record per key: two would be one after a restart.
+      {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"clave":"tienda","valor":"hola"}]}})",
+       dañada + "«ajustes» trae dos registros con la clave «tienda», y solo se puede guardar uno."},
+      {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"clave":"tienda","valor":null}]}})",
+       dañada + "«ajustes» trae dos registros con la clave «tienda», y solo se puede guardar uno."},
+      {copia(R"(,"productos":[{"id":"a","nombre":"A"},{"id":"a","nombre":"B"}])"),
+       dañada + "«productos» trae dos registros con el id «a», y solo se puede guardar uno."},
+      {copia(R"(,"ventas":[{"id":"v"},{"id":"w"},{"id":"v"}])"),
+       dañada + "«ventas» trae dos registros con el id «v», y solo se puede guardar uno."},
+      {R"({"contenido":{"ajustes":[)" + tienda + R"(,{"clave":1},{"clave":"1"}]}})", ""},
+      // Amounts beyond any shop's are refused, in the shop record too.
+      {copia(R"(,"productos":[{"id":"a","nombre":"A","precio":1e308}])"),
+       dañada + "el registro 1 de «productos» tiene en «precio» un número fuera de límites."},
+      {copia(R"(,"ventas":[{"id":"v","lineas":[{"cantidad":-2e9}]}])"),
+       dañada +
+           "el registro 1 de «ventas» la línea 1 tiene en «cantidad» un número fuera de límites."},
+      {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"margen":1e10}}]}})",
+       dañada + "los datos de la tienda tiene en «margen» un número fuera de límites."},
   };
   for (const auto& c : casos) {
     auto r = comprobarCopia(c.texto);
     EXPECT_EQ(r.ok() ? "" : r.mensaje(), c.mensaje) << c.texto;
   }
+}
+
+// The file's bytes decide: UTF-8 with at most one mark, or UTF-16 behind
+// its mark. A Latin-1 file is refused, not read as mojibake.
+TEST(Copia, CodificacionDelFichero) {
+  const std::string json =
+      R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"Droguería"}}]}})";
+  auto utf16 = [&](bool be) {
+    std::string s = be ? "\xFE\xFF" : "\xFF\xFE";
+    for (unsigned char c :
+         std::string(R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"Droguer)")) {
+      s += be ? std::string{'\0', static_cast<char>(c)} : std::string{static_cast<char>(c), '\0'};
+    }
+    s += be ? std::string("\x00\xED", 2) : std::string("\xED\x00", 2);  // í
+    for (char c : std::string(R"(a"}}]}})")) s += be ? std::string{'\0', c} : std::string{c, '\0'};
+    return s;
+  };
+  std::string latin1 = json;
+  latin1.replace(latin1.find("í"), 2, "\xED");
+  const std::string noUtf8 =
+      "Ese fichero no está en UTF-8 y no se puede leer sin estropear sus letras: guárdalo como "
+      "UTF-8 y vuelve a probar.";
+  struct Caso {
+    std::string bytes;
+    std::string mensaje;
+  };
+  const Caso casos[] = {
+      {json, ""},
+      {"\xEF\xBB\xBF" + json, ""},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + json,
+       "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 2."},
+      {utf16(false), ""},
+      {utf16(true), ""},
+      {utf16(false) + std::string("\x00\xD8", 2), noUtf8},  // a lone surrogate
+      {latin1, noUtf8},
+      {json + "\xC0\x80", noUtf8},  // an overlong form
+  };
+  for (const auto& c : casos) {
+    auto r = comprobarCopia(c.bytes);
+    EXPECT_EQ(r.ok() ? "" : r.mensaje(), c.mensaje) << c.bytes;
+    if (r.ok()) EXPECT_EQ(r.valor().tienda->nombre, "Droguería");
+  }
+}
+
+// What a file brings is kept whole: another settings entry survives the
+// restore and goes into the next backup.
+TEST(Copia, OtrosAjustesSiguenEnLaSiguienteCopia) {
+  auto c = comprobarCopia(
+      R"({"contenido":{"ajustes":[{"clave":"otra","valor":[1,2]},{"clave":"tienda","valor":{"nombre":"X"}}]}})");
+  ASSERT_TRUE(c.ok());
+  prueba::Tienda t;
+  t.almacen.prepararCopia(std::move(c).valor());
+  ASSERT_TRUE(t.almacen.restaurarCopia());
+  const Json copia = Json::parse(textoCopia(t.almacen));
+  EXPECT_EQ(copia["contenido"]["ajustes"].dump(),
+            R"([{"clave":"tienda","valor":{"nombre":"X"}},{"clave":"otra","valor":[1,2]}])");
 }
 
 TEST(Copia, SoloAjustesDaListasVacias) {

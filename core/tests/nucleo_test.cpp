@@ -188,8 +188,9 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_EQ(malo["error"], "Ese fichero no es una copia de Quimbo.");
   EXPECT_EQ(malo["tipo"], "fichero");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
-  EXPECT_EQ(nucleo.comprobarCopia(copia),
-            R"({"ok":true,"valor":{"escribirBaseDeDatos":true},"escrituras":[]})");
+  EXPECT_EQ(
+      nucleo.comprobarCopia(copia),
+      R"({"ok":true,"valor":{"escribirBaseDeDatos":true,"nombre":"Vieja","ventas":0,"ultimaVenta":""},"escrituras":[]})");
   llamar("descartarCopia");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);
 
@@ -206,9 +207,8 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
 }
 
 TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
-  // A store that cannot be read counts as a failed read: memory only.
-  EXPECT_TRUE(Json::parse(nucleo.cargar(
-      R"({"disponible":true,"contenido":{"productos":[{"nombre":"sin id"}]}})"))["ok"]);
+  // The database could not be read: memory only, no notice.
+  EXPECT_TRUE(Json::parse(nucleo.cargar(R"({"disponible":true,"contenido":null})"))["ok"]);
   auto estado = llamar("estado")["valor"];
   EXPECT_FALSE(estado["cargando"]);
   EXPECT_FALSE(estado["guardaEnElAparato"]);
@@ -216,6 +216,48 @@ TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
   EXPECT_EQ(
       nucleo.cargar("{\"disponible\":"),
       R"({"ok":false,"tipo":"interno","error":"Ese fichero no es un JSON válido: hay un error en la línea 1, columna 15."})");
+}
+
+TEST_F(NucleoTest, DatosDañadosSeDicenYSeArreglanRestaurando) {
+  // Two entries under one key cannot be in the database; a shop record that
+  // is not an object can (a file restored by an older version).
+  ASSERT_TRUE(Json::parse(nucleo.cargar(
+      R"({"disponible":true,"contenido":{"ajustes":[{"clave":"tienda","valor":"hola"}]}})"))["ok"]);
+  auto estado = llamar("estado")["valor"];
+  EXPECT_TRUE(estado["guardaEnElAparato"]);  // the database itself works
+  EXPECT_EQ(
+      estado["datosDañados"],
+      "La copia está dañada y no se ha tocado nada: los datos de la tienda no son un objeto.");
+  ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(
+      R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"X"}}]}})"))
+                  ["valor"]["escribirBaseDeDatos"]);
+  llamar("aplicarCopia");
+  EXPECT_EQ(llamar("estado")["valor"]["datosDañados"], nullptr);
+}
+
+TEST_F(NucleoTest, CopiaSeguraConSuDiario) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
+  const std::string instantanea = nucleo.textoCopia();
+  std::string diario;
+  llamar("añadirPorCodigo", {{"caja", "mostrador"}, {"codigo", "8410000010039"}});
+  for (int i = 0; i < 2; ++i) {
+    llamar("añadirPorCodigo", {{"caja", "mostrador"}, {"codigo", "8410000010039"}});
+    diario += llamar("cobrar",
+                     {{"caja", "mostrador"}, {"pago", "tarjeta"}, {"entregado", 0}})["escrituras"]
+                  .dump() +
+              "\n";
+  }
+  const Json r = Json::parse(nucleo.comprobarCopiaSegura(instantanea, diario + "[{\"almac"));
+  ASSERT_TRUE(r["ok"]) << r.dump();
+  EXPECT_EQ(r["valor"]["nombre"], "Ultramarinos La Esquina");
+  EXPECT_EQ(r["valor"]["ventas"], 7);
+  llamar("aplicarCopia");
+  EXPECT_EQ(nucleo.almacen().ventas().size(), 7u);
+  EXPECT_EQ(nucleo.almacen().porCodigo("8410000010039")->stock, 27);
+  // Damage before the last line refuses the whole journal.
+  EXPECT_EQ(Json::parse(nucleo.comprobarCopiaSegura(instantanea, "[7]\n" + diario))["error"],
+            "La copia de seguridad del aparato está dañada: la anotación 1 no dice qué guardar.");
 }
 
 TEST_F(NucleoTest, SoloMemoria) {

@@ -16,6 +16,8 @@ struct VistaEstado {
   std::optional<Tienda> tienda;
   std::optional<std::string> aviso;
   std::optional<std::string> bloqueada;
+  // What is wrong with the device's data when start-up could not take them.
+  std::optional<std::string> datosDañados;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("cargando", s.cargando, Falta::kError);
@@ -23,6 +25,7 @@ struct VistaEstado {
     v("tienda", s.tienda, Falta::kPorDefecto);
     v("aviso", s.aviso, Falta::kPorDefecto);
     v("bloqueada", s.bloqueada, Falta::kPorDefecto);
+    v("datosDañados", s.datosDañados, Falta::kPorDefecto);
   }
 };
 

@@ -1,10 +1,13 @@
 // The interface's door into the core: one class whose llamar() takes and
-// gives JSON text (see core/nucleo.hpp for the answers), plus the two calls
-// that carry a backup's text as it is. The clock and the zone are the web
+// gives JSON text (see core/nucleo.hpp for the answers), plus the calls that
+// carry a whole shop: the start-up text, a backup file's bytes in, and the
+// backup out as bytes (a big shop's backup is hundreds of megabytes: it
+// never becomes a JavaScript string). The clock and the zone are the web
 // view's own.
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <memory>
 #include <string>
@@ -25,14 +28,25 @@ class RelojNavegador final : public quimbo::Reloj {
   int desfaseMinutos(double utcMs) const override { return quimbo_desfase(utcMs); }
 };
 
+emscripten::val bytes(const std::string& s) {
+  using emscripten::val;
+  return val::global("Uint8Array").new_(emscripten::typed_memory_view(s.size(), s.data()));
+}
+
 class NucleoWeb {
  public:
   NucleoWeb() : nucleo_(std::make_unique<RelojNavegador>(), quimbo::bytesDelSistema) {}
   std::string llamar(const std::string& nombre, const std::string& argumentos) {
     return nucleo_.llamar(nombre, argumentos);
   }
-  std::string textoCopia() { return nucleo_.textoCopia(); }
-  std::string comprobarCopia(const std::string& texto) { return nucleo_.comprobarCopia(texto); }
+  std::string cargar(const std::string& texto) { return nucleo_.cargar(texto); }
+  // Takes a Uint8Array (embind copies its bytes as they are).
+  std::string comprobarCopia(const std::string& fichero) { return nucleo_.comprobarCopia(fichero); }
+  std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {
+    return nucleo_.comprobarCopiaSegura(instantanea, diario);
+  }
+  std::string contenidoPendiente() { return nucleo_.contenidoPendiente(); }
+  emscripten::val copiaDeSeguridad() { return bytes(nucleo_.textoCopia()); }
 
  private:
   quimbo::Nucleo nucleo_;
@@ -44,6 +58,9 @@ EMSCRIPTEN_BINDINGS(quimbo) {
   emscripten::class_<NucleoWeb>("Nucleo")
       .constructor<>()
       .function("llamar", &NucleoWeb::llamar)
-      .function("textoCopia", &NucleoWeb::textoCopia)
-      .function("comprobarCopia", &NucleoWeb::comprobarCopia);
+      .function("cargar", &NucleoWeb::cargar)
+      .function("comprobarCopia", &NucleoWeb::comprobarCopia)
+      .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
+      .function("contenidoPendiente", &NucleoWeb::contenidoPendiente)
+      .function("copiaDeSeguridad", &NucleoWeb::copiaDeSeguridad);
 }
