@@ -3,7 +3,7 @@
 // same text set again does not.
 import { useLayoutEffect } from 'preact/hooks';
 import { Icono } from '../ui';
-import { useTienda } from './contexto';
+import { useTienda } from '../tienda/contexto';
 import './Aviso.css';
 
 export const DURACION_AVISO = 4200;

@@ -2,7 +2,7 @@
 // this version would do and points to the maker. Covers everything.
 import { useId, useRef } from 'preact/hooks';
 import { Icono, useFocoAtrapado, usePulsacionFuera } from '../ui';
-import { useTienda } from './contexto';
+import { useTienda } from '../tienda/contexto';
 import { EnlaceExterno } from './EnlaceExterno';
 import { descripcionDe } from './hojaDeRuta';
 import './Bloqueo.css';

@@ -2,10 +2,10 @@
 // header with the day's takings, and the selected section's screen.
 import { useState } from 'preact/hooks';
 import { Icono, Logo } from '../ui';
-import { useTienda } from './contexto';
+import { useTienda } from '../tienda/contexto';
+import { Barrera } from './Barrera';
 import { PantallaDeEscritorio } from './pantallas';
 import { SECCIONES_ESCRITORIO, type IdEscritorio } from './secciones';
-import type { Cabecera } from './tipos';
 import './Escritorio.css';
 
 type Seleccion = IdEscritorio | 'ajustes';
@@ -15,7 +15,7 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
   const [seleccion, setSeleccion] = useState<Seleccion>('venta');
   const registro = tienda.estado().tienda;
   if (!registro) return null;
-  const cabecera = tienda.ver<Cabecera>('cabecera');
+  const cabecera = tienda.ver('cabecera');
   const titulo =
     seleccion === 'ajustes' ? 'Ajustes' : SECCIONES_ESCRITORIO.find((s) => s.id === seleccion)!.etiqueta;
 
@@ -96,7 +96,9 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
           </button>
         </header>
         <main class="contenido">
-          <PantallaDeEscritorio key={seleccion} seccion={seleccion} />
+          <Barrera key={seleccion}>
+            <PantallaDeEscritorio seccion={seleccion} />
+          </Barrera>
         </main>
       </div>
     </div>

@@ -2,7 +2,8 @@
 // screen, and four tabs at the bottom. Settings open behind a button.
 import { useState } from 'preact/hooks';
 import { Icono } from '../ui';
-import { useTienda } from './contexto';
+import { useTienda } from '../tienda/contexto';
+import { Barrera } from './Barrera';
 import { PantallaDeMovil } from './pantallas';
 import { PESTANAS_MOVIL, type IdMovil } from './secciones';
 import './Movil.css';
@@ -31,7 +32,9 @@ export function Movil() {
         </button>
       </header>
       <main class="movil__cuerpo">
-        <PantallaDeMovil key={ajustes ? 'ajustes' : pestana} pestana={ajustes ? 'ajustes' : pestana} />
+        <Barrera key={ajustes ? 'ajustes' : pestana}>
+          <PantallaDeMovil pestana={ajustes ? 'ajustes' : pestana} />
+        </Barrera>
       </main>
       <nav class="movil__pestanas" aria-label="Secciones del móvil">
         {PESTANAS_MOVIL.map((p) => (

@@ -1,27 +1,34 @@
-// The root view: chooses what fills the page (loading, welcome, phone or
-// desktop layout) and lays the global overlays over it.
+// The root view: chooses what fills the page (loading, bringing the shop
+// back, welcome, phone or desktop layout) and lays the global overlays over
+// it. A barrier keeps a failing view from blanking the till.
 import { useState } from 'preact/hooks';
 import { anchoDeMovil } from '../host/web/anchura';
 import { Bienvenida } from '../screens/admin/Bienvenida';
+import { Recuperar } from '../screens/admin/Recuperar';
+import { useTienda } from '../tienda/contexto';
 import { Aviso } from './Aviso';
+import { Barrera } from './Barrera';
 import { Bloqueo } from './Bloqueo';
 import { Cargando } from './Cargando';
-import { useTienda } from './contexto';
 import { Escritorio } from './Escritorio';
+import { FalloDeArranque } from './FalloDeArranque';
 import { Movil } from './Movil';
 import { OtraVentana } from './OtraVentana';
 import { VistaMovil } from './VistaMovil';
 
-export function Raiz() {
+export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   const tienda = useTienda();
   // The preview flag lives here, so it survives a switch between layouts.
   const [verMovil, setVerMovil] = useState(false);
+  if (falloDeArranque) return <FalloDeArranque />;
   if (tienda.enOtraVentana.value) return <OtraVentana />;
   const estado = tienda.estado();
   if (estado.cargando) return <Cargando />;
 
   let pagina;
-  if (!estado.tienda) {
+  if (tienda.recuperable.value || estado.datosDañados) {
+    pagina = <Recuperar />;
+  } else if (!estado.tienda) {
     pagina = <Bienvenida />;
   } else if (anchoDeMovil.value) {
     pagina = (
@@ -39,7 +46,7 @@ export function Raiz() {
   }
   return (
     <>
-      {pagina}
+      <Barrera pagina>{pagina}</Barrera>
       <Aviso texto={estado.aviso} />
       {estado.bloqueada && <Bloqueo titulo={estado.bloqueada} />}
     </>

@@ -1,14 +1,16 @@
 // Start-up of the till: finds the container "caja", creates the one shop
-// store for the life of the page and shows the root view inside it.
+// store for the life of the page and shows the root view inside it. A
+// start-up that fails says so, with what to do.
 import '../ui/fuentes';
 import '../ui/estilo.css';
+import { signal } from '@preact/signals';
 import { render } from 'preact';
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
 import { registrarTrabajador } from '../host/web/trabajador';
-import { ContextoTienda } from './contexto';
+import { ContextoTienda } from '../tienda/contexto';
+import { crearTienda } from '../tienda/tienda';
 import { Raiz } from './Raiz';
-import { crearTienda } from './tienda';
 
 const caja = document.getElementById('caja');
 if (!caja) throw new Error('Falta el contenedor de la caja');
@@ -18,15 +20,19 @@ const tienda = crearTienda();
 // would; only their build (vite --mode pruebas) carries this door.
 if (import.meta.env.MODE === 'pruebas') Object.defineProperty(window, '__quimbo', { value: tienda });
 
-render(
-  <ContextoTienda.Provider value={tienda}>
-    <Raiz />
-  </ContextoTienda.Provider>,
-  caja,
-);
+const falloDeArranque = signal(false);
+function Aplicacion() {
+  return (
+    <ContextoTienda.Provider value={tienda}>
+      <Raiz falloDeArranque={falloDeArranque.value} />
+    </ContextoTienda.Provider>
+  );
+}
+render(<Aplicacion />, caja);
 
-const puente = crearNucleo({ locateFile: () => urlWasm }).then((modulo) => new modulo.Nucleo());
-tienda.arrancar(puente).catch((error) => {
+const modulo = crearNucleo({ locateFile: () => urlWasm }).then((m) => new m.Nucleo());
+tienda.arrancar(modulo).catch((error) => {
   console.error('No se ha podido arrancar la caja', error);
+  falloDeArranque.value = true;
 });
 if (import.meta.env.PROD) registrarTrabajador();

@@ -11,3 +11,4 @@ export { Visor, type PropsVisor } from './Visor';
 export { Logo, MarcaCaja, type PropsLogo } from './Logo';
 export { Icono, nombresDeIconos, type NombreIcono, type PropsIcono } from './Icono';
 export { useFocoAtrapado, usePulsacionFuera } from './foco';
+export { Tarjeta, type PropsTarjeta } from './Tarjeta';

@@ -1,23 +1,27 @@
-// The till's local database: IndexedDB "quimbo", version 1, eight stores
-// keyed by a field of their records. The shop store facade is its only user.
-// It reads everything once at start-up and afterwards only writes.
+// The till's local database: IndexedDB "quimbo", version 1, with the stores
+// the core names, each keyed by a field of its records. The store facade is
+// its only user: it reads everything once at start-up and afterwards only
+// writes, one transaction per operation.
+//
+// Every write asks for strict durability: the transaction completes only
+// once the records are on the disk, so a till that says "saved" has saved,
+// even if the computer loses power a moment later.
 
-export const ALMACENES = [
-  'ajustes',
-  'productos',
-  'clientes',
-  'proveedores',
-  'ventas',
-  'compras',
-  'facturas',
-  'arqueos',
-] as const;
+/** A store: its name and the field of its records that keys them. */
+export interface DefinicionAlmacen {
+  nombre: string;
+  clave: string;
+}
 
-export type Almacen = (typeof ALMACENES)[number];
-export type Contenido = Record<Almacen, unknown[]>;
+/** The records one operation stores in one store. */
+export interface Escritura {
+  almacen: string;
+  registros: readonly unknown[];
+}
 
 const NOMBRE = 'quimbo';
 const VERSION = 1;
+const DURADERA: IDBTransactionOptions = { durability: 'strict' };
 
 /** Whether the platform offers IndexedDB at all. */
 export function hayBaseDeDatos(): boolean {
@@ -29,104 +33,114 @@ export function hayBaseDeDatos(): boolean {
   }
 }
 
-let apertura: Promise<IDBDatabase> | null = null;
+export interface BaseDeDatos {
+  /** Every store's records, read at the same time; fails as soon as one read fails. */
+  leerTodo(): Promise<Record<string, unknown[]>>;
+  /** The writes of one operation, all or nothing, in one transaction. */
+  escribir(escrituras: readonly Escritura[]): Promise<void>;
+  /** Empties every store in one transaction. */
+  borrarTodo(): Promise<void>;
+  /**
+   * Replaces the whole database with `contenido` in ONE transaction: every
+   * store cleared and refilled, or, when any put fails, nothing changes.
+   * Members that are not lists are skipped.
+   */
+  escribirTodo(contenido: Record<string, unknown>): Promise<void>;
+}
 
-/** Opens the database once per run; every later call gets the same outcome. */
-export function abrir(): Promise<IDBDatabase> {
-  apertura ??= new Promise<IDBDatabase>((resolver, rechazar) => {
-    const peticion = indexedDB.open(NOMBRE, VERSION);
-    peticion.onupgradeneeded = () => {
-      const bd = peticion.result;
-      for (const almacen of ALMACENES) {
-        if (!bd.objectStoreNames.contains(almacen)) {
-          bd.createObjectStore(almacen, { keyPath: almacen === 'ajustes' ? 'clave' : 'id' });
+/** The database with these stores, opened once on first use. */
+export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDatos {
+  const nombres = almacenes.map((a) => a.nombre);
+  let apertura: Promise<IDBDatabase> | null = null;
+
+  // Every later call gets the outcome of the first open.
+  function abrir(): Promise<IDBDatabase> {
+    apertura ??= new Promise<IDBDatabase>((resolver, rechazar) => {
+      const peticion = indexedDB.open(NOMBRE, VERSION);
+      peticion.onupgradeneeded = () => {
+        const bd = peticion.result;
+        for (const { nombre, clave } of almacenes) {
+          if (!bd.objectStoreNames.contains(nombre)) bd.createObjectStore(nombre, { keyPath: clave });
         }
-      }
-    };
-    peticion.onsuccess = () => resolver(peticion.result);
-    peticion.onerror = () => rechazar(peticion.error ?? new Error('No se ha podido abrir la base de datos.'));
-    peticion.onblocked = () => rechazar(new Error('La base de datos está bloqueada por otra ventana.'));
-  });
-  return apertura;
-}
+      };
+      peticion.onsuccess = () => resolver(peticion.result);
+      peticion.onerror = () => rechazar(peticion.error ?? new Error('open'));
+      peticion.onblocked = () => rechazar(new Error('blocked'));
+    });
+    return apertura;
+  }
 
-/** Runs `obra` on a new transaction; settles when the transaction does. */
-async function transaccion(
-  almacenes: Almacen | readonly Almacen[],
-  modo: IDBTransactionMode,
-  obra: (t: IDBTransaction) => void,
-): Promise<void> {
-  const bd = await abrir();
-  return new Promise<void>((resolver, rechazar) => {
-    // transaction() and put() throw at once on bad input (a record without
-    // its key, a value that cannot be cloned): that too is a failed write.
-    // An aborted transaction undoes everything it did, clears included.
-    let t: IDBTransaction | null = null;
-    try {
-      t = bd.transaction(almacenes as string | string[], modo);
-      const fallo = () => rechazar(t?.error ?? new Error('No se ha podido guardar en el aparato.'));
-      t.oncomplete = () => resolver();
-      t.onerror = fallo;
-      t.onabort = fallo;
-      obra(t);
-    } catch (error) {
+  /** Runs `obra` on a new read-write transaction; settles when the transaction does. */
+  async function transaccion(sobre: readonly string[], obra: (t: IDBTransaction) => void): Promise<void> {
+    const bd = await abrir();
+    return new Promise<void>((resolver, rechazar) => {
+      // transaction() and put() throw at once on bad input (a record without
+      // its key, a value that cannot be cloned): that too is a failed write.
+      // An aborted transaction undoes everything it did, clears included.
+      let t: IDBTransaction | null = null;
       try {
-        t?.abort();
-      } catch {
-        // Already finished or aborted.
+        t = bd.transaction(sobre as string[], 'readwrite', DURADERA);
+        const fallo = () => rechazar(t?.error ?? new Error('abort'));
+        t.oncomplete = () => resolver();
+        t.onerror = fallo;
+        t.onabort = fallo;
+        obra(t);
+      } catch (error) {
+        try {
+          t?.abort();
+        } catch {
+          // Already finished or aborted.
+        }
+        rechazar(error);
       }
-      rechazar(error);
-    }
-  });
-}
+    });
+  }
 
-/** All records of one store, in key order, from one read-only transaction. */
-export async function leerAlmacen(almacen: Almacen): Promise<unknown[]> {
-  const bd = await abrir();
-  return new Promise((resolver, rechazar) => {
-    const peticion = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll();
-    peticion.onsuccess = () => resolver(peticion.result);
-    peticion.onerror = () => rechazar(peticion.error);
-  });
-}
+  async function leerAlmacen(almacen: string): Promise<unknown[]> {
+    const bd = await abrir();
+    return new Promise((resolver, rechazar) => {
+      const peticion = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll();
+      peticion.onsuccess = () => resolver(peticion.result);
+      peticion.onerror = () => rechazar(peticion.error);
+    });
+  }
 
-/** The eight stores read at the same time; fails as soon as one read fails. */
-export async function leerTodo(): Promise<Contenido> {
-  const listas = await Promise.all(ALMACENES.map(leerAlmacen));
-  return Object.fromEntries(ALMACENES.map((a, i) => [a, listas[i]])) as Contenido;
-}
+  return {
+    async leerTodo() {
+      const listas = await Promise.all(nombres.map(leerAlmacen));
+      return Object.fromEntries(nombres.map((a, i) => [a, listas[i]]));
+    },
 
-/** Puts every record, in list order, in one read-write transaction. */
-export function escribirVarios(almacen: Almacen, registros: readonly unknown[]): Promise<void> {
-  if (registros.length === 0) return Promise.resolve();
-  return transaccion(almacen, 'readwrite', (t) => {
-    const destino = t.objectStore(almacen);
-    for (const registro of registros) destino.put(registro);
-  });
-}
+    escribir(escrituras) {
+      const con = escrituras.filter((e) => e.registros.length > 0);
+      if (con.length === 0) return Promise.resolve();
+      const sobre = [...new Set(con.map((e) => e.almacen))];
+      return transaccion(sobre, (t) => {
+        for (const { almacen, registros } of con) {
+          const destino = t.objectStore(almacen);
+          for (const registro of registros) destino.put(registro);
+        }
+      });
+    },
 
-/** Empties all eight stores in one read-write transaction. */
-export function borrarTodo(): Promise<void> {
-  return transaccion(ALMACENES, 'readwrite', (t) => {
-    for (const almacen of ALMACENES) t.objectStore(almacen).clear();
-  });
-}
+    borrarTodo() {
+      return transaccion(nombres, (t) => {
+        for (const almacen of nombres) t.objectStore(almacen).clear();
+      });
+    },
 
-/**
- * Replaces the whole database with `contenido` in ONE read-write
- * transaction: all eight stores are cleared and refilled, or, when any put
- * fails, nothing changes. Members that are not lists are skipped.
- */
-export function escribirTodo(contenido: Partial<Record<string, unknown>>): Promise<void> {
-  return transaccion(ALMACENES, 'readwrite', (t) => {
-    for (const almacen of ALMACENES) t.objectStore(almacen).clear();
-    for (const almacen of ALMACENES) {
-      const lista = contenido[almacen];
-      if (!Array.isArray(lista)) continue;
-      const destino = t.objectStore(almacen);
-      for (const registro of lista) destino.put(registro);
-    }
-  });
+    escribirTodo(contenido) {
+      return transaccion(nombres, (t) => {
+        for (const almacen of nombres) t.objectStore(almacen).clear();
+        for (const almacen of nombres) {
+          const lista = contenido[almacen];
+          if (!Array.isArray(lista)) continue;
+          const destino = t.objectStore(almacen);
+          for (const registro of lista) destino.put(registro);
+        }
+      });
+    },
+  };
 }
 
 /** Asks the browser to keep the till's data under storage pressure. */

@@ -1,7 +1,6 @@
 // The welcome screen, shown while there is no shop: the till presented at
 // the left with the way into the sample shop, the set-up form at the right.
-import { useTienda } from '../../app/contexto';
-import type { RegistroTienda } from '../../app/tipos';
+import { useTienda } from '../../tienda/contexto';
 import { Boton, Icono, Logo, type NombreIcono } from '../../ui';
 import { FormularioAlta } from './FormularioAlta';
 import { PistaInstalar } from './PistaInstalar';
@@ -16,7 +15,7 @@ const VENTAJAS: readonly [NombreIcono, string][] = [
 export function Bienvenida() {
   const tienda = useTienda();
   const entrarEnElEjemplo = () => {
-    const ejemplo = tienda.ver<RegistroTienda>('tiendaDeEjemplo');
+    const ejemplo = tienda.ver('tiendaDeEjemplo');
     tienda.hacer('abrirTienda', { tienda: ejemplo, conEjemplos: true });
   };
 

@@ -2,27 +2,13 @@
 // record and open it with `abrirTienda`. Nothing is stored before
 // "Abrir la caja"; the password lives only here.
 import { useState } from 'preact/hooks';
-import { useTienda, useVista } from '../../app/contexto';
-import type { FormularioAlta as Formulario, RespuestaAlta, TipoDeTienda } from '../../app/tipos';
+import { useTienda, useVista } from '../../tienda/contexto';
+import type { FormularioAlta as Formulario } from '../../tienda/nucleo.generado';
 import { Boton, CampoSeleccion, CampoTexto, Icono } from '../../ui';
 import './FormularioAlta.css';
 
 const PASOS = ['Tu tienda', 'Qué vendes', 'Datos fiscales'];
 
-const INICIAL: Formulario = {
-  nombre: '',
-  email: '',
-  telefono: '',
-  tipo: null,
-  fiscal: '',
-  nif: '',
-  direccion: '',
-  cp: '',
-  poblacion: '',
-  serieTicket: 'T',
-  serieFactura: 'A',
-  pieTicket: 'Gracias por su compra · Cambios y devoluciones con el ticket, 15 días',
-};
 
 function Pasos({ actual }: { actual: number }) {
   return (
@@ -42,10 +28,11 @@ function Pasos({ actual }: { actual: number }) {
 
 export function FormularioAlta() {
   const tienda = useTienda();
-  const tipos = useVista<TipoDeTienda[]>('tiposDeTienda');
+  const tipos = useVista('tiposDeTienda');
   const [paso, setPaso] = useState(0);
   const [mensaje, setMensaje] = useState('');
-  const [f, setF] = useState<Formulario>(INICIAL);
+  // The form starts as the core sets it up (series, ticket footer).
+  const [f, setF] = useState<Formulario>(() => tienda.ver('formularioAlta'));
   const [clave, setClave] = useState('');
   const [conEjemplos, setConEjemplos] = useState(true);
 
@@ -57,9 +44,9 @@ export function FormularioAlta() {
   const continuar = (e: Event) => {
     e.preventDefault();
     setMensaje('');
-    const r = tienda.ver<RespuestaAlta>('altaDeTienda', { paso, formulario: f });
-    if ('mensaje' in r) setMensaje(r.mensaje);
-    else if ('tienda' in r) tienda.hacer('abrirTienda', { tienda: r.tienda, conEjemplos });
+    const r = tienda.ver('altaDeTienda', { paso, formulario: f });
+    if (r.mensaje) setMensaje(r.mensaje);
+    else if (r.tienda) tienda.hacer('abrirTienda', { tienda: r.tienda, conEjemplos });
     else {
       setF(r.formulario);
       setPaso(r.paso);

@@ -22,6 +22,18 @@ export const test = base.extend<{ erroresDePagina: string[] }>({
 });
 export { expect };
 
+/**
+ * Takes out of the page's errors those a test provokes on purpose (the raw
+ * error a failure logs for whoever looks after the till); at least one must
+ * be there.
+ */
+export function errorEsperado(errores: string[], patron: RegExp) {
+  const antes = errores.length;
+  const quedan = errores.filter((e) => !patron.test(e));
+  expect(quedan.length, `ningún error como ${patron}`).toBeLessThan(antes);
+  errores.splice(0, errores.length, ...quedan);
+}
+
 export const AVISO_SIN_GUARDAR =
   'Este navegador no deja guardar en el aparato. Puedes seguir trabajando, pero al cerrar se perderá: haz una copia de seguridad desde Ajustes.';
 

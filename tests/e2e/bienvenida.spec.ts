@@ -1,7 +1,7 @@
 // The welcome screen: first start, the three set-up steps with every check,
 // the sample shop, and the shop kept across a reload.
 import { abrirBienvenida, CAJA_DE_EJEMPLO, entrarEnElEjemplo, expect, test, ver } from './ayuda';
-import type { Estado } from '../../app/tipos';
+import type { VistaEstado as Estado } from '../../tienda/nucleo.generado';
 
 test('la primera vez se ve la bienvenida con el primer paso', async ({ page }) => {
   await abrirBienvenida(page);

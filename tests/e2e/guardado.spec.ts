@@ -1,14 +1,15 @@
 // The local database as the store facade uses it: a failed write, one
 // writer per device, erase and an all-or-nothing restore.
 import type { Page } from '@playwright/test';
-import { AVISO_SIN_GUARDAR, CAJA_DE_EJEMPLO, abrirBienvenida, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
-import type { Estado } from '../../app/tipos';
+import { TEXTO_ALMACENAMIENTO } from '../../tienda/errores';
+import { AVISO_SIN_GUARDAR, CAJA_DE_EJEMPLO, errorEsperado, abrirBienvenida, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+import type { VistaEstado as Estado } from '../../tienda/nucleo.generado';
 
 interface Fachada {
   estado(): Estado;
   borrarTodo(): Promise<void>;
-  copiaDeSeguridad(): { texto: string; nombreFichero: string };
-  restaurarCopia(texto: string): Promise<{ ok: boolean; error?: string }>;
+  copiaDeSeguridad(): { datos: Uint8Array; nombreFichero: string };
+  restaurarCopia(texto: string): Promise<{ ok: boolean; tipo?: string; error?: string }>;
 }
 /** Lets a test make every put (or the puts on one store) throw, as a full or blocked disk would. */
 async function prepararFallos(page: Page) {
@@ -26,7 +27,7 @@ const romper = (page: Page, almacen: string) =>
 
 const fachada = (page: Page) => page.evaluateHandle(() => (window as unknown as { __quimbo: Fachada }).__quimbo);
 
-test('si falla una escritura se avisa y la caja sigue trabajando en memoria', async ({ page }) => {
+test('si falla una escritura se avisa y la caja sigue trabajando en memoria', async ({ page, erroresDePagina }) => {
   await prepararFallos(page);
   await abrirBienvenida(page);
   await romper(page, 'todos');
@@ -41,6 +42,7 @@ test('si falla una escritura se avisa y la caja sigue trabajando en memoria', as
   await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'La Esquina Nueva' } });
   await expect(page.getByRole('complementary').getByText('La Esquina Nueva')).toBeVisible();
 
+  errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
   // Nothing reached the device: the next start is a first start.
   await page.reload();
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
@@ -70,11 +72,11 @@ test('borrar todo vacía el aparato y vuelve a la bienvenida', async ({ page }) 
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
 });
 
-test('una copia que no se puede guardar no deja el aparato a medias', async ({ page }) => {
+test('una copia que no se puede guardar no deja el aparato a medias', async ({ page, erroresDePagina }) => {
   await prepararFallos(page);
   await entrarEnElEjemplo(page);
-  const copia = await (await fachada(page)).evaluate((f) => f.copiaDeSeguridad());
-  const otra = JSON.parse(copia.texto);
+  const copia = await (await fachada(page)).evaluate((f) => new TextDecoder().decode(f.copiaDeSeguridad().datos));
+  const otra = JSON.parse(copia);
   otra.contenido.ajustes[0].valor.nombre = 'Tienda Restaurada';
   const texto = JSON.stringify(otra);
 
@@ -83,7 +85,9 @@ test('una copia que no se puede guardar no deja el aparato a medias', async ({ p
   await romper(page, 'arqueos');
   otra.contenido.arqueos = [{ id: 'a1', fecha: '2025-01-31T20:00:00.000Z' }];
   const r = await (await fachada(page)).evaluate((f, t) => f.restaurarCopia(t), JSON.stringify(otra));
-  expect(r).toEqual({ ok: false, error: 'Disco lleno' });
+  // The engine's words stay in the console; the shopkeeper reads ours.
+  expect(r).toEqual({ ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO });
+  errorEsperado(erroresDePagina, /No se ha podido guardar la copia en el aparato/);
   await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
   await page.reload();
   await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();

@@ -1,6 +1,7 @@
 // Every screen reaches the one shop store through this context.
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
+import type { ArgumentosDe, NombreVista, Valor } from './puente';
 import type { Tienda } from './tienda';
 
 export const ContextoTienda = createContext<Tienda | null>(null);
@@ -12,6 +13,6 @@ export function useTienda(): Tienda {
 }
 
 /** Reads a view of the core; the component draws again after each change. */
-export function useVista<T>(nombre: string, argumentos?: object): T {
-  return useTienda().ver<T>(nombre, argumentos);
+export function useVista<N extends NombreVista>(nombre: N, ...argumentos: ArgumentosDe<N>): Valor<N> {
+  return useTienda().ver(nombre, ...argumentos);
 }

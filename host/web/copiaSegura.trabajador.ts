@@ -1,0 +1,108 @@
+/// <reference lib="webworker" />
+// The worker that owns the safety copy's files (see copiaSegura.ts), in the
+// folder "copia-segura" of the origin private file system:
+//
+//   instantanea-<n>.json   the full copy of generation n
+//   diario-<n>.jsonl       its journal, one line per operation
+//
+// A new generation is written whole and flushed before the old one is
+// deleted, so a copy is always complete: the latest generation with both
+// files is the copy. Journal lines are flushed one by one.
+
+interface Peticion {
+  id: number;
+  tipo: 'leer' | 'empezar' | 'anotar';
+  instantanea?: string | Uint8Array;
+  linea?: string;
+}
+
+const CARPETA = 'copia-segura';
+const codificador = new TextEncoder();
+let carpeta: FileSystemDirectoryHandle | null = null;
+let diario: FileSystemSyncAccessHandle | null = null;
+
+async function laCarpeta(): Promise<FileSystemDirectoryHandle> {
+  carpeta ??= await (await navigator.storage.getDirectory()).getDirectoryHandle(CARPETA, { create: true });
+  return carpeta;
+}
+
+/** The generations present, each with the files it has. */
+async function generaciones(): Promise<Map<number, Set<string>>> {
+  const g = new Map<number, Set<string>>();
+  for await (const nombre of (await laCarpeta()).keys()) {
+    const m = /^(instantanea|diario)-(\d+)\.jsonl?$/.exec(nombre);
+    if (!m) continue;
+    const n = Number(m[2]);
+    if (!g.has(n)) g.set(n, new Set());
+    g.get(n)!.add(m[1]);
+  }
+  return g;
+}
+
+async function ultimaCompleta(): Promise<number | null> {
+  const completas = [...(await generaciones())].filter(([, f]) => f.size === 2).map(([n]) => n);
+  return completas.length ? Math.max(...completas) : null;
+}
+
+async function abrirSincrono(nombre: string): Promise<FileSystemSyncAccessHandle> {
+  const fichero = await (await laCarpeta()).getFileHandle(nombre, { create: true });
+  return fichero.createSyncAccessHandle();
+}
+
+async function leer() {
+  const n = await ultimaCompleta();
+  if (n === null) return null;
+  const c = await laCarpeta();
+  const instantanea = new Uint8Array(await (await (await c.getFileHandle(`instantanea-${n}.json`)).getFile()).arrayBuffer());
+  const diarioTexto = await (await (await c.getFileHandle(`diario-${n}.jsonl`)).getFile()).text();
+  return { instantanea, diario: diarioTexto };
+}
+
+async function empezar(instantanea: string | Uint8Array) {
+  diario?.close();
+  diario = null;
+  const antes = await generaciones();
+  const n = Math.max(0, ...antes.keys()) + 1;
+  const bytes = typeof instantanea === 'string' ? codificador.encode(instantanea) : instantanea;
+  const h = await abrirSincrono(`instantanea-${n}.json`);
+  h.truncate(0);
+  h.write(bytes, { at: 0 });
+  h.flush();
+  h.close();
+  diario = await abrirSincrono(`diario-${n}.jsonl`);
+  diario.truncate(0);
+  diario.flush();
+  // Only now is generation n complete: the older ones can go.
+  const c = await laCarpeta();
+  for (const [viejo, ficheros] of antes) {
+    for (const f of ficheros) await c.removeEntry(`${f}-${viejo}.json${f === 'diario' ? 'l' : ''}`).catch(() => {});
+  }
+}
+
+async function anotar(linea: string) {
+  if (!diario) {
+    // No copy started in this run: carry on the latest one.
+    const n = await ultimaCompleta();
+    if (n === null) throw new Error('sin copia');
+    diario = await abrirSincrono(`diario-${n}.jsonl`);
+  }
+  diario.write(codificador.encode(linea + '\n'), { at: diario.getSize() });
+  diario.flush();
+}
+
+// One request at a time, in the order they came.
+let cola: Promise<unknown> = Promise.resolve();
+self.onmessage = ({ data }: MessageEvent<Peticion>) => {
+  cola = cola.then(async () => {
+    try {
+      let valor: unknown;
+      if (data.tipo === 'leer') valor = await leer();
+      else if (data.tipo === 'empezar') await empezar(data.instantanea ?? '');
+      else await anotar(data.linea ?? '');
+      const transferir = valor && typeof valor === 'object' ? [(valor as { instantanea: Uint8Array }).instantanea.buffer] : [];
+      self.postMessage({ id: data.id, ok: true, valor }, { transfer: transferir });
+    } catch (error) {
+      self.postMessage({ id: data.id, ok: false, error: error instanceof Error ? `${error.name}: ${error.message}` : String(error) });
+    }
+  });
+};

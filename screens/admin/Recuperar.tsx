@@ -1,0 +1,87 @@
+// Bringing the shop back: shown instead of the welcome screen when the
+// device's database has lost the shop (the browser deleted it, or what it
+// holds is damaged). The device's safety copy, when there is one, is
+// offered first; a backup file or a fresh start are the other ways out.
+import { useState } from 'preact/hooks';
+import { textoDelFallo } from '../../tienda/errores';
+import { useTienda } from '../../tienda/contexto';
+import { Boton, Tarjeta } from '../../ui';
+
+export function Recuperar() {
+  const tienda = useTienda();
+  const { datosDañados, guardaEnElAparato } = tienda.estado();
+  const copia = tienda.recuperable.value;
+  const [mensaje, setMensaje] = useState('');
+  const ocupada = tienda.ocupada.value !== null;
+
+  const recuperar = async () => {
+    setMensaje('');
+    const r = await tienda.recuperarCopiaSegura();
+    if (!r.ok) setMensaje(textoDelFallo(r));
+  };
+  const desdeFichero = async (e: Event) => {
+    const fichero = (e.currentTarget as HTMLInputElement).files?.[0];
+    if (!fichero) return;
+    setMensaje('');
+    const r = await tienda.restaurarCopia(fichero);
+    if (!r.ok) setMensaje(textoDelFallo(r));
+  };
+
+  return (
+    <Tarjeta
+      titulo="Recuperar la tienda"
+      role="alert"
+      acciones={
+        copia ? (
+          <>
+            <Boton onClick={recuperar} disabled={ocupada}>
+              Recuperar la copia
+            </Boton>
+            <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
+              Empezar sin ella
+            </Boton>
+          </>
+        ) : (
+          <>
+            <label class="boton boton--primario">
+              Restaurar una copia…
+              <input type="file" accept="application/json,.json" hidden onChange={desdeFichero} disabled={ocupada} />
+            </label>
+            <Boton variante="peligro" onClick={() => void tienda.borrarTodo()} disabled={ocupada}>
+              Empezar de cero
+            </Boton>
+          </>
+        )
+      }
+    >
+      {datosDañados ? (
+        <p>
+          Los datos de la tienda guardados en este aparato están dañados y la caja no los puede abrir:{' '}
+          <bdi>{datosDañados}</bdi>
+        </p>
+      ) : (
+        <p>Este aparato ya no tiene los datos de la tienda: el navegador los ha perdido.</p>
+      )}
+      {copia ? (
+        <p>
+          Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.ventas}{' '}
+          {copia.ventas === 1 ? 'venta' : 'ventas'}
+          {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}. Si empiezas sin ella, se borrará.
+        </p>
+      ) : (
+        <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+      )}
+      {!guardaEnElAparato && (
+        <p>
+          Este navegador no deja guardar en el aparato: lo que recuperes estará solo en memoria hasta que cierres. Haz
+          una copia de seguridad desde Ajustes.
+        </p>
+      )}
+      {mensaje && (
+        <p class="tarjeta__mensaje" role="alert">
+          {mensaje}
+        </p>
+      )}
+    </Tarjeta>
+  );
+}

@@ -1,0 +1,72 @@
+// The typed call into the core's WebAssembly module. Every view and
+// operation is keyed on its name in the map the core's list of calls
+// generates (nucleo.generado.ts): the name decides the argument and answer
+// types, so a screen cannot pass what the core does not take.
+import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
+import type { Almacen, Operaciones, ResumenCopia, TipoFallo, Vistas } from './nucleo.generado';
+
+type Llamadas = Vistas & Operaciones;
+export type NombreVista = keyof Vistas;
+export type NombreOperacion = keyof Operaciones;
+export type Argumentos<N extends keyof Llamadas> = Llamadas[N]['argumentos'];
+export type Valor<N extends keyof Llamadas> = Llamadas[N]['valor'];
+/** The arguments as a rest parameter: optional for the calls that take none. */
+export type ArgumentosDe<N extends keyof Llamadas> =
+  Record<string, never> extends Argumentos<N> ? [argumentos?: Argumentos<N>] : [argumentos: Argumentos<N>];
+
+/** The records one operation asks to store in one store. */
+export interface Escritura {
+  almacen: Almacen;
+  registros: unknown[];
+}
+
+/** A call that failed: its kind and its message. */
+export interface Fallido {
+  ok: false;
+  tipo: TipoFallo;
+  error: string;
+}
+
+export type Respuesta<T> = { ok: true; valor: T; escrituras: Escritura[] } | Fallido;
+
+/** Reads the core's answer; a trap of the module is an internal failure. */
+function leer<T>(llamada: () => string): Respuesta<T> {
+  try {
+    return JSON.parse(llamada()) as Respuesta<T>;
+  } catch (error) {
+    return { ok: false, tipo: 'interno', error: error instanceof Error ? `${error.name}: ${error.message}` : String(error) };
+  }
+}
+
+export class Puente {
+  constructor(private readonly modulo: PuenteNucleo) {}
+
+  llamar<N extends keyof Llamadas>(nombre: N, argumentos?: Argumentos<N>): Respuesta<Valor<N>> {
+    return leer(() => this.modulo.llamar(nombre, JSON.stringify(argumentos ?? {})));
+  }
+
+  /** Start-up: the text of what the database held. */
+  cargar(texto: string): Respuesta<null> {
+    return leer(() => this.modulo.cargar(texto));
+  }
+
+  /** The restore check on a file's bytes; the content then waits in the core. */
+  comprobarCopia(bytes: Uint8Array): Respuesta<ResumenCopia> {
+    return leer(() => this.modulo.comprobarCopia(bytes));
+  }
+
+  /** The same for the device's safety copy and its journal. */
+  comprobarCopiaSegura(instantanea: Uint8Array, diario: string): Respuesta<ResumenCopia> {
+    return leer(() => this.modulo.comprobarCopiaSegura(instantanea, diario));
+  }
+
+  /** The stores the database must hold after the checked restore, as JSON text. */
+  contenidoPendiente(): string {
+    return this.modulo.contenidoPendiente();
+  }
+
+  /** The backup file of the shop now, as bytes. */
+  copiaDeSeguridad(): Uint8Array {
+    return this.modulo.copiaDeSeguridad();
+  }
+}

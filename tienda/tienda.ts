@@ -1,0 +1,304 @@
+// The shop store as the screens see it: a facade over the core with one
+// `revision` signal. Views are read with `ver`, changes made with `hacer`;
+// after each change the facade stores the records the core handed back (one
+// durable transaction per operation, never awaited by the screen) and bumps
+// the revision, so every screen that read it draws again.
+//
+// What a change stored is told by `guardado`: it resolves true once the
+// records are on the disk, in the database and in the device's safety copy
+// (copiaSegura.ts), from which the shop can be brought back if the browser
+// ever loses the database whole.
+import { signal, type ReadonlySignal } from '@preact/signals';
+import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
+import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/baseDeDatos';
+import { tomarLaCaja } from '../host/web/cerrojo';
+import { abrirCopiaSegura, type CopiaSegura } from '../host/web/copiaSegura';
+import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
+import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
+import {
+  Puente,
+  type ArgumentosDe,
+  type Escritura,
+  type Fallido,
+  type NombreOperacion,
+  type NombreVista,
+  type Respuesta,
+  type Valor,
+} from './puente';
+
+export type Resultado<T> = { ok: true; valor: T } | Fallido;
+/** An operation's result, and whether its records reached the disk. */
+export type Hecho<T> = Resultado<T> & { guardado: Promise<boolean> };
+/** A long step during which no operation may run. */
+export type Ocupacion = 'restaurando' | 'borrando';
+
+export interface Tienda {
+  /** Changes after every operation; reading it subscribes a component. */
+  readonly revision: ReadonlySignal<number>;
+  /** True while another window of this device holds the till. */
+  readonly enOtraVentana: ReadonlySignal<boolean>;
+  /** A restore or an erase under way: operations wait for its end. */
+  readonly ocupada: ReadonlySignal<Ocupacion | null>;
+  /** The device's safety copy, offered at start-up when the database has lost the shop. */
+  readonly recuperable: ReadonlySignal<ResumenCopia | null>;
+  /** The root view's inputs; `cargando` until the core has the shop. */
+  estado(): VistaEstado;
+  /** Runs a view of the core and returns what it draws. */
+  ver<N extends NombreVista>(nombre: N, ...argumentos: ArgumentosDe<N>): Valor<N>;
+  /** Runs an operation of the core: stores its records, redraws the screens. */
+  hacer<N extends NombreOperacion>(nombre: N, ...argumentos: ArgumentosDe<N>): Hecho<Valor<N>>;
+  /** Erases the shop: the database first (a failure is ignored), then memory. */
+  borrarTodo(): Promise<void>;
+  /** The backup file of the shop now and the file name to offer. */
+  copiaDeSeguridad(): { datos: Uint8Array; nombreFichero: string };
+  /** Restores a backup file (its bytes, or its text); on failure, what to tell. */
+  restaurarCopia(fichero: Blob | Uint8Array | string): Promise<Resultado<ResumenCopia>>;
+  /** Brings back the shop from the safety copy on offer. */
+  recuperarCopiaSegura(): Promise<Resultado<ResumenCopia>>;
+  /** Turns the offer down: the safety copy goes, and the till starts without it. */
+  descartarCopiaSegura(): Promise<void>;
+}
+
+const CARGANDO: VistaEstado = {
+  cargando: true,
+  guardaEnElAparato: true,
+  tienda: null,
+  aviso: null,
+  bloqueada: null,
+  datosDañados: null,
+};
+
+const ESPERA: Record<Ocupacion, string> = {
+  restaurando: 'Espera un momento: la caja está restaurando una copia.',
+  borrando: 'Espera un momento: la caja está borrando la tienda.',
+};
+
+// A text with a lone surrogate cannot become UTF-8 without changing it.
+const SUSTITUTO_SUELTO = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+
+/** The full copy of the safety copy: a backup file of the stores in `contenido`. */
+function textoDeInstantanea(contenido: string, disponible = true): string {
+  return `{"programa":"Quimbo","version":1,"fecha":${JSON.stringify(new Date().toISOString())},"disponible":${disponible},"contenido":${contenido}}`;
+}
+
+export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
+  const revision = signal(0);
+  const enOtraVentana = signal(false);
+  const ocupada = signal<Ocupacion | null>(null);
+  const recuperable = signal<ResumenCopia | null>(null);
+  const bd = baseDeDatos(ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] })));
+  let puente: Puente | null = null;
+  let copia: CopiaSegura | null = null;
+  let copiaRota = false;
+  let escrituraFallida = false;
+
+  function elPuente(): Puente {
+    if (!puente) throw new ErrorDeLaCaja('interno', 'La caja todavía se está cargando.');
+    return puente;
+  }
+
+  function fallaEscritura(error: unknown) {
+    console.error('No se ha podido guardar en el aparato', error);
+    if (escrituraFallida) return;
+    escrituraFallida = true;
+    elPuente().llamar('fallaEscritura');
+    revision.value++;
+  }
+
+  /** Stores one operation's records; true once they are on the disk. */
+  function guardar(escrituras: Escritura[]): Promise<boolean> {
+    if (escrituras.length === 0) return Promise.resolve(!escrituraFallida && tienda.estado().guardaEnElAparato);
+    const enBase = bd.escribir(escrituras).then(
+      () => true,
+      (error) => {
+        fallaEscritura(error);
+        return false;
+      },
+    );
+    // A safety copy that cannot be written leaves the database alone to keep them.
+    const enCopia = copia && !copiaRota ? copia.anotar(JSON.stringify(escrituras)).catch(romperCopia) : undefined;
+    return Promise.all([enBase, enCopia]).then(([bien]) => bien);
+  }
+
+  function romperCopia(error: unknown) {
+    if (!copiaRota) console.error('La copia segura del aparato no se puede escribir', error);
+    copiaRota = true;
+  }
+
+  /** Starts the safety copy anew from the stores' text, without holding anyone up. */
+  function empezarCopia(contenido: string) {
+    if (!copia || copiaRota) return Promise.resolve();
+    return copia.empezar(textoDeInstantanea(contenido)).catch(romperCopia);
+  }
+
+  /** A restore from a check already made: the database, then memory. */
+  async function restaurar(comprobar: () => Respuesta<ResumenCopia>): Promise<Resultado<ResumenCopia>> {
+    if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
+    ocupada.value = 'restaurando';
+    const p = elPuente();
+    let aplicada = false;
+    try {
+      const r = comprobar();
+      if (!r.ok) return r;
+      if (r.valor.escribirBaseDeDatos) {
+        const contenido = p.contenidoPendiente();
+        try {
+          await bd.escribirTodo(JSON.parse(contenido) as Record<string, unknown>);
+        } catch (error) {
+          console.error('No se ha podido guardar la copia en el aparato', error);
+          return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
+        }
+        await empezarCopia(contenido);
+      }
+      const a = p.llamar('aplicarCopia');
+      if (!a.ok) return a;
+      aplicada = true;
+      return { ok: true, valor: r.valor };
+    } finally {
+      // A copy that did not reach the database never reaches memory.
+      if (!aplicada) p.llamar('descartarCopia');
+      ocupada.value = null;
+      revision.value++;
+    }
+  }
+
+  const tienda = {
+    revision,
+    enOtraVentana,
+    ocupada,
+    recuperable,
+
+    estado(): VistaEstado {
+      void revision.value;
+      if (!puente) return CARGANDO;
+      return tienda.ver('estado');
+    },
+
+    ver<N extends NombreVista>(nombre: N, ...argumentos: ArgumentosDe<N>): Valor<N> {
+      void revision.value;
+      const r = elPuente().llamar(nombre, argumentos[0]);
+      if (!r.ok) throw new ErrorDeLaCaja(r.tipo, `${nombre}: ${r.error}`);
+      return r.valor;
+    },
+
+    hacer<N extends NombreOperacion>(nombre: N, ...argumentos: ArgumentosDe<N>): Hecho<Valor<N>> {
+      if (ocupada.value) {
+        return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value], guardado: Promise.resolve(false) };
+      }
+      const r = elPuente().llamar(nombre, argumentos[0]);
+      if (!r.ok) return { ...r, guardado: Promise.resolve(false) };
+      const guardado = guardar(r.escrituras);
+      revision.value++;
+      return { ok: true, valor: r.valor, guardado };
+    },
+
+    async borrarTodo(): Promise<void> {
+      if (ocupada.value) return;
+      const guarda = tienda.estado().guardaEnElAparato;
+      ocupada.value = 'borrando';
+      try {
+        if (guarda) {
+          await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
+          await empezarCopia('{}');
+        }
+        elPuente().llamar('borrarTodo');
+      } finally {
+        ocupada.value = null;
+        revision.value++;
+      }
+    },
+
+    copiaDeSeguridad() {
+      const p = elPuente();
+      const nombre = p.llamar('nombreCopia');
+      if (!nombre.ok) throw new ErrorDeLaCaja(nombre.tipo, nombre.error);
+      return { datos: p.copiaDeSeguridad(), nombreFichero: nombre.valor };
+    },
+
+    // The core reads the file's bytes (one reader decides what the file
+    // says); the database then gets exactly what the core will hold.
+    async restaurarCopia(fichero: Blob | Uint8Array | string): Promise<Resultado<ResumenCopia>> {
+      let bytes: Uint8Array;
+      if (typeof fichero === 'string') {
+        if (SUSTITUTO_SUELTO.test(fichero)) {
+          return { ok: false, tipo: 'fichero', error: 'Ese texto tiene caracteres dañados y no se puede leer.' };
+        }
+        bytes = new TextEncoder().encode(fichero);
+      } else {
+        bytes = fichero instanceof Uint8Array ? fichero : new Uint8Array(await fichero.arrayBuffer());
+      }
+      return restaurar(() => elPuente().comprobarCopia(bytes));
+    },
+
+    async recuperarCopiaSegura(): Promise<Resultado<ResumenCopia>> {
+      const resumen = recuperable.value;
+      if (!resumen) return { ok: false, tipo: 'interno', error: 'No hay ninguna copia segura que recuperar.' };
+      const r = await restaurar(() => ({ ok: true, valor: resumen, escrituras: [] }));
+      if (r.ok) {
+        recuperable.value = null;
+        tienda.hacer('avisar', { texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.` });
+      }
+      return r;
+    },
+
+    async descartarCopiaSegura(): Promise<void> {
+      if (!recuperable.value) return;
+      elPuente().llamar('descartarCopia');
+      recuperable.value = null;
+      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia('{}');
+      revision.value++;
+    },
+
+    /**
+     * Start-up: takes the till for this window (waiting while another
+     * window holds it), reads the stores while the core loads, and hands
+     * them over. A database that is missing or cannot be read leaves the
+     * shop in memory-only mode, with no notice. When the database has no
+     * shop but the safety copy has one, that copy is offered.
+     */
+    async arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
+      await tomarLaCaja(() => {
+        enOtraVentana.value = true;
+      });
+      enOtraVentana.value = false;
+      // Marks for the start-up benchmark (bench/arranque.mjs).
+      performance.mark('quimbo:caja-tomada');
+      const disponible = hayBaseDeDatos();
+      const lectura = disponible
+        ? bd.leerTodo().catch((error) => {
+            console.error('No se ha podido leer el aparato', error);
+            return null;
+          })
+        : Promise.resolve(null);
+      if (disponible) pedirQueSeConserve();
+      const [listo, datos] = await Promise.all([modulo, lectura]);
+      performance.mark('quimbo:datos-leidos');
+      const p = new Puente(listo);
+      const contenido = JSON.stringify(datos);
+      performance.mark('quimbo:texto-hecho');
+      const r = p.cargar(textoDeInstantanea(contenido, disponible));
+      if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
+      performance.mark('quimbo:nucleo-cargado');
+      puente = p;
+      copia = disponible ? abrirCopiaSegura() : null;
+      const estado = tienda.ver('estado');
+      const leida = datos !== null && !estado.datosDañados;
+      if (estado.tienda && leida) {
+        // The database is whole: it becomes the new safety copy, once the
+        // till is on screen.
+        setTimeout(() => void empezarCopia(contenido), 0);
+      } else if (copia) {
+        const guardada = await copia.leer().catch((error) => {
+          romperCopia(error);
+          return null;
+        });
+        const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
+        if (ofrecida?.ok) recuperable.value = ofrecida.valor;
+        else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
+        if (!recuperable.value && leida) void empezarCopia(contenido);
+      }
+      revision.value++;
+    },
+  };
+  return tienda;
+}
