@@ -110,7 +110,7 @@ std::string nombreFicheroCopia(double ms) {
   return buf;
 }
 
-Resultado<Contenido> comprobarCopia(std::string_view bytes) {
+Resultado<Contenido> comprobarCopia(std::string_view bytes, bool exigirTienda) {
   if (bytes.size() > kTamañoMaximoCopia) {
     return Fallo{"Esa copia es demasiado grande para abrirla (más de 512 MB).",
                  TipoFallo::kFichero};
@@ -123,7 +123,7 @@ Resultado<Contenido> comprobarCopia(std::string_view bytes) {
   if (l.profundidadExcedida || !l.raizEsObjeto || !l.hayAlmacenes || !l.ajustesEsLista) {
     return Fallo{kNoEsCopia, TipoFallo::kFichero};
   }
-  if (!l.traeTienda) return Fallo{kSinTienda, TipoFallo::kFichero};
+  if (exigirTienda && !l.traeTienda) return Fallo{kSinTienda, TipoFallo::kFichero};
   if (l.errorRegistro) return Fallo{*l.errorRegistro, TipoFallo::kFichero};
   return std::move(l.contenido);
 }

@@ -61,7 +61,8 @@ std::string nombreFicheroCopia(double ms);
 
 // The restore check: reads a backup file's bytes (UTF-8, or UTF-16 behind
 // its mark) and returns its content, checked whole, or the message to show.
-// Nothing is changed either way.
-Resultado<Contenido> comprobarCopia(std::string_view bytes);
+// Nothing is changed either way. Without `exigirTienda` a content without
+// its shop is accepted (the device's safety copy, whose journal may bring it).
+Resultado<Contenido> comprobarCopia(std::string_view bytes, bool exigirTienda = true);
 
 }  // namespace quimbo

@@ -116,14 +116,21 @@ std::string Nucleo::cargar(std::string_view texto) {
 }
 
 std::string Nucleo::comprobarCopia(std::string_view bytes) {
-  return comprobarCopiaSegura(bytes, {});
+  return comprobarCopia(bytes, {}, true);
 }
 
 std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario) {
+  return comprobarCopia(instantanea, diario, false);
+}
+
+std::string Nucleo::comprobarCopia(std::string_view bytes, std::string_view diario,
+                                   bool exigirTienda) {
   try {
-    auto c = quimbo::comprobarCopia(instantanea);
+    auto c = quimbo::comprobarCopia(bytes, exigirTienda);
     if (!c.ok()) return fallo(c.fallo());
     if (auto d = aplicarDiario(c.valor(), diario); !d.ok()) return fallo(d.fallo());
+    // The journal may have brought the shop; without it there is nothing to restore.
+    if (!c.valor().tienda) return fallo({kSinTienda, TipoFallo::kFichero});
     ResumenCopia resumen = resumirCopia(c.valor(), reloj());
     resumen.escribirBaseDeDatos = almacen_.guardaEnElAparato();
     almacen_.prepararCopia(std::move(c).valor());

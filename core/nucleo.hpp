@@ -59,6 +59,7 @@ class Nucleo {
 
  private:
   using Llamada = std::function<Resultado<Json>(Almacen&, Json&)>;
+  std::string comprobarCopia(std::string_view bytes, std::string_view diario, bool exigirTienda);
   friend struct RegistroNucleo;
   std::string exito(const Json& valor);
   std::string fallo(const Fallo& f);

@@ -73,6 +73,9 @@ const ESPERA: Record<Ocupacion, string> = {
   borrando: 'Espera un momento: la caja está borrando la tienda.',
 };
 
+/** The stores of a shop that has nothing yet. */
+const CONTENIDO_VACIO = '{"ajustes":[]}';
+
 // A text with a lone surrogate cannot become UTF-8 without changing it.
 const SUSTITUTO_SUELTO = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 
@@ -199,7 +202,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       try {
         if (guarda) {
           await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
-          await empezarCopia('{}');
+          await empezarCopia(CONTENIDO_VACIO);
         }
         elPuente().llamar('borrarTodo');
       } finally {
@@ -245,7 +248,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (!recuperable.value) return;
       elPuente().llamar('descartarCopia');
       recuperable.value = null;
-      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia('{}');
+      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(CONTENIDO_VACIO);
       revision.value++;
     },
 

@@ -1,0 +1,124 @@
+// Restoring a backup through the store facade, as the settings screen will:
+// files that would lose or corrupt a shop are refused with their message and
+// nothing changes; nothing else runs while a restore or an erase does.
+import type { Page } from '@playwright/test';
+import { CAJA_DE_EJEMPLO, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+
+interface Fachada {
+  copiaDeSeguridad(): { datos: Uint8Array; nombreFichero: string };
+  restaurarCopia(f: Uint8Array | string): Promise<{ ok: boolean; tipo?: string; error?: string }>;
+  borrarTodo(): Promise<void>;
+  hacer(n: string, a?: object): { ok: boolean; error?: string; valor?: { venta: { numero: string } }; guardado: Promise<boolean> };
+}
+const fachada = (page: Page) => page.evaluateHandle(() => (window as unknown as { __quimbo: Fachada }).__quimbo);
+
+async function copiaDeEjemplo(page: Page) {
+  return JSON.parse(
+    await (await fachada(page)).evaluate((f) => new TextDecoder().decode(f.copiaDeSeguridad().datos)),
+  ) as { contenido: Record<string, Record<string, unknown>[]> };
+}
+
+const DAÑADA = 'La copia está dañada y no se ha tocado nada: ';
+const NO_UTF8 =
+  'Ese fichero no está en UTF-8 y no se puede leer sin estropear sus letras: guárdalo como UTF-8 y vuelve a probar.';
+
+test('las copias que perderían la tienda se rechazan sin tocar nada', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const base = await copiaDeEjemplo(page);
+  const otra = (cambio: (c: typeof base) => void) => {
+    const c = structuredClone(base);
+    c.contenido.ajustes[0].valor = { ...(c.contenido.ajustes[0].valor as object), nombre: 'Otra tienda' };
+    cambio(c);
+    return JSON.stringify(c, null, 2);
+  };
+  const texto = otra(() => {});
+  const casos: [string, string | number[], string][] = [
+    ['otra entrada «tienda»', otra((c) => c.contenido.ajustes.push({ clave: 'tienda', valor: 'hola' })),
+      `${DAÑADA}«ajustes» trae dos registros con la clave «tienda», y solo se puede guardar uno.`],
+    ['otra entrada «tienda» nula', otra((c) => c.contenido.ajustes.push({ clave: 'tienda', valor: null })),
+      `${DAÑADA}«ajustes» trae dos registros con la clave «tienda», y solo se puede guardar uno.`],
+    ['un id repetido', otra((c) => c.contenido.ventas.push({ ...c.contenido.ventas[0] })),
+      `${DAÑADA}«ventas» trae dos registros con el id «${base.contenido.ventas[0].id as string}», y solo se puede guardar uno.`],
+    ['un precio de 1e308', otra((c) => (c.contenido.productos[0].precio = 1e308)),
+      `${DAÑADA}el registro 1 de «productos» tiene en «precio» un número fuera de límites.`],
+    ['dos marcas de orden', '\uFEFF\uFEFF' + texto, 'Ese fichero no es un JSON válido: hay un error en la línea 1, columna 2.'],
+    ['un sustituto suelto', texto.replace('Otra tienda', 'Otra \uD800tienda'), 'Ese texto tiene caracteres dañados y no se puede leer.'],
+    ['Latin-1', [...new TextEncoder().encode(texto.replace('Otra tienda', 'Droguer#a'))].map((b) => (b === 0x23 ? 0xed : b)), NO_UTF8],
+  ];
+  for (const [caso, fichero, mensaje] of casos) {
+    const r = await (await fachada(page)).evaluate(
+      (f, x) => f.restaurarCopia(typeof x === 'string' ? x : new Uint8Array(x)),
+      fichero,
+    );
+    expect(r, caso).toEqual({ ok: false, tipo: 'fichero', error: mensaje });
+  }
+  // A text with its mark, as a file is read, and the same file as UTF-16.
+  expect((await (await fachada(page)).evaluate((f, t) => f.restaurarCopia('\uFEFF' + t), texto)).ok).toBe(true);
+  const utf16 = [0xff, 0xfe, ...[...texto].flatMap((c) => { const n = c.charCodeAt(0); return [n & 0xff, n >> 8]; })];
+  expect((await (await fachada(page)).evaluate((f, x) => f.restaurarCopia(new Uint8Array(x)), utf16)).ok).toBe(true);
+
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Otra tienda')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+});
+
+test('lo que trae la copia se guarda entero: otra entrada de ajustes sigue en la siguiente copia', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const c = await copiaDeEjemplo(page);
+  c.contenido.ajustes.push({ clave: 'otra', valor: { x: 1 } });
+  expect((await (await fachada(page)).evaluate((f, t) => f.restaurarCopia(t), JSON.stringify(c))).ok).toBe(true);
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  expect((await copiaDeEjemplo(page)).contenido.ajustes).toContainEqual({ clave: 'otra', valor: { x: 1 } });
+});
+
+test('mientras se restaura o se borra no se vende: ni números repetidos ni restos', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const copia = JSON.stringify(await copiaDeEjemplo(page));
+  const { id } = (await ver<{ id: string }>(page, 'porCodigo', { codigo: '8410000010039' }))!;
+
+  // A sale asked for while the restore writes is refused, not numbered twice.
+  const durante = await (await fachada(page)).evaluate(async (f, [t, producto]) => {
+    const restaurando = f.restaurarCopia(t);
+    f.hacer('añadir', { caja: 'mostrador', productoId: producto, cantidad: 1 });
+    const venta = f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
+    await restaurando;
+    return venta;
+  }, [copia, id] as const);
+  expect(durante).toMatchObject({ ok: false, error: 'Espera un momento: la caja está restaurando una copia.' });
+  await hacer(page, 'añadir', { caja: 'mostrador', productoId: id, cantidad: 1 });
+  const venta = await (await fachada(page)).evaluate(async (f) => {
+    const r = f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
+    return { numero: r.valor!.venta.numero, guardado: await r.guardado };
+  });
+  expect(venta.guardado).toBe(true);
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  await hacer(page, 'añadir', { caja: 'mostrador', productoId: id, cantidad: 1 });
+  const siguiente = await (await fachada(page)).evaluate((f) => f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 }));
+  expect(siguiente.valor!.venta.numero).not.toBe(venta.numero);
+
+  // A sale asked for while the shop is erased leaves nothing behind.
+  await (await fachada(page)).evaluate(async (f, producto) => {
+    const borrando = f.borrarTodo();
+    f.hacer('guardarProducto', { producto: { id: '', nombre: 'Colado', precio: 1 } });
+    f.hacer('añadir', { caja: 'mostrador', productoId: producto, cantidad: 1 });
+    f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
+    await borrando;
+  }, id);
+  await page.reload();
+  await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
+  const restos = await page.evaluate(
+    () =>
+      new Promise<number>((hecho) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => {
+          const t = p.result.transaction(['productos', 'ventas'], 'readonly');
+          const a = t.objectStore('productos').count();
+          const b = t.objectStore('ventas').count();
+          t.oncomplete = () => hecho(a.result + b.result);
+        };
+      }),
+  );
+  expect(restos).toBe(0);
+});
