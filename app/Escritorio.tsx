@@ -59,9 +59,11 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
             <span class="lateral__etiqueta">Ajustes</span>
           </button>
           <div class="lateral__tienda">
-            <p class="lateral__nombre">{registro.nombre}</p>
+            <p class="lateral__nombre">
+              <bdi>{registro.nombre}</bdi>
+            </p>
             <p class="lateral__datos numeros">
-              {registro.nif} · serie {registro.serieTicket}
+              <bdi>{registro.nif}</bdi> · serie <bdi>{registro.serieTicket}</bdi>
             </p>
           </div>
         </div>

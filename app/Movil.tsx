@@ -20,7 +20,9 @@ export function Movil() {
       <header class="movil__cabecera">
         <div class="movil__titulos">
           <p class="movil__rotulo">Quimbo · móvil</p>
-          <p class="movil__nombre">{registro.nombre}</p>
+          <p class="movil__nombre">
+            <bdi>{registro.nombre}</bdi>
+          </p>
         </div>
         <button
           type="button"

@@ -14,6 +14,7 @@ node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 node_modules: node_modules/.package-lock.json
 
 dist: core-wasm node_modules/.package-lock.json
+	node tools/capas.mjs
 	npx tsc --noEmit -p .
 	QUIMBO_NUCLEO=$(abspath $(WASM))/core npx vite build --logLevel warn
 

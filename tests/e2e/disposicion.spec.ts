@@ -101,3 +101,23 @@ test('un nombre de tienda con marcas se muestra como texto', async ({ page }) =>
   await expect(page.locator('#caja img')).toHaveCount(0);
   await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
 });
+
+test('un NIF con marcas de dirección o sin fin no da la vuelta a la línea ni ensancha la página', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const { tienda } = await ver<{ tienda: object }>(page, 'estado');
+  // An unclosed right-to-left override, then ten thousand characters without a space.
+  const nif = '\u202EB1234567' + 'X'.repeat(10_000);
+  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nif, nombre: 'Tienda\u202E larga ' + 'N'.repeat(5_000) } });
+  const datos = page.locator('.lateral__datos');
+  await expect(datos.locator('bdi')).toHaveCount(2);
+  await expect(datos.locator('bdi').first()).toHaveText(nif);
+  await expect(datos).toContainText('· serie T');
+  for (const ancho of [1280, 390]) {
+    await page.setViewportSize({ width: ancho, height: 800 });
+    const desborde = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    expect(desborde, `a ${ancho} px`).toBeLessThanOrEqual(0);
+  }
+  await page.screenshot({ path: 'artifacts/nif-hostil-390.png' });
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.screenshot({ path: 'artifacts/nif-hostil-1280.png' });
+});
