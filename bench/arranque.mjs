@@ -9,6 +9,7 @@ import { spawn } from 'node:child_process';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { opcionesChromium } from '../tests/e2e/chromium.mjs';
+import { llenar } from './llenar.mjs';
 
 const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41799;
@@ -33,83 +34,6 @@ function vigilarCabecera() {
       observador.disconnect();
     }
   }).observe(document, { childList: true, subtree: true });
-}
-
-// Fills the database in the page itself, in batches, as if the shop had
-// sold for years: products p1…pN with 13-digit codes, sales of 1 to 4 lines
-// spread over the last two years.
-async function llenar(pagina, productos, ventas) {
-  await pagina.evaluate(
-    async ([nProductos, nVentas]) => {
-      const bd = await new Promise((hecho, fallo) => {
-        const p = indexedDB.open('quimbo', 1);
-        p.onsuccess = () => hecho(p.result);
-        p.onerror = () => fallo(p.error);
-      });
-      const escribir = (almacen, registros) =>
-        new Promise((hecho, fallo) => {
-          const t = bd.transaction(almacen, 'readwrite');
-          const destino = t.objectStore(almacen);
-          for (const r of registros) destino.put(r);
-          t.oncomplete = hecho;
-          t.onerror = () => fallo(t.error);
-        });
-      const catalogo = [];
-      for (let i = 1; i <= nProductos; i++) {
-        catalogo.push({
-          id: `p${i}`,
-          codigo: String(8400000000000 + i),
-          nombre: `Artículo de prueba ${i}`,
-          categoria: `Familia ${i % 40}`,
-          precio: 1 + (i % 500) / 10,
-          iva: [4, 10, 21][i % 3],
-          coste: 0.5 + (i % 500) / 20,
-          stock: i % 50,
-          stockMin: 6,
-          unidad: i % 17 === 0 ? 'kg' : 'ud',
-        });
-      }
-      for (let i = 0; i < catalogo.length; i += 5000) await escribir('productos', catalogo.slice(i, i + 5000));
-      const ahora = Date.now();
-      const dosAnos = 2 * 365 * 86_400_000;
-      let lote = [];
-      for (let k = 1; k <= nVentas; k++) {
-        const lineas = [];
-        for (let l = 0; l < 1 + (k % 4); l++) {
-          const p = catalogo[(k * 7919 + l * 104729) % catalogo.length];
-          lineas.push({
-            productoId: p.id,
-            codigo: p.codigo,
-            nombre: p.nombre,
-            cantidad: 1 + (l % 3),
-            precio: p.precio,
-            iva: p.iva,
-            unidad: p.unidad,
-          });
-        }
-        const fecha = new Date(ahora - dosAnos + Math.floor((dosAnos * k) / (nVentas + 1)));
-        lote.push({
-          id: `v${k}`,
-          numero: `T/${fecha.getFullYear()}/${String(k).padStart(6, '0')}`,
-          fecha: fecha.toISOString(),
-          lineas,
-          pago: k % 2 ? 'efectivo' : 'tarjeta',
-          entregado: 50,
-          cambio: 0,
-          clienteId: null,
-          facturaId: null,
-          origen: 'mostrador',
-        });
-        if (lote.length === 10_000) {
-          await escribir('ventas', lote);
-          lote = [];
-        }
-      }
-      if (lote.length) await escribir('ventas', lote);
-      bd.close();
-    },
-    [productos, ventas],
-  );
 }
 
 // One start: reload and read the page's own marks (ms since navigation start).

@@ -5,7 +5,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm)
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -35,4 +35,8 @@ web-test: dist-pruebas
 bench-arranque: dist-pruebas
 	node bench/arranque.mjs
 
-bench: bench-arranque
+# What keeping the shop costs: backup, a sale until on the disk, the header.
+bench-guardar: dist-pruebas
+	node bench/guardar.mjs
+
+bench: bench-arranque bench-guardar
