@@ -43,8 +43,13 @@ test('si falla una escritura se avisa y la caja sigue trabajando en memoria', as
   await expect(page.getByRole('complementary').getByText('La Esquina Nueva')).toBeVisible();
 
   errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
-  // Nothing reached the device: the next start is a first start.
+  // Nothing reached the database; the safety copy's journal took the
+  // shop's opening, so the next start offers it back.
   await page.reload();
+  await expect(page.getByRole('alert').filter({ hasText: 'Recuperar la tienda' })).toContainText(
+    '«Ultramarinos La Esquina» con 5 ventas',
+  );
+  await page.getByRole('button', { name: 'Empezar sin ella' }).click();
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
 });
 
@@ -88,6 +93,8 @@ test('una copia que no se puede guardar no deja el aparato a medias', async ({ p
   // The engine's words stay in the console; the shopkeeper reads ours.
   expect(r).toEqual({ ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO });
   errorEsperado(erroresDePagina, /No se ha podido guardar la copia en el aparato/);
+  // The checked copy went with the failure: nothing can put it in memory alone.
+  expect(await hacer(page, 'aplicarCopia')).toMatchObject({ ok: false, tipo: 'interno' });
   await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
   await page.reload();
   await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
