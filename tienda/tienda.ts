@@ -282,14 +282,15 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const r = p.cargar(textoDeInstantanea(contenido, disponible));
       if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
       performance.mark('quimbo:nucleo-cargado');
-      puente = p;
       copia = disponible ? abrirCopiaSegura() : null;
-      const estado = tienda.ver('estado');
-      const leida = datos !== null && !estado.datosDañados;
-      if (estado.tienda && leida) {
-        // The database is whole: it becomes the new safety copy, once the
-        // till is on screen.
-        setTimeout(() => void empezarCopia(contenido), 0);
+      const estado = p.llamar('estado');
+      if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
+      const leida = datos !== null && !estado.valor.datosDañados;
+      // The database is whole when it has the shop: it becomes the new safety
+      // copy. The worker takes that before any operation's journal line,
+      // since no operation runs until the store is handed over below.
+      if (estado.valor.tienda && leida) {
+        void empezarCopia(contenido);
       } else if (copia) {
         const guardada = await copia.leer().catch((error) => {
           romperCopia(error);
@@ -300,6 +301,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
         if (!recuperable.value && leida) void empezarCopia(contenido);
       }
+      puente = p;
       revision.value++;
     },
   };
