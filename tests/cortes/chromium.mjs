@@ -17,7 +17,7 @@
 // log goes to build/cortes/chromium.log; what it says about databases is
 // summed up after the table.
 import { spawn } from 'node:child_process';
-import { createWriteStream, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { cpSync, createWriteStream, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -143,6 +143,25 @@ async function abrirYLeer(pagina) {
   return { estado, numeros };
 }
 
+// The database folder as the killed browser left it, kept until the next
+// restart shows whether Chromium could open it; when it could not, the copy
+// stays in build/cortes/ for whoever looks into it.
+const copiaDeLaBase = join(carpetaRegistro, 'indexeddb-tras-el-corte');
+let copiasGuardadas = 0;
+function copiarLaBase() {
+  rmSync(copiaDeLaBase, { recursive: true, force: true });
+  const carpeta = join(perfil, 'Default/IndexedDB');
+  if (existsSync(carpeta)) cpSync(carpeta, copiaDeLaBase, { recursive: true });
+}
+function guardarLaCopia(corte) {
+  if (!existsSync(copiaDeLaBase) || copiasGuardadas >= 3) return;
+  copiasGuardadas++;
+  const destino = join(carpetaRegistro, `indexeddb-perdida-en-el-corte-${corte}`);
+  rmSync(destino, { recursive: true, force: true });
+  cpSync(copiaDeLaBase, destino, { recursive: true });
+  cuenta.sucesos.push(`la base que Chromium no quiso abrir está en ${destino}`);
+}
+
 /** Kills the browser's main process and waits for every helper to go. */
 async function matarNavegador() {
   const { hijo, navegador } = actual;
@@ -152,6 +171,7 @@ async function matarNavegador() {
   if (quedan.length) apuntar(`[arnés] ayudantes que no se fueron solos: ${quedan.join(' ')}`);
   await navegador.close().catch(() => {});
   actual = null;
+  copiarLaBase();
 }
 
 /** Kills the renderers (the page's, and any spare one), then reloads the page. */
@@ -246,6 +266,7 @@ try {
       if (estado.estado === 'atascada') throw new Error(`la caja no arranca: ${estado.texto}`);
     }
     cuenta.tras(modo, estado.estado, numeros, ` (corte ${vuelta + 1})`);
+    if (modo === 'navegador' && estado.estado !== 'tienda') guardarLaCopia(vuelta + 1);
     modoAnterior = modo;
     if ((vuelta + 1) % 20 === 0) {
       console.log(`  ${vuelta + 1} cortes en ${Math.round((Date.now() - inicio) / 1000)} s`);

@@ -5,9 +5,9 @@
 // One shop runs across every kill. `esperadas` holds every number the till
 // must keep: the sales it acknowledged and every sale it showed after a
 // restart. A number that is missing after a restart counts as lost once,
-// for the kind of kill just done, and is remembered so the till never hands
-// it out again; a whole shop lost silently starts a new shop, and a new
-// memory of lost numbers.
+// for the kind of kill just done; the first sale after that restart must not
+// take it again. A whole shop lost silently: all its sales are lost, and the
+// shop the harness opens instead carries on.
 
 export class Cuenta {
   /** `modos`: [[key, label], …] in the order the table lists them. */
@@ -20,8 +20,8 @@ export class Cuenta {
           cortes: 0,
           confirmadas: 0,
           encontradas: 0,
-          perdidas: 0,
-          perdidasAntiguas: 0,
+          perdidas: 0, // every expected number found missing
+          perdidasAntiguas: 0, // of them, acknowledged before the previous restart
           silenciosas: 0,
           conAviso: 0,
           repetidos: 0,
@@ -31,7 +31,7 @@ export class Cuenta {
       ]),
     );
     this.esperadas = new Set();
-    this.perdidasDelLinaje = new Set();
+    this.perdidasDelCorte = new Set();
     this.delCorte = []; // numbers acknowledged since the last restart
     this.sinGuardado = false; // some answer of `hacer` came without `guardado`
     this.conGuardado = false;
@@ -101,8 +101,10 @@ export class Cuenta {
       faltan.push(n);
       m.perdidas++;
       if (!recientes.has(n)) m.perdidasAntiguas++;
-      this.perdidasDelLinaje.add(n);
     }
+    // Counted once: should the till sell that number again, it is expected anew.
+    for (const n of faltan) this.esperadas.delete(n);
+    this.perdidasDelCorte = new Set(faltan);
     if (faltan.length && estado !== 'bienvenida') {
       this.sucesos.push(`${m.nombre}: perdidas ${faltan.join(' ')}${detalle}`);
     }
@@ -110,7 +112,6 @@ export class Cuenta {
     if (estado === 'bienvenida') this.esperadas = new Set(hay);
     else for (const n of hay) this.esperadas.add(n);
     this.numerosEnBase = hay;
-    this.tiendaNueva = perdidaTotal;
     return faltan;
   }
 
@@ -123,13 +124,10 @@ export class Cuenta {
     const m = this.modos.get(modo);
     if (!venta || venta.error) {
       this.sucesos.push(`${m.nombre}: la venta tras reiniciar falló: ${venta?.error ?? 'sin respuesta'}`);
-    } else if (this.perdidasDelLinaje.has(venta.numero) || this.numerosEnBase?.has(venta.numero)) {
+    } else if (this.perdidasDelCorte.has(venta.numero) || this.numerosEnBase?.has(venta.numero)) {
       m.repetidos++;
       this.sucesos.push(`${m.nombre}: número repetido ${venta.numero}`);
     }
-    // After a whole shop lost, the new shop's numbers start again: only
-    // that first repeat is counted.
-    if (this.tiendaNueva) this.perdidasDelLinaje = new Set();
   }
 
   /** True when something acknowledged was lost, a number reused or a shop lost silently. */
@@ -146,7 +144,8 @@ export class Cuenta {
       ['cortes', (m) => m.cortes],
       ['confirmadas', (m) => m.confirmadas],
       ['encontradas', (m) => m.encontradas],
-      ['perdidas', (m) => (m.perdidasAntiguas ? `${m.perdidas} (${m.perdidasAntiguas} antiguas)` : m.perdidas)],
+      ['perdidas', (m) => m.perdidas - m.perdidasAntiguas],
+      ['perdidas de antes', (m) => m.perdidasAntiguas],
       ['pérdida total sin aviso', (m) => m.silenciosas],
       ['pérdida total con aviso', (m) => m.conAviso],
       ['números repetidos', (m) => m.repetidos],

@@ -10,7 +10,8 @@
 // that holds the database (the window then killed too).
 //
 //   make cortes-nativo          (after make dist-pruebas and the host test build)
-//   QUIMBO_CORTES_NATIVO=N      kills in all (default 60)
+//   QUIMBO_CORTES_NATIVO=N      kills in all (default 90)
+//   QUIMBO_CORTES_NATIVO_MINUTOS=M  stop after the kill that ends past M minutes
 //   QUIMBO_CORTES_SOLO_INFORME=1  print the report, exit 0 whatever it says
 //   QUIMBO_PRUEBA               the program (default build/host-pruebas/quimbo-prueba,
 //                               a host build that embeds build/pruebas)
@@ -37,7 +38,9 @@ if (process.env.QUIMBO_CORTES_XVFB !== '1') {
 
 const raiz = resolve(import.meta.dirname, '../..');
 const PROGRAMA = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host-pruebas/quimbo-prueba');
-const CORTES = Number(process.env.QUIMBO_CORTES_NATIVO ?? 60);
+const CORTES = Number(process.env.QUIMBO_CORTES_NATIVO ?? 90);
+// A time limit instead, for measuring: as many kills as fit.
+const MINUTOS = Number(process.env.QUIMBO_CORTES_NATIVO_MINUTOS ?? 0);
 const SOLO_INFORME = process.env.QUIMBO_CORTES_SOLO_INFORME === '1';
 // How long one step may take before the harness gives up on the window.
 const PLAZO_PASO = 90_000;
@@ -180,9 +183,11 @@ async function ronda(vuelta, modoAnterior, modo) {
 let fallo = null;
 try {
   let modoAnterior = null;
-  for (let vuelta = 0; vuelta <= CORTES; vuelta++) {
-    const modo = vuelta < CORTES ? MODOS[vuelta % MODOS.length][0] : null;
+  for (let vuelta = 0; ; vuelta++) {
+    const agotado = vuelta >= CORTES || (MINUTOS > 0 && Date.now() - inicio > MINUTOS * 60_000);
+    const modo = agotado ? null : MODOS[vuelta % MODOS.length][0];
     await ronda(vuelta, modoAnterior, modo);
+    if (!modo) break;
     modoAnterior = modo;
     if ((vuelta + 1) % 20 === 0) console.log(`  ${vuelta + 1} cortes en ${Math.round((Date.now() - inicio) / 1000)} s`);
   }
