@@ -159,7 +159,7 @@ function guardarLaCopia(corte) {
   const destino = join(carpetaRegistro, `indexeddb-perdida-en-el-corte-${corte}`);
   rmSync(destino, { recursive: true, force: true });
   cpSync(copiaDeLaBase, destino, { recursive: true });
-  cuenta.sucesos.push(`la base que Chromium no quiso abrir está en ${destino}`);
+  cuenta.sucesos.push(`la carpeta de IndexedDB como quedó tras ese corte: ${destino}`);
 }
 
 /** Kills the browser's main process and waits for every helper to go. */
@@ -174,7 +174,7 @@ async function matarNavegador() {
   copiarLaBase();
 }
 
-/** Kills the renderers (the page's, and any spare one), then reloads the page. */
+/** Kills the renderers (the page's, and any spare one) and puts a new page in its place. */
 async function matarRenderizador() {
   const { hijo } = actual;
   let pagina = actual.pagina;
@@ -186,28 +186,22 @@ async function matarRenderizador() {
   for (const p of renderizadores) matar(p.pid);
   await Promise.race([caida, dormir(5000)]);
   await esperarFin(renderizadores.map((p) => p.pid));
-  // A crashed page navigates again in a new renderer; should it refuse,
-  // a new page takes its place.
-  try {
-    await pagina.goto('about:blank', { timeout: 10_000 });
-  } catch (error) {
-    apuntar(`[arnés] la página caída no navega: ${error.message.split('\n')[0]}`);
-    // Right after the kill a new page may land in a renderer still going
-    // down; it gets another try.
-    let nueva = null;
-    for (let intento = 1; !nueva; intento++) {
-      try {
-        nueva = await actual.navegador.contexts()[0].newPage();
-      } catch (error) {
-        if (intento === 3) throw error;
-        apuntar(`[arnés] página nueva fallida: ${error.message.split('\n')[0]}`);
-        await dormir(500);
-      }
+  // Playwright refuses to drive a crashed page: a new page takes its place
+  // (the browser gives it a new renderer). Right after the kill it may land
+  // in a renderer still going down, so it gets another try.
+  let nueva = null;
+  for (let intento = 1; !nueva; intento++) {
+    try {
+      nueva = await actual.navegador.contexts()[0].newPage();
+    } catch (error) {
+      if (intento === 3) throw error;
+      apuntar(`[arnés] página nueva fallida: ${error.message.split('\n')[0]}`);
+      await dormir(500);
     }
-    vigilar(nueva);
-    await pagina.close().catch(() => {});
-    pagina = nueva;
   }
+  vigilar(nueva);
+  await pagina.close().catch(() => {});
+  pagina = nueva;
   actual.pagina = pagina;
 }
 

@@ -8,6 +8,19 @@
 // for the kind of kill just done; the first sale after that restart must not
 // take it again. A whole shop lost silently: all its sales are lost, and the
 // shop the harness opens instead carries on.
+//
+// The table, one row per kind of kill:
+//   cortes          kills done (each followed by a restart and a check)
+//   confirmadas     sales acknowledged since the restart before the kill
+//   encontradas     of those, in the database after the restart
+//   perdidas        of those, missing
+//   perdidas de antes  sales from earlier rounds that went missing now
+//   pérdida total   the whole database gone: with notice (the till offered
+//                   its safety copy) or without (its welcome screen)
+//   números repetidos  first sale after the restart took a number just lost
+//                   or already stored
+//   sin confirmar   sales whose `guardado` resolved false
+//   atascos         restarts after which the till never showed
 
 export class Cuenta {
   /** `modos`: [[key, label], …] in the order the table lists them. */
