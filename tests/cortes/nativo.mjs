@@ -1,0 +1,217 @@
+// Kill harness, native window: the same question as chromium.mjs, asked of
+// the till's own window (GTK + WebKitGTK, which keeps IndexedDB in SQLite in
+// its network process). Each round starts the test program quimbo-prueba on
+// one profile folder kept across rounds, with js= steps: show the till, read
+// the database, one sale whose number must be new (after a restart), 1–5
+// sales each printing its number once acknowledged, and a step that never
+// ends. 0–200 ms after the last acknowledgement the harness SIGKILLs, in
+// turn: the window's process (its helpers then go by themselves), the web
+// process (the window then closes as after a crash), or the network process
+// that holds the database (the window then killed too).
+//
+//   make cortes-nativo          (after make dist-pruebas and the host test build)
+//   QUIMBO_CORTES_NATIVO=N      kills in all (default 90)
+//   QUIMBO_CORTES_NATIVO_MINUTOS=M  stop after the kill that ends past M minutes
+//   QUIMBO_CORTES_SOLO_INFORME=1  print the report, exit 0 whatever it says
+//   QUIMBO_PRUEBA               the program (default build/host-pruebas/quimbo-prueba,
+//                               a host build that embeds build/pruebas)
+//
+// Runs itself under xvfb-run -a. WebKit's log goes to build/cortes/nativo.log;
+// what it says about databases is summed up after the table.
+import { spawn, spawnSync } from 'node:child_process';
+import { createWriteStream, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { CODIGOS, Cuenta, azar, dormir, lineasDeInteres } from './cuenta.mjs';
+import { leerVentas, paso, prepararCaja, sinFin, vender } from './pagina.mjs';
+import { descendientes, esperarFin, matar } from './procesos.mjs';
+
+if (process.env.QUIMBO_CORTES_XVFB !== '1') {
+  const r = spawnSync(
+    'xvfb-run',
+    ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
+    { stdio: 'inherit', env: { ...process.env, QUIMBO_CORTES_XVFB: '1' } },
+  );
+  process.exit(r.status ?? 2);
+}
+
+const raiz = resolve(import.meta.dirname, '../..');
+const PROGRAMA = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host-pruebas/quimbo-prueba');
+const CORTES = Number(process.env.QUIMBO_CORTES_NATIVO ?? 90);
+// A time limit instead, for measuring: as many kills as fit.
+const MINUTOS = Number(process.env.QUIMBO_CORTES_NATIVO_MINUTOS ?? 0);
+const SOLO_INFORME = process.env.QUIMBO_CORTES_SOLO_INFORME === '1';
+// How long one step may take before the harness gives up on the window.
+const PLAZO_PASO = 90_000;
+const MODOS = [
+  ['ventana', 'WebKit: proceso de la ventana'],
+  ['web', 'WebKit: proceso web'],
+  ['red', 'WebKit: proceso de red'],
+];
+
+if (!existsSync(PROGRAMA)) {
+  console.error(`No está ${PROGRAMA}: make cortes-host`);
+  process.exit(2);
+}
+const carpetaRegistro = join(raiz, 'build/cortes');
+mkdirSync(carpetaRegistro, { recursive: true });
+const registro = createWriteStream(join(carpetaRegistro, 'nativo.log'));
+const apuntar = (texto) => registro.write(texto.endsWith('\n') ? texto : texto + '\n');
+const inicio = Date.now();
+const reloj = () => `${((Date.now() - inicio) / 1000).toFixed(2)} s`;
+const perfil = mkdtempSync(join(tmpdir(), 'quimbo-cortes-nativo-'));
+const cuenta = new Cuenta(MODOS);
+let textoDeWebKit = '';
+let enMarcha = null; // the program of the round under way
+
+// WebKit logs to journald only, which this machine lacks; a database file
+// it deleted and made again shows as a new inode of IndexedDB.sqlite3.
+let ficherosAntes = null;
+function vigilarFicheros(vuelta) {
+  const carpeta = join(perfil, 'es.quimbo.caja/databases/indexeddb');
+  const ahora = new Map();
+  try {
+    for (const nombre of readdirSync(carpeta, { recursive: true })) {
+      if (nombre.endsWith('IndexedDB.sqlite3')) ahora.set(nombre, statSync(join(carpeta, nombre)).ino);
+    }
+  } catch {
+    // No database yet.
+  }
+  if (ficherosAntes) {
+    for (const [nombre, nodo] of ficherosAntes) {
+      if (ahora.get(nombre) !== nodo) {
+        cuenta.sucesos.push(`WebKit ha rehecho o borrado ${nombre.split('/').slice(-2).join('/')} (corte ${vuelta})`);
+      }
+    }
+  }
+  ficherosAntes = ahora;
+}
+
+/**
+ * One start of the window. `modoAnterior`: the kill before it (null on the
+ * first start); `modo`: the kill that ends it (null: the last start, which
+ * closes by itself).
+ */
+async function ronda(vuelta, modoAnterior, modo) {
+  const comprobar = modoAnterior !== null;
+  const n = modo ? azar(1, 5) : 0;
+  const pasos = [paso(prepararCaja, { abrir: true }), paso(leerVentas)];
+  if (comprobar) pasos.push(paso(vender, { n: 1, codigos: [CODIGOS[vuelta % CODIGOS.length]] }));
+  for (let k = 0; k < n; k++) {
+    pasos.push(paso(vender, { n: 1, codigos: [CODIGOS[(vuelta + k + 1) % CODIGOS.length]] }));
+  }
+  if (modo) pasos.push(paso(sinFin));
+
+  const hijo = spawn(PROGRAMA, pasos, {
+    env: { ...process.env, XDG_DATA_HOME: perfil },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  enMarcha = hijo;
+  const terminado = new Promise((r) => hijo.once('close', (codigo, senal) => r({ codigo, senal })));
+  hijo.stderr.on('data', (trozo) => {
+    registro.write(trozo);
+    textoDeWebKit += trozo.toString();
+  });
+
+  const lineas = createInterface({ input: hijo.stdout });
+  const siguiente = lineas[Symbol.asyncIterator]();
+  const leer = async (que) => {
+    let plazo;
+    const r = await Promise.race([
+      siguiente.next(),
+      new Promise((listo) => (plazo = setTimeout(() => listo({ plazo: true }), PLAZO_PASO))),
+    ]);
+    clearTimeout(plazo);
+    if (r.plazo || r.done) {
+      const todos = [hijo.pid, ...descendientes(hijo.pid).map((p) => p.pid)];
+      for (const pid of todos) matar(pid);
+      await terminado;
+      throw new Error(`${que}: ${r.plazo ? 'sin respuesta' : 'el programa terminó'} (ronda ${vuelta})`);
+    }
+    apuntar(`[arnés] ${reloj()} ${r.value.slice(0, 200)}`);
+    if (!r.value.startsWith('js ')) throw new Error(`${que}: ${r.value} (ronda ${vuelta})`);
+    return JSON.parse(r.value.slice(3));
+  };
+
+  const estado = await leer('mostrar la caja');
+  const numeros = await leer('leer la base de datos');
+  apuntar(`[arnés] ${reloj()} caja mostrada: ${estado.estado}, ${numeros?.length ?? 'sin'} ventas`);
+  vigilarFicheros(vuelta);
+  if (!modoAnterior) {
+    if (estado.estado === 'atascada') throw new Error(`la caja no arranca: ${estado.texto}`);
+    cuenta.empezar(numeros);
+  } else {
+    cuenta.tras(modoAnterior, estado.estado, numeros, ` (corte ${vuelta})`);
+  }
+  if (comprobar) {
+    const [venta] = await leer('venta tras reiniciar');
+    cuenta.comprobarNueva(venta, modoAnterior);
+    cuenta.anotarVentas([venta], modo);
+  }
+  for (let k = 0; k < n; k++) cuenta.anotarVentas(await leer(`venta ${k + 1}`), modo);
+
+  if (!modo) {
+    const { codigo } = await terminado;
+    if (codigo !== 0) throw new Error(`la última ronda terminó con ${codigo}`);
+    return;
+  }
+  await dormir(azar(0, 200));
+  const ayudantes = descendientes(hijo.pid);
+  const web = ayudantes.filter((p) => p.linea.includes('WebKitWebProcess')).map((p) => p.pid);
+  const red = ayudantes.filter((p) => p.linea.includes('WebKitNetworkProcess')).map((p) => p.pid);
+  const todos = [hijo.pid, ...ayudantes.map((p) => p.pid)];
+  apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${modo} (ventana ${hijo.pid}, web ${web}, red ${red})`);
+  if (modo === 'ventana') {
+    matar(hijo.pid);
+  } else if (modo === 'web') {
+    // The window sees its page die, fails the step and closes by itself.
+    for (const pid of web) matar(pid);
+    const quedan = await esperarFin([hijo.pid], 10_000);
+    if (quedan.length) apuntar('[arnés] la ventana no se cerró tras caer el proceso web');
+  } else {
+    for (const pid of red) matar(pid);
+    await dormir(500);
+    matar(hijo.pid);
+  }
+  const quedan = await esperarFin(todos);
+  if (quedan.length) apuntar(`[arnés] procesos que no se fueron solos: ${quedan.join(' ')}`);
+  await terminado;
+  lineas.close();
+}
+
+let fallo = null;
+try {
+  let modoAnterior = null;
+  for (let vuelta = 0; ; vuelta++) {
+    const agotado = vuelta >= CORTES || (MINUTOS > 0 && Date.now() - inicio > MINUTOS * 60_000);
+    const modo = agotado ? null : MODOS[vuelta % MODOS.length][0];
+    await ronda(vuelta, modoAnterior, modo);
+    if (!modo) break;
+    modoAnterior = modo;
+    if ((vuelta + 1) % 20 === 0) console.log(`  ${vuelta + 1} cortes en ${Math.round((Date.now() - inicio) / 1000)} s`);
+  }
+} catch (error) {
+  fallo = error;
+} finally {
+  if (enMarcha && enMarcha.exitCode === null && enMarcha.signalCode === null) {
+    await esperarFin([enMarcha.pid, ...descendientes(enMarcha.pid).map((p) => p.pid)], 0);
+  }
+  registro.end();
+  if (process.env.QUIMBO_CORTES_CONSERVAR !== '1') rmSync(perfil, { recursive: true, force: true });
+}
+
+console.log(cuenta.tabla(`Cortes en la ventana nativa (${Math.round((Date.now() - inicio) / 1000)} s)`));
+for (const s of cuenta.sucesos) console.log(`  ${s}`);
+const interesantes = lineasDeInteres(textoDeWebKit);
+if (interesantes.size) {
+  console.log('Lo que WebKit dijo de sus bases de datos (veces, línea):');
+  for (const [linea, veces] of [...interesantes].sort((a, b) => b[1] - a[1]).slice(0, 15)) {
+    console.log(`  ${String(veces).padStart(4)}  ${linea.slice(0, 200)}`);
+  }
+}
+if (fallo) {
+  console.error(`El arnés se ha parado: ${fallo.stack ?? fallo}`);
+  process.exit(2);
+}
+process.exit(cuenta.mal && !SOLO_INFORME ? 1 : 0);

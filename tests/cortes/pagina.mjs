@@ -1,0 +1,157 @@
+// What the kill harness does inside the till's page. Each function runs in
+// the page itself, in Chromium (page.evaluate) and in the native window
+// (a js= step of quimbo-prueba, through `paso`), so each one is
+// self-contained: no outer names, only its one JSON argument, and a JSON
+// answer.
+
+/**
+ * Waits until the till shows what it starts with and says which:
+ *  - 'tienda': the shop, as it was;
+ *  - 'recuperada': the till offered its safety copy ("Recuperar la copia");
+ *    the button was clicked and the shop came back;
+ *  - 'bienvenida': the welcome screen, no offer; when `abrir`, the grocery
+ *    sample is opened through the store so work can go on;
+ *  - 'atascada': none of them within `espera` ms (with what the page shows).
+ */
+export async function prepararCaja({ abrir = true, espera = 30_000 } = {}) {
+  const NOMBRE = 'Ultramarinos La Esquina';
+  const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
+  const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  // Near enough to the accessible name for our own buttons and headings:
+  // aria-label first, then the text.
+  const nombreAccesible = (e) =>
+    (e.getAttribute('aria-label') ??
+      (e.getAttribute('aria-labelledby') ?? '')
+        .split(/\s+/)
+        .map((id) => document.getElementById(id)?.textContent ?? '')
+        .join(' ')
+        .trim()) ||
+    (e.textContent ?? '');
+  const limpio = (s) => s.replace(/\s+/g, ' ').trim();
+  const botonRecuperar = () =>
+    [...document.querySelectorAll('button, [role="button"]')].find(
+      (b) => visible(b) && limpio(nombreAccesible(b)) === 'Recuperar la copia',
+    );
+  const bienvenida = () =>
+    [...document.querySelectorAll('h1, h2, h3, [role="heading"]')].some(
+      (h) => visible(h) && /La caja de tu tienda/.test(nombreAccesible(h)),
+    );
+  const tiendaVisible = () =>
+    [...document.querySelectorAll('body *')].some(
+      (e) => e.childElementCount === 0 && limpio(e.textContent ?? '') === NOMBRE && visible(e),
+    );
+  const hasta = async (cond, ms) => {
+    const fin = performance.now() + ms;
+    while (performance.now() < fin) {
+      if (window.__quimbo && cond()) return true;
+      await dormir(25);
+    }
+    return false;
+  };
+
+  const inicio = performance.now();
+  const hay = () => botonRecuperar() || bienvenida() || tiendaVisible();
+  if (!(await hasta(hay, espera))) {
+    return { estado: 'atascada', texto: limpio(document.body?.innerText ?? '').slice(0, 300) };
+  }
+  // The offer may come a moment after the welcome screen.
+  if (!botonRecuperar() && bienvenida()) await hasta(botonRecuperar, 1500);
+  const boton = botonRecuperar();
+  if (boton) {
+    boton.click();
+    const ok = await hasta(() => tiendaVisible() && !botonRecuperar(), espera);
+    return { estado: ok ? 'recuperada' : 'atascada', ms: Math.round(performance.now() - inicio) };
+  }
+  if (bienvenida()) {
+    if (abrir) {
+      const q = window.__quimbo;
+      const r = q.hacer('abrirTienda', { tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true });
+      if (!r.ok) return { estado: 'atascada', texto: r.error };
+      if (r.guardado && typeof r.guardado.then === 'function') await r.guardado.catch(() => false);
+      await hasta(tiendaVisible, espera);
+    }
+    return { estado: 'bienvenida', ms: Math.round(performance.now() - inicio) };
+  }
+  return { estado: 'tienda', ms: Math.round(performance.now() - inicio) };
+}
+
+/**
+ * The `numero` of every sale in the database "quimbo" (store "ventas"), read
+ * straight from IndexedDB on a connection of its own; null when there is no
+ * such store.
+ */
+export async function leerVentas() {
+  const bd = await new Promise((hecho, fallo) => {
+    const p = indexedDB.open('quimbo', 1);
+    p.onsuccess = () => hecho(p.result);
+    p.onerror = () => fallo(p.error);
+    p.onblocked = () => fallo(new Error('bloqueada'));
+  });
+  try {
+    if (!bd.objectStoreNames.contains('ventas')) return null;
+    return await new Promise((hecho, fallo) => {
+      const p = bd.transaction('ventas', 'readonly').objectStore('ventas').getAll();
+      p.onsuccess = () => hecho(p.result.map((v) => v.numero));
+      p.onerror = () => fallo(p.error);
+    });
+  } finally {
+    bd.close();
+  }
+}
+
+/**
+ * Makes `n` sales of one unit each, back to back, then waits for their
+ * acknowledgement: when the store's answer carries `guardado` (a promise of
+ * the records being stored), a sale counts only once it resolved true;
+ * without it, a sale counts as soon as `hacer` returned.
+ * Answers one entry per sale: {numero, confirmada, conGuardado} or {error}.
+ */
+export async function vender({ n, codigos }) {
+  const q = window.__quimbo;
+  const hechas = [];
+  for (let i = 0; i < n; i++) {
+    const producto = q.ver('porCodigo', { codigo: codigos[i % codigos.length] });
+    if (!producto) {
+      hechas.push({ error: 'producto ' + codigos[i % codigos.length] + ' no encontrado' });
+      continue;
+    }
+    const a = q.hacer('añadir', { caja: 'mostrador', productoId: producto.id, cantidad: 1 });
+    if (!a.ok) {
+      hechas.push({ error: 'añadir: ' + a.error });
+      continue;
+    }
+    const r = q.hacer('cobrar', {
+      caja: 'mostrador',
+      pago: 'efectivo',
+      entregado: 50,
+      clienteId: null,
+      conFactura: false,
+    });
+    if (!r.ok) {
+      hechas.push({ error: 'cobrar: ' + r.error });
+      continue;
+    }
+    hechas.push({ numero: r.valor.venta.numero, guardado: r.guardado });
+  }
+  const respuesta = [];
+  for (const h of hechas) {
+    if (h.error) {
+      respuesta.push({ error: h.error });
+      continue;
+    }
+    const conGuardado = !!h.guardado && typeof h.guardado.then === 'function';
+    const confirmada = conGuardado ? (await h.guardado.catch(() => false)) === true : true;
+    respuesta.push({ numero: h.numero, confirmada, conGuardado });
+  }
+  return respuesta;
+}
+
+/** A step that never ends (a timer keeps it reachable, so WebKit keeps waiting). */
+export async function sinFin() {
+  await new Promise((r) => setTimeout(r, 2 ** 31 - 1));
+}
+
+/** The body of a js= step of quimbo-prueba that runs `funcion(argumento)`. */
+export function paso(funcion, argumento = {}) {
+  return `js=return await (${funcion.toString()})(${JSON.stringify(argumento)});`;
+}
