@@ -9,6 +9,9 @@
 # Exits non-zero when an acknowledged sale was lost, a ticket number reused
 # or a whole shop lost without notice; QUIMBO_CORTES_SOLO_INFORME=1 only
 # reports. The browsers' logs are left in build/cortes/.
+# The short run is part of make test.
+TEST_TARGETS += cortes-corto
+
 CORTES_CHROMIUM ?= 200
 CORTES_NATIVO ?= 90
 CORTES_CORTO_CHROMIUM ?= 4
