@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/utf8.hpp"
+
 namespace quimbo {
 
 namespace {
@@ -23,24 +25,6 @@ std::pair<char32_t, std::size_t> leer(std::string_view s, std::size_t i) {
     return {((b & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3), 4};
   }
   return {b, 1};
-}
-
-void escribir(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 bool esBlanco(char32_t c) {
@@ -105,7 +89,7 @@ std::string mayusculas(std::string_view s) {
     } else if (c == 0x17F) {
       c = 'S';
     }
-    escribir(out, c);
+    anexarUtf8(out, c);
   }
   return out;
 }

@@ -37,25 +37,23 @@ void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool 
   out += sangrado ? "\n    ]" : "]";
 }
 
+// The eight lists, in the stores' order and under their names.
 template <class Fuente>
 void anexarAlmacenes(std::string& out, const std::vector<Json>& ajustes, const Fuente& f,
                      bool sangrado) {
-  out += '{';
-  anexarLista(out, "ajustes", ajustes, sangrado);
-  out += ',';
-  anexarLista(out, "productos", f.productos(), sangrado);
-  out += ',';
-  anexarLista(out, "clientes", f.clientes(), sangrado);
-  out += ',';
-  anexarLista(out, "proveedores", f.proveedores(), sangrado);
-  out += ',';
-  anexarLista(out, "ventas", f.ventas(), sangrado);
-  out += ',';
-  anexarLista(out, "compras", f.compras(), sangrado);
-  out += ',';
-  anexarLista(out, "facturas", f.facturas(), sangrado);
-  out += ',';
-  anexarLista(out, "arqueos", f.arqueos(), sangrado);
+  std::size_t i = 0;
+  auto una = [&](const auto& lista) {
+    out += i == 0 ? '{' : ',';
+    anexarLista(out, kAlmacenes[i++].nombre, lista, sangrado);
+  };
+  una(ajustes);
+  una(f.productos());
+  una(f.clientes());
+  una(f.proveedores());
+  una(f.ventas());
+  una(f.compras());
+  una(f.facturas());
+  una(f.arqueos());
   out += sangrado ? "\n  }" : "}";
 }
 

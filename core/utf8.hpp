@@ -16,6 +16,9 @@ namespace quimbo {
 // `transcrito`, which receives the text of a UTF-16 file without its mark.
 Resultado<std::string_view> textoDeFichero(std::string_view bytes, std::string& transcrito);
 
+// Appends the UTF-8 bytes of the code point c.
+void anexarUtf8(std::string& out, char32_t c);
+
 // Returns whether s is well-formed UTF-8 (no overlong forms, no surrogates).
 bool esUtf8(std::string_view s);
 
