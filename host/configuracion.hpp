@@ -16,6 +16,11 @@ inline constexpr std::string_view kVersion = QUIMBO_VERSION;
 // must never change between versions, or the shop would appear empty.
 inline constexpr std::string_view kIdentificador = QUIMBO_IDENTIFICADOR;
 
+// The safety copy's folder inside the profile folder, beside the web view's
+// own data. It never changes either: a till that lost its database looks
+// for the copy here.
+inline constexpr std::string_view kCarpetaCopiaSegura = "copia-segura";
+
 // The page's origin. WebKitGTK serves memory only through a custom scheme;
 // it is registered as secure (IndexedDB, camera and random UUIDs need a
 // secure context) and CORS-enabled (module scripts with crossorigin load from

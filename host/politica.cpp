@@ -42,4 +42,6 @@ bool concederPermiso(Permiso permiso, std::string_view uriPagina) {
   return camara && deNuestroOrigen(uriPagina);
 }
 
+bool atenderCopiaSegura(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
+
 }  // namespace quimbo::host

@@ -1,6 +1,7 @@
 #pragma once
-// What the page may do beyond showing itself: where it may navigate and which
-// permissions it gets. Pure decisions; the window backend applies them.
+// What the page may do beyond showing itself: where it may navigate, which
+// permissions it gets, whether it may use the safety copy. Pure decisions;
+// the window backend applies them.
 
 #include <string_view>
 
@@ -30,5 +31,9 @@ enum class Permiso {
 // camera (and the list of cameras that goes with it) for our own origin only,
 // nothing else for anyone.
 [[nodiscard]] bool concederPermiso(Permiso permiso, std::string_view uriPagina);
+
+// Returns whether the page now showing this URI may read and write the
+// shop's safety copy through the host: our own origin only.
+[[nodiscard]] bool atenderCopiaSegura(std::string_view uriPagina);
 
 }  // namespace quimbo::host

@@ -20,18 +20,28 @@ HOST_BUILD := $(BUILD)/host
 # when there is no dist/index.html.
 HOST_DIST_DEPS ?= dist
 PREFIX ?= /usr/local
+# The tests' interface build (window.__quimbo) and its rule: host-test makes
+# it, and the window tests drive the real till through it
+# (quimbo-prueba-tienda); without it they are skipped.
+HOST_PRUEBAS_DEPS ?= dist-pruebas
+HOST_PRUEBAS_DIST ?= $(BUILD)/pruebas
+host-test: HOST_CON_PRUEBAS := si
 
-# "si" when the rule HOST_DIST_DEPS exists in this Makefile (not merely as a
-# file named somewhere).
-HOST_HAY_DIST = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAKEFILE_LIST)) : \
+# "si" when the rule $(1) exists in this Makefile (not merely as a file named
+# somewhere).
+host_hay_regla = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAKEFILE_LIST)) : \
   2>/dev/null | awk '/^\# Not a target/ {n = 1; next} \
-  /^$(HOST_DIST_DEPS):/ && !n {s = 1} {n = 0} END {exit !s}' && echo si)
+  /^$(1):/ && !n {s = 1} {n = 0} END {exit !s}' && echo si)
+# The rules host-build makes first, in one make so that dist is built once.
+host_reglas = $(foreach r,$(HOST_DIST_DEPS) $(if $(HOST_CON_PRUEBAS),$(HOST_PRUEBAS_DEPS)),\
+  $(if $(call host_hay_regla,$(r)),$(r)))
 
 .PHONY: host-build host-test host-run install deb host-iconos
 
 host-build: | deps-apt
-	$(if $(and $(HOST_DIST_DEPS),$(HOST_HAY_DIST)),$(MAKE) --no-print-directory $(HOST_DIST_DEPS))
-	cmake -S host -B $(HOST_BUILD) -DQUIMBO_DIST=$(CURDIR)/dist
+	$(if $(strip $(host_reglas)),$(MAKE) --no-print-directory $(strip $(host_reglas)))
+	cmake -S host -B $(HOST_BUILD) -DQUIMBO_DIST=$(CURDIR)/dist \
+	  -DQUIMBO_DIST_PRUEBAS=$(abspath $(HOST_PRUEBAS_DIST))
 	cmake --build $(HOST_BUILD) -j$(JOBS)
 
 host-test: host-build

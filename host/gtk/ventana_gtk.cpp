@@ -1,6 +1,7 @@
 #include "host/gtk/ventana_gtk.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "host/configuracion.hpp"
@@ -107,6 +108,8 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
   gtk_widget_set_size_request(vista, kMedidaMinima.ancho, kMedidaMinima.alto);
   ajustar(yo->vista_);
   aplicarPolitica(yo->vista_);
+  yo->copia_ = std::make_unique<CanalCopiaSegura>(
+      yo->vista_, std::filesystem::path(carpetaPerfil()) / kCarpetaCopiaSegura);
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
   gtk_container_add(GTK_CONTAINER(ventana), vista);

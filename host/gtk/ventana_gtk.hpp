@@ -1,6 +1,7 @@
 #pragma once
 // The GTK 3 + WebKitGTK 4.1 backend of the window. It owns the top-level
-// window (and through it the web view) and the web context with the profile.
+// window (and through it the web view), the web context with the profile and
+// the channel that keeps the page's safety copy.
 // Seen by the test harness too, which drives the same window.
 
 #include <webkit2/webkit2.h>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "host/gtk/copia_segura_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 #include "host/resultado.hpp"
 #include "host/ventana.hpp"
@@ -43,6 +45,8 @@ class VentanaGtk final : public Ventana {
   Ref<WebKitWebContext> contexto_;
   GtkWidget* ventana_ = nullptr;  // owned by GTK until destroyed here
   WebKitWebView* vista_ = nullptr;
+  // Goes once the window has (in the destructor's body), before the context.
+  std::unique_ptr<CanalCopiaSegura> copia_;
   bool mostrada_ = false;  // the start page has loaded once
   std::optional<std::string> fallo_;
 };

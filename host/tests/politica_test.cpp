@@ -78,5 +78,26 @@ TEST(ConcederPermiso, SoloLaCamaraYSoloANuestroOrigen) {
   }
 }
 
+TEST(AtenderCopiaSegura, SoloANuestroOrigen) {
+  const struct {
+    const char* pagina;
+    bool atendida;
+  } kCasos[] = {
+      {"quimbo://caja/index.html", true},
+      {"quimbo://caja/", true},
+      {"quimbo://caja", false},
+      {"quimbo://caja.otra/index.html", false},
+      {"quimbo://otra/index.html", false},
+      {"blob:quimbo://caja/6f1c2b4e-0000-4000-8000-000000000000", false},
+      {"about:blank", false},
+      {"data:text/html,hola", false},
+      {"https://example.com/", false},
+      {"", false},
+  };
+  for (const auto& c : kCasos) {
+    EXPECT_EQ(atenderCopiaSegura(c.pagina), c.atendida) << "«" << c.pagina << "»";
+  }
+}
+
 }  // namespace
 }  // namespace quimbo::host

@@ -16,6 +16,8 @@
 //                           ctrl+0, ctrl+equal as well)
 //   capturar=X,Y            prints "pixel #RRGGBB" of the shown view there
 //   descarga                waits for a download to end; prints "descarga PATH"
+//   cargar=URI              shows URI in the web view and waits until it has
+//                           loaded (the navigation policy still decides)
 //   rutas                   prints "ruta PATH TYPE" for every table entry
 //   cerrar                  closes the window as the user would
 //
@@ -47,6 +49,7 @@ struct Prueba {
   std::size_t siguiente = 0;
   bool empezada = false;
   bool esperandoDescarga = false;
+  bool esperandoCarga = false;
   bool esperandoMedida = false;
   GtkAllocation medidaAnterior{};
   std::deque<std::string> descargas;  // ended, not yet reported
@@ -219,6 +222,9 @@ void seguir(Prueba& p) {
   } else if (nombre == "descarga") {
     p.esperandoDescarga = true;
     informarDescargas(p);
+  } else if (nombre == "cargar") {
+    p.esperandoCarga = true;
+    webkit_web_view_load_uri(vista, valor.c_str());
   } else if (nombre == "rutas") {
     for (const auto& e : quimbo::host::entradas()) {
       std::printf("ruta %.*s %.*s\n", static_cast<int>(e.ruta.size()), e.ruta.data(),
@@ -265,8 +271,10 @@ int main(int argc, char** argv) {
   g_signal_connect(vista, "load-changed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent evento, gpointer datos) {
                      auto& p = *static_cast<Prueba*>(datos);
-                     if (evento != WEBKIT_LOAD_FINISHED || p.empezada) return;
+                     if (evento != WEBKIT_LOAD_FINISHED) return;
+                     if (p.empezada && !p.esperandoCarga) return;
                      p.empezada = true;
+                     p.esperandoCarga = false;
                      seguir(p);
                    }),
                    &p);
@@ -274,8 +282,9 @@ int main(int argc, char** argv) {
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e,
                                   gpointer datos) -> gboolean {
                      auto& p = *static_cast<Prueba*>(datos);
-                     if (p.empezada) return FALSE;
+                     if (p.empezada && !p.esperandoCarga) return FALSE;
                      p.empezada = true;
+                     p.esperandoCarga = false;
                      fallar(p, std::string("carga ") + uri + ": " + e->message);
                      return FALSE;
                    }),

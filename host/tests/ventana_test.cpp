@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,130 @@ TEST_F(Ventana, LaTiendaAbiertaSigueTrasReiniciar) {
   const Salida segunda = probar({"js=" + kEsperar + cual + "return cual"});
   EXPECT_EQ(segunda.salida, "js \"tienda\"\n") << texto(segunda);
   EXPECT_EQ(segunda.estado, 0) << texto(segunda);
+}
+
+// The files of the profile's safety copy, as "name" in name order.
+std::string ficherosDeLaCopia(const fs::path& perfil) {
+  std::set<std::string> nombres;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator(perfil / "copia-segura", error)) {
+    nombres.insert(e.path().filename());
+  }
+  std::string s;
+  for (const auto& n : nombres) s += (s.empty() ? "" : " ") + n;
+  return s;
+}
+
+std::string leerTexto(const fs::path& camino) {
+  std::ifstream f(camino, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// The shop's database lost whole, as a web engine may do: the host's safety
+// copy is offered, brings the shop back with its sales, and the database
+// has it again after a restart.
+TEST_F(Ventana, LaCopiaSeguraDevuelveLaTiendaSinBaseDeDatos) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida venta = ejecutar(
+      {programa,
+       "js=" + kEsperar +
+           "await esperar(() => texto().includes('La caja de tu tienda'));"
+           "const q = window.__quimbo;"
+           "const a = q.hacer('abrirTienda',"
+           "  {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true});"
+           "if (!(await a.guardado)) return 'tienda sin guardar';"
+           "const pan = q.ver('porCodigo', {codigo: '8410000010039'});"
+           "q.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 1});"
+           "const r = q.hacer('cobrar', {caja: 'mostrador', pago: 'efectivo', entregado: 5});"
+           "return {guardado: await r.guardado, numero: r.valor.venta.numero}"});
+  const std::string inicio = "js {\"guardado\":true,\"numero\":\"";
+  ASSERT_TRUE(venta.salida.starts_with(inicio) && venta.salida.ends_with("\"}\n")) << texto(venta);
+  ASSERT_EQ(venta.estado, 0) << texto(venta);
+  const std::string numero =
+      venta.salida.substr(inicio.size(), venta.salida.size() - inicio.size() - 3);
+
+  // The sale is the journal's last line, whole.
+  const fs::path perfil = casa_ / "datos" / QUIMBO_IDENTIFICADOR;
+  ASSERT_EQ(ficherosDeLaCopia(perfil), "diario-1.jsonl instantanea-1.json");
+  const std::string diario = leerTexto(perfil / "copia-segura" / "diario-1.jsonl");
+  ASSERT_TRUE(diario.ends_with("\n")) << diario;
+  const std::string ultima = diario.substr(diario.rfind('\n', diario.size() - 2) + 1);
+  EXPECT_NE(ultima.find("{\"almacen\":\"ventas\""), std::string::npos) << ultima;
+  EXPECT_NE(ultima.find("\"numero\":\"" + numero + "\""), std::string::npos) << ultima;
+
+  const fs::path base = perfil / "databases" / "indexeddb";
+  ASSERT_TRUE(fs::is_directory(base)) << base;
+  fs::remove_all(base);
+
+  const std::string recuperar =
+      "js=" + kEsperar +
+      "const boton = () => [...document.querySelectorAll('button')]"
+      "  .find(b => b.textContent.includes('Recuperar la copia'));"
+      "await esperar(() => boton());"
+      "const oferta = texto().match(/«[^»]*» con \\d+ ventas?/)?.[0];"
+      "boton().click();"
+      "await esperar(() => texto().includes('Se ha recuperado'));"
+      "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+      "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+      "const q = db.transaction('ventas').objectStore('ventas').getAll();"
+      "const ventas = await new Promise((r, f) => {"
+      "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+      "db.close();"
+      "return {oferta, ventas: ventas.length, vendida: ventas.some(v => v.numero === '" +
+      numero + "')}";
+  const Salida recuperada = ejecutar({programa, recuperar});
+  EXPECT_EQ(recuperada.salida,
+            "js {\"oferta\":\"«Ultramarinos La Esquina» con 6 ventas\",\"ventas\":6,"
+            "\"vendida\":true}\n")
+      << texto(recuperada);
+  EXPECT_EQ(recuperada.estado, 0) << texto(recuperada);
+  // Bringing the shop back started a new generation from it.
+  EXPECT_EQ(ficherosDeLaCopia(perfil), "diario-2.jsonl instantanea-2.json");
+  EXPECT_NE(leerTexto(perfil / "copia-segura" / "instantanea-2.json").find(numero),
+            std::string::npos);
+
+  const Salida despues = ejecutar(
+      {programa, "js=" + kEsperar +
+                     "await esperar(() => /Ultramarinos La Esquina|Recuperar/.test(texto()));"
+                     "return window.__quimbo.ver('estado').tienda?.nombre ?? texto()"});
+  EXPECT_EQ(despues.salida, "js \"Ultramarinos La Esquina\"\n") << texto(despues);
+  EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
+// The host keeps the copy for the till's own page only, and says what it
+// does not understand.
+TEST_F(Ventana, LaCopiaSeguraSoloAtiendeALaCaja) {
+  const std::string pedir =
+      "js=try { return await window.webkit.messageHandlers.copiaSegura.postMessage(MENSAJE); }"
+      "catch (e) { return e.message; }";
+  auto con = [&](const std::string& mensaje) {
+    std::string paso = pedir;
+    paso.replace(paso.find("MENSAJE"), 7, mensaje);
+    return paso;
+  };
+  const Salida s =
+      probar({con("{tipo: 'borrar'}"), con("'leer'"), con("{tipo: 'anotar'}"),
+              con("{tipo: 'empezar', instantanea: new Uint8Array(2)}"), "cargar=about:blank",
+              con("{tipo: 'leer'}"), con("{tipo: 'empezar', instantanea: 'ajena'}"),
+              con("{tipo: 'anotar', linea: 'ajena'}")});
+  EXPECT_EQ(s.salida,
+            "js \"la copia segura no entiende ese mensaje\"\n"
+            "js \"la copia segura no entiende ese mensaje\"\n"
+            "js \"a la copia segura le falta el texto «linea»\"\n"
+            "js \"a la copia segura le falta el texto «instantanea»\"\n"
+            "js \"la copia segura solo atiende a la página de la caja\"\n"
+            "js \"la copia segura solo atiende a la página de la caja\"\n"
+            "js \"la copia segura solo atiende a la página de la caja\"\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+  std::error_code error;
+  const fs::path copia = casa_ / "datos" / QUIMBO_IDENTIFICADOR / "copia-segura";
+  for (const auto& f : fs::directory_iterator(copia, error)) {
+    EXPECT_EQ(leerTexto(f.path()).find("ajena"), std::string::npos) << f.path();
+  }
 }
 
 std::string sha256(const fs::path& camino) {

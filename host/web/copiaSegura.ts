@@ -5,6 +5,11 @@
 // offer to bring the shop back. The files are written by a worker of their
 // own (copiaSegura.trabajador.ts), which can write and flush synchronously
 // off the page's thread.
+//
+// The desktop window's web view has no such file system: there the host
+// keeps the same files in its profile folder and the page reaches them
+// through the window's message handler "copiaSegura"
+// (host/gtk/copia_segura_gtk.hpp).
 
 export interface ContenidoCopiaSegura {
   /** The full copy: the text of a backup file. */
@@ -22,10 +27,43 @@ export interface CopiaSegura {
   anotar(linea: string): Promise<void>;
 }
 
+/** The window's handler: postMessage's promise takes the host's answer, or rejects with why not. */
+interface CanalDelAnfitrion {
+  postMessage(mensaje: unknown): Promise<unknown>;
+}
+
+function canalDelAnfitrion(): CanalDelAnfitrion | null {
+  const w = window as { webkit?: { messageHandlers?: { copiaSegura?: CanalDelAnfitrion } } };
+  return w.webkit?.messageHandlers?.copiaSegura ?? null;
+}
+
+/** The copy the host keeps. Texts cross as strings, the fast way across its bridge. */
+function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
+  return {
+    async leer() {
+      const r = (await canal.postMessage({ tipo: 'leer' })) as { instantanea: string; diario: string } | null;
+      return r && { instantanea: new TextEncoder().encode(r.instantanea), diario: r.diario };
+    },
+    async empezar(instantanea) {
+      const texto =
+        typeof instantanea === 'string' ? instantanea : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
+      await canal.postMessage({ tipo: 'empezar', instantanea: texto });
+    },
+    async anotar(linea) {
+      await canal.postMessage({ tipo: 'anotar', linea });
+    },
+  };
+}
+
 type Respuesta = { id: number; ok: true; valor?: ContenidoCopiaSegura | null } | { id: number; ok: false; error: string };
 
-/** The safety copy, or null where the platform has no private file system for it. */
+/**
+ * The safety copy: the host's in the desktop window, else the private file
+ * system's; null where the platform has neither.
+ */
 export function abrirCopiaSegura(): CopiaSegura | null {
+  const canal = canalDelAnfitrion();
+  if (canal) return copiaDelAnfitrion(canal);
   if (typeof Worker === 'undefined' || typeof navigator.storage?.getDirectory !== 'function') return null;
   let trabajador: Worker;
   try {

@@ -1,0 +1,278 @@
+#include "host/copia_segura.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <system_error>
+#include <vector>
+
+namespace quimbo::host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kInstantanea = "instantanea-";
+constexpr std::string_view kDiario = "diario-";
+
+std::string nombreInstantanea(std::uint64_t n) {
+  return std::string(kInstantanea) + std::to_string(n) + ".json";
+}
+std::string nombreDiario(std::uint64_t n) {
+  return std::string(kDiario) + std::to_string(n) + ".jsonl";
+}
+// A full copy is written under this name and renamed when whole.
+std::string nombreTemporal(std::uint64_t n) { return nombreInstantanea(n) + ".tmp"; }
+
+// What errno says, after "no se ha podido <que> «camino»".
+Fallo fallo(std::string_view que, const fs::path& camino, int error = errno) {
+  return Fallo{"no se ha podido " + std::string(que) + " «" + camino.string() +
+               "»: " + std::generic_category().message(error)};
+}
+
+// The files of one generation found in the folder.
+struct Generacion {
+  bool instantanea = false;
+  bool diario = false;
+  std::vector<std::string> ficheros;  // all of them, a half-written copy too
+};
+
+// Returns the number that follows `prefijo` at the start of a file name.
+std::optional<std::uint64_t> numeroTras(std::string_view nombre, std::string_view prefijo) {
+  if (!nombre.starts_with(prefijo)) return std::nullopt;
+  nombre.remove_prefix(prefijo.size());
+  std::uint64_t n = 0;
+  const auto [fin, error] = std::from_chars(nombre.data(), nombre.data() + nombre.size(), n);
+  if (error != std::errc()) return std::nullopt;
+  return n;
+}
+
+// Returns the generations in the folder by number; none when it does not
+// exist. Files of other names are no one's.
+Resultado<std::map<std::uint64_t, Generacion>> generaciones(const fs::path& carpeta) {
+  std::map<std::uint64_t, Generacion> g;
+  std::error_code error;
+  fs::directory_iterator it(carpeta, error);
+  if (error == std::errc::no_such_file_or_directory) return g;
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const std::string nombre = it->path().filename().string();
+    if (auto n = numeroTras(nombre, kInstantanea)) {
+      if (nombre == nombreInstantanea(*n)) {
+        g[*n].instantanea = true;
+        g[*n].ficheros.push_back(nombre);
+      } else if (nombre == nombreTemporal(*n)) {
+        g[*n].ficheros.push_back(nombre);
+      }
+    } else if (auto m = numeroTras(nombre, kDiario); m && nombre == nombreDiario(*m)) {
+      g[*m].diario = true;
+      g[*m].ficheros.push_back(nombre);
+    }
+  }
+  if (error) return fallo("leer la carpeta", carpeta, error.value());
+  return g;
+}
+
+std::optional<std::uint64_t> ultimaCompleta(const std::map<std::uint64_t, Generacion>& g) {
+  for (auto it = g.rbegin(); it != g.rend(); ++it) {
+    if (it->second.instantanea && it->second.diario) return it->first;
+  }
+  return std::nullopt;
+}
+
+Resultado<std::string> leerFichero(const fs::path& camino) {
+  Descriptor f(::open(camino.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat datos;
+  if (!f.abierto() || ::fstat(f.get(), &datos) != 0) return fallo("abrir", camino);
+  // Sized once from the file; grown only if it grows while being read.
+  std::string texto(static_cast<std::size_t>(datos.st_size) + 1, '\0');
+  std::size_t leidos = 0;
+  for (;;) {
+    if (leidos == texto.size()) texto.resize(texto.size() * 2);
+    const ssize_t n = ::read(f.get(), texto.data() + leidos, texto.size() - leidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fallo("leer", camino);
+    if (n == 0) break;
+    leidos += static_cast<std::size_t>(n);
+  }
+  texto.resize(leidos);
+  return texto;
+}
+
+// Writes a few pieces, one after another, however the system splits the
+// writes.
+bool escribirTodo(int fd, std::initializer_list<std::string_view> trozos) {
+  std::vector<iovec> v;
+  for (auto t : trozos) {
+    if (!t.empty()) v.push_back({const_cast<char*>(t.data()), t.size()});
+  }
+  std::size_t i = 0;
+  while (i < v.size()) {
+    const ssize_t n = ::writev(fd, v.data() + i, static_cast<int>(v.size() - i));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    auto hecho = static_cast<std::size_t>(n);
+    for (; i < v.size() && hecho >= v[i].iov_len; ++i) hecho -= v[i].iov_len;
+    if (hecho > 0) {
+      v[i].iov_base = static_cast<char*>(v[i].iov_base) + hecho;
+      v[i].iov_len -= hecho;
+    }
+  }
+  return true;
+}
+
+bool aDisco(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// A folder's entries (a name made, renamed or removed) reach the disk with
+// an fsync of the folder itself.
+Resultado<void> carpetaADisco(const fs::path& carpeta) {
+  Descriptor d(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!d.abierto() || !aDisco(d.get())) return fallo("guardar en el disco la carpeta", carpeta);
+  return {};
+}
+
+Resultado<void> hacerCarpeta(const fs::path& carpeta) {
+  std::error_code error;
+  fs::create_directories(carpeta.parent_path(), error);
+  if (error) return fallo("crear la carpeta", carpeta.parent_path(), error.value());
+  // Only the user reads the shop's data.
+  if (::mkdir(carpeta.c_str(), 0700) == 0) return carpetaADisco(carpeta.parent_path());
+  if (errno != EEXIST) return fallo("crear la carpeta", carpeta);
+  return {};
+}
+
+// Drops what follows the journal's last "\n": a line cut short. Reads back
+// from the end a block at a time, since one line may be long.
+Resultado<void> quitarLineaCortada(int fd, const fs::path& camino) {
+  struct stat datos;
+  if (::fstat(fd, &datos) != 0) return fallo("leer", camino);
+  const auto tamano = static_cast<std::uint64_t>(datos.st_size);
+  std::uint64_t queda = tamano;  // bytes before the cut line
+  char bloque[64 * 1024];
+  for (bool hallado = false; queda > 0 && !hallado;) {
+    const std::uint64_t inicio = queda > sizeof bloque ? queda - sizeof bloque : 0;
+    const auto largo = static_cast<std::size_t>(queda - inicio);
+    const ssize_t n = ::pread(fd, bloque, largo, static_cast<off_t>(inicio));
+    if (n < 0 && errno == EINTR) continue;
+    if (n != static_cast<ssize_t>(largo)) return fallo("leer", camino);
+    for (std::size_t i = largo; i > 0 && !hallado; --i) {
+      if (bloque[i - 1] == '\n') {
+        hallado = true;
+        queda = inicio + i;
+      }
+    }
+    if (!hallado) queda = inicio;
+  }
+  if (queda == tamano) return {};
+  if (::ftruncate(fd, static_cast<off_t>(queda)) != 0 || !aDisco(fd)) {
+    return fallo("recortar", camino);
+  }
+  return {};
+}
+
+}  // namespace
+
+CopiaSegura::CopiaSegura(std::filesystem::path carpeta) : carpeta_(std::move(carpeta)) {}
+
+Resultado<std::optional<ContenidoCopia>> CopiaSegura::leer() const {
+  auto g = generaciones(carpeta_);
+  if (!g.ok()) return Fallo{g.mensaje()};
+  const auto n = ultimaCompleta(g.valor());
+  if (!n) return std::optional<ContenidoCopia>();
+  auto instantanea = leerFichero(carpeta_ / nombreInstantanea(*n));
+  if (!instantanea.ok()) return Fallo{instantanea.mensaje()};
+  auto diario = leerFichero(carpeta_ / nombreDiario(*n));
+  if (!diario.ok()) return Fallo{diario.mensaje()};
+  return std::optional<ContenidoCopia>(
+      ContenidoCopia{std::move(instantanea).valor(), std::move(diario).valor()});
+}
+
+Resultado<void> CopiaSegura::empezar(std::string_view instantanea) {
+  diario_.cerrar();
+  rota_ = true;
+  if (auto c = hacerCarpeta(carpeta_); !c.ok()) return c;
+  auto antes = generaciones(carpeta_);
+  if (!antes.ok()) return Fallo{antes.mensaje()};
+  // Past every number in use, a half-written generation's too: its files go
+  // with the older ones below.
+  const std::uint64_t n = (antes.valor().empty() ? 0 : antes.valor().rbegin()->first) + 1;
+
+  // Written under another name and renamed when whole, so that the name of
+  // a full copy always holds a full copy.
+  const fs::path final = carpeta_ / nombreInstantanea(n);
+  const fs::path temporal = carpeta_ / nombreTemporal(n);
+  {
+    Descriptor f(::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!f.abierto()) return fallo("crear", temporal);
+    if (!escribirTodo(f.get(), {instantanea}) || !aDisco(f.get())) {
+      const int error = errno;
+      ::unlink(temporal.c_str());
+      return fallo("escribir", temporal, error);
+    }
+  }
+  if (::rename(temporal.c_str(), final.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporal.c_str());
+    return fallo("guardar", final, error);
+  }
+  const fs::path camino = carpeta_ / nombreDiario(n);
+  Descriptor diario(
+      ::open(camino.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
+  if (!diario.abierto() || !aDisco(diario.get())) return fallo("crear", camino);
+  // Both names on the disk: only now is generation n complete.
+  if (auto c = carpetaADisco(carpeta_); !c.ok()) return c;
+
+  // A generation left behind is harmless (the latest complete one is the
+  // copy), so failing to delete one fails nothing.
+  for (const auto& [viejo, g] : antes.valor()) {
+    for (const auto& f : g.ficheros) ::unlink((carpeta_ / f).c_str());
+  }
+  diario_ = std::move(diario);
+  rota_ = false;
+  return {};
+}
+
+Resultado<void> CopiaSegura::seguirLaUltima() {
+  if (rota_) return Fallo{"la copia segura no se ha podido empezar; no se puede anotar en ella"};
+  auto g = generaciones(carpeta_);
+  if (!g.ok()) return Fallo{g.mensaje()};
+  const auto n = ultimaCompleta(g.valor());
+  if (!n) return Fallo{"no hay ninguna copia segura en la que anotar"};
+  const fs::path camino = carpeta_ / nombreDiario(*n);
+  Descriptor diario(::open(camino.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
+  if (!diario.abierto()) return fallo("abrir", camino);
+  if (auto r = quitarLineaCortada(diario.get(), camino); !r.ok()) return r;
+  diario_ = std::move(diario);
+  return {};
+}
+
+Resultado<void> CopiaSegura::anotar(std::string_view linea) {
+  if (linea.find('\n') != std::string_view::npos) {
+    return Fallo{"una anotación de la copia segura no puede tener saltos de línea"};
+  }
+  if (!diario_.abierto()) {
+    if (auto r = seguirLaUltima(); !r.ok()) return r;
+  }
+  if (!escribirTodo(diario_.get(), {linea, "\n"}) || !aDisco(diario_.get())) {
+    const int error = errno;
+    // Whatever part of the line got written is dropped when the journal is
+    // opened again for the next line.
+    diario_.cerrar();
+    return Fallo{"no se ha podido anotar en la copia segura: " +
+                 std::generic_category().message(error)};
+  }
+  return {};
+}
+
+}  // namespace quimbo::host
