@@ -85,6 +85,15 @@ async function anotar(linea: string) {
     const n = await ultimaCompleta();
     if (n === null) throw new Error('sin copia');
     diario = await abrirSincrono(`diario-${n}.jsonl`);
+    // A last line cut short (the device stopped while writing it) was never
+    // acknowledged: it goes, or the next line would merge with it.
+    const bytes = new Uint8Array(diario.getSize());
+    diario.read(bytes, { at: 0 });
+    const hasta = bytes.lastIndexOf(10) + 1;
+    if (hasta < bytes.length) {
+      diario.truncate(hasta);
+      diario.flush();
+    }
   }
   diario.write(codificador.encode(linea + '\n'), { at: diario.getSize() });
   diario.flush();
