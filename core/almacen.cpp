@@ -498,19 +498,17 @@ void Almacen::bloquear(std::optional<std::string> titulo) { bloqueada_ = std::mo
 // --- figures -----------------------------------------------------------------------
 
 double Almacen::cajaDeHoy() const {
-  // Today's bounds in UTC, once: no look at the local zone per sale.
-  const FechaCivil hoy = civilLocal(reloj_.ahoraMs(), reloj_);
-  const double desde = msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia);
-  const double hasta = msDesdeLocal(reloj_, hoy.anio, hoy.mes, hoy.dia + 1);
+  // Today's bounds, once: no look at the local zone per sale.
+  const DiaLocal hoy = diaDeHoy(reloj_);
   // In the ordered part, the run of today ends at the first sale well
   // before today (a day's margin covers a `fecha` written in another form).
-  const std::string limite = textoIso(desde - 86400000.0);
+  const std::string limite = textoIso(hoy.desde - 86400000.0);
   double suma = 0;
   for (std::size_t i = 0; i < ventas_.size(); ++i) {
     const Venta& v = ventas_[i];
     if (i >= ventasDesordenadas_ && v.fecha < limite) break;
     const std::optional<double> ms = leerIso(v.fecha);
-    if (ms && *ms >= desde && *ms < hasta) suma += totalLineas(v.lineas);
+    if (ms && hoy.contiene(*ms)) suma += totalLineas(v.lineas);
   }
   return suma;
 }

@@ -134,6 +134,12 @@ double msDesdeLocal(const Reloj& reloj, int anio, int mes, int dia, int hora, in
   return hay ? mejor : local - antes * 60000.0;
 }
 
+DiaLocal diaDeHoy(const Reloj& reloj) {
+  const FechaCivil hoy = civilLocal(reloj.ahoraMs(), reloj);
+  return {msDesdeLocal(reloj, hoy.anio, hoy.mes, hoy.dia),
+          msDesdeLocal(reloj, hoy.anio, hoy.mes, hoy.dia + 1)};
+}
+
 int anioActual(const Reloj& reloj) { return civilLocal(reloj.ahoraMs(), reloj).anio; }
 
 std::string ahoraIso(const Reloj& reloj) { return textoIso(reloj.ahoraMs()); }

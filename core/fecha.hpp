@@ -43,6 +43,16 @@ FechaCivil civilLocal(double ms, const Reloj& reloj);
 // JavaScript's new Date(y, m, d, h, mi)).
 double msDesdeLocal(const Reloj& reloj, int anio, int mes, int dia, int hora = 0, int minuto = 0);
 
+// Today's local day as an interval of instants, [desde, hasta): a `fecha`
+// is today's when its instant falls inside. Worked out once, then compared
+// with any number of records without looking at the zone again.
+struct DiaLocal {
+  double desde = 0;
+  double hasta = 0;
+  [[nodiscard]] bool contiene(double ms) const { return ms >= desde && ms < hasta; }
+};
+DiaLocal diaDeHoy(const Reloj& reloj);
+
 // Returns the current local year.
 int anioActual(const Reloj& reloj);
 // Returns now as an ISO text.

@@ -146,10 +146,8 @@ std::string textoFechaLarga(double ms, const Reloj& reloj) {
 }
 
 bool esHoy(std::string_view fecha, const Reloj& reloj) {
-  auto f = local(fecha, reloj);
-  if (!f) return false;
-  FechaCivil hoy = civilLocal(reloj.ahoraMs(), reloj);
-  return f->anio == hoy.anio && f->mes == hoy.mes && f->dia == hoy.dia;
+  const std::optional<double> ms = leerIso(fecha);
+  return ms && diaDeHoy(reloj).contiene(*ms);
 }
 
 }  // namespace quimbo
