@@ -3,6 +3,7 @@
 import { defineConfig, type Plugin } from 'vite';
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join, relative, resolve } from 'node:path';
 
 const raiz = import.meta.dirname;
@@ -44,6 +45,39 @@ function trabajadorSinConexion(): Plugin {
   };
 }
 
+// The fallback barcode reader's module (ZXing-C++ compiled to WebAssembly),
+// carried in our own content at the path its loader is told to fetch it
+// from (host/web/lectorCodigos.ts). The build stops if the module is not the
+// one the loader was made for.
+const RUTA_MODULO_LECTOR = 'muestra_tpv/lector-codigos.wasm';
+
+async function leerModuloLector(): Promise<Buffer> {
+  const bytes = readFileSync(createRequire(import.meta.url).resolve('zxing-wasm/reader/zxing_reader.wasm'));
+  const { ZXING_WASM_SHA256 } = await import('barcode-detector/ponyfill');
+  const huella = createHash('sha256').update(bytes).digest('hex');
+  if (huella !== ZXING_WASM_SHA256) {
+    throw new Error(`El módulo del lector (${huella}) no es el que espera su cargador (${ZXING_WASM_SHA256})`);
+  }
+  return bytes;
+}
+
+function moduloLector(): Plugin {
+  return {
+    name: 'quimbo-modulo-lector',
+    async generateBundle() {
+      this.emitFile({ type: 'asset', fileName: RUTA_MODULO_LECTOR, source: await leerModuloLector() });
+    },
+    configureServer(servidor) {
+      servidor.middlewares.use('/' + RUTA_MODULO_LECTOR, (_peticion, respuesta) => {
+        void leerModuloLector().then((bytes) => {
+          respuesta.setHeader('Content-Type', 'application/wasm');
+          respuesta.end(bytes);
+        });
+      });
+    },
+  };
+}
+
 export default defineConfig({
   base: '/',
   publicDir: 'public',
@@ -67,5 +101,5 @@ export default defineConfig({
   },
   server: { port: 5199, strictPort: true, fs: { allow: [raiz, carpetaNucleo] } },
   preview: { port: 5199, strictPort: true, host: true },
-  plugins: [trabajadorSinConexion()],
+  plugins: [moduloLector(), trabajadorSinConexion()],
 });

@@ -19,6 +19,8 @@
 //   cargar=URI              shows URI in the web view and waits until it has
 //                           loaded (the navigation policy still decides)
 //   rutas                   prints "ruta PATH TYPE" for every table entry
+//   sin-camara              takes away WebKit's made-up camera: from then on
+//                           the window has none, as under Xvfb
 //   cerrar                  closes the window as the user would
 //
 // Steps run once the start page has loaded. After the last one the window
@@ -230,6 +232,9 @@ void seguir(Prueba& p) {
       std::printf("ruta %.*s %.*s\n", static_cast<int>(e.ruta.size()), e.ruta.data(),
                   static_cast<int>(e.tipo.size()), e.tipo.data());
     }
+    seguir(p);
+  } else if (nombre == "sin-camara") {
+    webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), FALSE);
     seguir(p);
   } else if (nombre == "cerrar") {
     gtk_window_close(p.ventana->ventana());

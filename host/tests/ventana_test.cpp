@@ -345,6 +345,85 @@ TEST_F(Ventana, LaCopiaSeguraSoloAtiendeALaCaja) {
   }
 }
 
+// An EAN-13 as a PNG data address, drawn by zint into `carpeta`.
+std::string imagenEan13(const fs::path& carpeta, const std::string& codigo) {
+  const fs::path png = carpeta / "ean13.png";
+  const std::string orden = "zint -b 13 --scale=2 -d " + codigo + " -o " + png.string();
+  gint estado = -1;
+  if (!g_spawn_command_line_sync(orden.c_str(), nullptr, nullptr, &estado, nullptr) ||
+      estado != 0) {
+    return "";
+  }
+  const std::string bytes = leerTexto(png);
+  gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  std::string direccion = std::string("data:image/png;base64,") + base64;
+  g_free(base64);
+  return direccion;
+}
+
+// The camera scanner in the window, where WebKitGTK offers no
+// BarcodeDetector: the fallback reader's module comes from our own content
+// and compiles under the window's policy; it reads a still picture, and a
+// camera made of that picture (a canvas stream in place of getUserMedia)
+// delivers its code and is released on closing. With no camera at all the
+// scanner says so. No step may break the policy.
+TEST_F(Ventana, ElEscanerLeeConElLectorDeRespaldo) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const std::string imagen = imagenEan13(casa_, "8410000010015");
+  ASSERT_FALSE(imagen.empty()) << "zint no ha dibujado el código";
+  const std::string cargarImagen =
+      "const imagen = new Image(); imagen.src = '" + imagen + "'; await imagen.decode();";
+  const std::string escaner =
+      "const l = await window.__quimboLector();"
+      "const hasta = async (cond) => { while (!cond()) await new Promise(r => setTimeout(r, 50)); };"
+      "const estado = () => document.querySelector('.escaner')?.dataset.estado;";
+  const Salida s = ejecutar(
+      {programa,
+       "js=" + kEsperarMontaje +
+           "window.violaciones = [];"
+           "document.addEventListener('securitypolicyviolation', e => violaciones.push("
+           "  e.effectiveDirective + ' ' + e.blockedURI));"
+           "window.errores = [];"
+           "addEventListener('error', e => errores.push(e.message));"
+           "addEventListener('unhandledrejection', e => errores.push(String(e.reason)));"
+           "const modulo = await fetch('/muestra_tpv/lector-codigos.wasm');"
+           "return {propio: 'BarcodeDetector' in window,"
+           "  modulo: [modulo.status, modulo.headers.get('content-type')]}",
+       "js=" + escaner + cargarImagen + "return await l.leer(await createImageBitmap(imagen))",
+       "js=" + escaner + cargarImagen +
+           "const lienzo = document.createElement('canvas'); lienzo.width = 1280; lienzo.height = 720;"
+           "const g = lienzo.getContext('2d'); g.fillStyle = '#fff'; g.fillRect(0, 0, 1280, 720);"
+           "g.drawImage(imagen, 300, 200);"
+           // A stream sends a frame when the canvas changes.
+           "const pulso = setInterval(() => g.fillRect(0, 0, 1, 1), 100);"
+           "const flujo = lienzo.captureStream(10);"
+           "const pedir = MediaDevices.prototype.getUserMedia;"
+           "MediaDevices.prototype.getUserMedia = async () => flujo;"
+           "l.abrir([]); await hasta(() => l.codigos.length > 0);"
+           "const leyendo = estado(); l.cerrar(); clearInterval(pulso);"
+           "MediaDevices.prototype.getUserMedia = pedir;"
+           "return {leyendo, codigos: l.codigos, pistas: flujo.getTracks().map(p => p.readyState)}",
+       "sin-camara",
+       "js=" + escaner +
+           "l.abrir([{codigo: '8410000010015', nombre: 'Leche entera 1 l'}]);"
+           "await hasta(() => estado() !== 'arrancando');"
+           "const texto = document.querySelector('.escaner').innerText.split('\\n').filter(Boolean);"
+           "l.cerrar(); return {estado: estado() ?? 'cerrado', texto, violaciones, errores}"});
+  EXPECT_EQ(s.salida,
+            "js {\"propio\":false,\"modulo\":[200,\"application/wasm\"]}\n"
+            "js [\"8410000010015\"]\n"
+            "js {\"leyendo\":\"leyendo\",\"codigos\":[\"8410000010015\"],\"pistas\":[\"ended\"]}\n"
+            "js {\"estado\":\"cerrado\",\"texto\":[\"No se ha podido usar la cámara\","
+            "\"O no hay cámara, o el navegador no ha dado permiso. Puedes teclear el código o tocar "
+            "el producto en la lista.\",\"Buscar\",\"DEL ESTANTE\",\"Leche entera 1 l\","
+            "\"8410000010015\"],\"violaciones\":[],\"errores\":[]}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
 std::string sha256(const fs::path& camino) {
   std::ifstream f(camino, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
