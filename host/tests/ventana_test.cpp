@@ -378,7 +378,8 @@ TEST_F(Ventana, ElEscanerLeeConElLectorDeRespaldo) {
       "const imagen = new Image(); imagen.src = '" + imagen + "'; await imagen.decode();";
   const std::string escaner =
       "const l = await window.__quimboLector();"
-      "const hasta = async (cond) => { while (!cond()) await new Promise(r => setTimeout(r, 50)); };"
+      "const hasta = async (cond) => {"
+      "  while (!cond()) await new Promise(r => setTimeout(r, 50)); };"
       "const estado = () => document.querySelector('.escaner')?.dataset.estado;";
   const Salida s = ejecutar(
       {programa,
@@ -394,7 +395,8 @@ TEST_F(Ventana, ElEscanerLeeConElLectorDeRespaldo) {
            "  modulo: [modulo.status, modulo.headers.get('content-type')]}",
        "js=" + escaner + cargarImagen + "return await l.leer(await createImageBitmap(imagen))",
        "js=" + escaner + cargarImagen +
-           "const lienzo = document.createElement('canvas'); lienzo.width = 1280; lienzo.height = 720;"
+           "const lienzo = document.createElement('canvas');"
+           "lienzo.width = 1280; lienzo.height = 720;"
            "const g = lienzo.getContext('2d'); g.fillStyle = '#fff'; g.fillRect(0, 0, 1280, 720);"
            "g.drawImage(imagen, 300, 200);"
            // A stream sends a frame when the canvas changes.
@@ -410,16 +412,18 @@ TEST_F(Ventana, ElEscanerLeeConElLectorDeRespaldo) {
        "js=" + escaner +
            "l.abrir([{codigo: '8410000010015', nombre: 'Leche entera 1 l'}]);"
            "await hasta(() => estado() !== 'arrancando');"
-           "const texto = document.querySelector('.escaner').innerText.split('\\n').filter(Boolean);"
+           "const texto = document.querySelector('.escaner').innerText"
+           "  .split('\\n').filter(Boolean);"
            "l.cerrar(); return {estado: estado() ?? 'cerrado', texto, violaciones, errores}"});
-  EXPECT_EQ(s.salida,
-            "js {\"propio\":false,\"modulo\":[200,\"application/wasm\"]}\n"
-            "js [\"8410000010015\"]\n"
-            "js {\"leyendo\":\"leyendo\",\"codigos\":[\"8410000010015\"],\"pistas\":[\"ended\"]}\n"
-            "js {\"estado\":\"cerrado\",\"texto\":[\"No se ha podido usar la cámara\","
-            "\"O no hay cámara, o el navegador no ha dado permiso. Puedes teclear el código o tocar "
-            "el producto en la lista.\",\"Buscar\",\"DEL ESTANTE\",\"Leche entera 1 l\","
-            "\"8410000010015\"],\"violaciones\":[],\"errores\":[]}\n")
+  EXPECT_EQ(
+      s.salida,
+      "js {\"propio\":false,\"modulo\":[200,\"application/wasm\"]}\n"
+      "js [\"8410000010015\"]\n"
+      "js {\"leyendo\":\"leyendo\",\"codigos\":[\"8410000010015\"],\"pistas\":[\"ended\"]}\n"
+      "js {\"estado\":\"cerrado\",\"texto\":[\"No se ha podido usar la cámara\","
+      "\"O no hay cámara, o el navegador no ha dado permiso. Puedes teclear el código o tocar "
+      "el producto en la lista.\",\"Buscar\",\"DEL ESTANTE\",\"Leche entera 1 l\","
+      "\"8410000010015\"],\"violaciones\":[],\"errores\":[]}\n")
       << texto(s);
   EXPECT_EQ(s.estado, 0) << texto(s);
 }

@@ -20,7 +20,9 @@ export function EntradaCodigo({
 }: PropsEntradaCodigo) {
   const [texto, setTexto] = useState('');
   const entrada = useRef<HTMLInputElement>(null);
-  const idMarca = `entrada-codigo-${useId()}`;
+  // The field is named by the mark's word, which is named even where it is
+  // not shown.
+  const idPalabra = `entrada-codigo-${useId()}`;
 
   useEffect(() => {
     if (autoFoco) entrada.current?.focus();
@@ -42,9 +44,11 @@ export function EntradaCodigo({
         enviar();
       }}
     >
-      <span class="entrada-codigo__marca" id={idMarca}>
+      <span class="entrada-codigo__marca">
         <Icono nombre="codigoBarras" tamano={20} />
-        <span class="entrada-codigo__palabra">Lector</span>
+        <span class="entrada-codigo__palabra" id={idPalabra}>
+          Lector
+        </span>
       </span>
       <input
         ref={entrada}
@@ -55,7 +59,7 @@ export function EntradaCodigo({
         autoCorrect="off"
         spellcheck={false}
         enterKeyHint="enter"
-        aria-labelledby={idMarca}
+        aria-labelledby={idPalabra}
         placeholder={placeholder}
         value={texto}
         onInput={(e) => setTexto(e.currentTarget.value)}
