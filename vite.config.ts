@@ -19,6 +19,14 @@ function ficheros(carpeta: string): string[] {
   });
 }
 
+const RUTA_MODULO_LECTOR = 'muestra_tpv/lector-codigos.wasm';
+
+// The fallback barcode reader (its loader and its module) is fetched only
+// when a scanner first opens, never at start-up: the service worker keeps
+// it when it comes rather than when it installs.
+const alUsarse = (ruta: string) =>
+  ruta === '/' + RUTA_MODULO_LECTOR || /^\/assets\/lectorCodigos\.cargador-[^/]+\.js$/.test(ruta);
+
 // Writes dist/sw.js from app/sw.js with the list of every built file, so the
 // service worker can keep them all for starting without network. Its cache
 // name changes whenever a file does.
@@ -39,7 +47,8 @@ function trabajadorSinConexion(): Plugin {
       for (const ruta of lista) huella.update(ruta).update(readFileSync(join(dist, ruta)));
       const fuente = readFileSync(resolve(raiz, 'app/sw.js'), 'utf8')
         .replace('__VERSION__', JSON.stringify(huella.digest('hex').slice(0, 16)))
-        .replace('__FICHEROS__', JSON.stringify(['/', ...lista]));
+        .replace('__FICHEROS__', JSON.stringify(['/', ...lista.filter((ruta) => !alUsarse(ruta))]))
+        .replace('__AL_USARSE__', JSON.stringify(lista.filter(alUsarse)));
       writeFileSync(join(dist, 'sw.js'), fuente);
     },
   };
@@ -49,8 +58,6 @@ function trabajadorSinConexion(): Plugin {
 // carried in our own content at the path its loader is told to fetch it
 // from (host/web/lectorCodigos.ts). The build stops if the module is not the
 // one the loader was made for.
-const RUTA_MODULO_LECTOR = 'muestra_tpv/lector-codigos.wasm';
-
 async function leerModuloLector(): Promise<Buffer> {
   const bytes = readFileSync(createRequire(import.meta.url).resolve('zxing-wasm/reader/zxing_reader.wasm'));
   const { ZXING_WASM_SHA256 } = await import('barcode-detector/ponyfill');

@@ -4,6 +4,9 @@
 // window serves the same files itself and never uses it.
 const VERSION = __VERSION__;
 const FICHEROS = __FICHEROS__;
+// Built files left out of the install (the fallback barcode reader, fetched
+// only when a scanner first opens): kept the first time they come.
+const AL_USARSE = __AL_USARSE__;
 const CACHE = 'quimbo-' + VERSION;
 
 self.addEventListener('install', (evento) => {
@@ -38,7 +41,11 @@ self.addEventListener('fetch', (evento) => {
       const guardada = await cache.match(peticion, { ignoreSearch: true });
       if (guardada) return guardada;
       try {
-        return await fetch(peticion);
+        const respuesta = await fetch(peticion);
+        if (respuesta.ok && AL_USARSE.includes(new URL(peticion.url).pathname)) {
+          await cache.put(peticion, respuesta.clone()).catch(() => {});
+        }
+        return respuesta;
       } catch (error) {
         if (peticion.mode === 'navigate') {
           const inicio = await cache.match('/index.html');

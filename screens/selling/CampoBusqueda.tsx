@@ -1,5 +1,5 @@
 // Search field: a magnifier and the text the screen filters its list by.
-// It holds no text of its own and filters nothing.
+// It holds no text of its own and filters nothing. Its hint names it.
 import { Icono } from '../../ui';
 import './CampoBusqueda.css';
 
@@ -13,18 +13,17 @@ export interface PropsCampoBusqueda {
 
 export function CampoBusqueda({ valor, onCambio, placeholder = 'Buscar por nombre…' }: PropsCampoBusqueda) {
   return (
-    <label class="campo-busqueda">
+    <div class="campo-busqueda">
       <Icono nombre="lupa" tamano={18} class="campo-busqueda__lupa" />
       <input
         class="campo-busqueda__texto"
         type="search"
         autoComplete="off"
         spellcheck={false}
-        aria-label={placeholder}
         placeholder={placeholder}
         value={valor}
         onInput={(e) => onCambio(e.currentTarget.value)}
       />
-    </label>
+    </div>
   );
 }

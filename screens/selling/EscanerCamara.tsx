@@ -90,21 +90,23 @@ export function EscanerCamara({ titulo = 'Escanear producto', productos, onCodig
       // after the dialog has closed, delivers nothing. Manual entry and the
       // shelf list deliver on every use.
       let entregado = false;
+      async function examinar(fotograma: HTMLVideoElement) {
+        let codigo: string | undefined;
+        try {
+          codigo = (await detector.detect(fotograma))[0]?.rawValue;
+        } catch {
+          return; // a frame that cannot be examined: the next one may be
+        }
+        if (!codigo || !abierto || entregado) return;
+        entregado = true;
+        clearInterval(reloj);
+        entregar(codigo);
+      }
+      // Each firing examines the frame shown then, without waiting for the
+      // one before to end.
       reloj = setInterval(() => {
         const actual = video.current;
-        if (!actual || actual.readyState < HTMLMediaElement.HAVE_CURRENT_DATA) return;
-        detector.detect(actual).then(
-          (resultados) => {
-            const codigo = resultados[0]?.rawValue;
-            if (!codigo || !abierto || entregado) return;
-            entregado = true;
-            clearInterval(reloj);
-            entregar(codigo);
-          },
-          () => {
-            // A frame that cannot be examined: the next one may be.
-          },
-        );
+        if (actual && actual.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA) void examinar(actual);
       }, MS_ENTRE_FOTOGRAMAS);
     }
 

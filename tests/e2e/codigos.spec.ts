@@ -85,7 +85,7 @@ test('la entrada de código: borde de tinta, letra de números, raya ámbar con 
 test('el campo de búsqueda pasa cada cambio tal cual y su borde se vuelve ámbar con el foco', async ({ page }) => {
   await abrirMuestrario(page);
   const campo = page.getByRole('searchbox', { name: 'Buscar por nombre…' });
-  const caja = page.locator('label', { has: campo });
+  const caja = campo.locator('..');
   await expect(caja).toHaveCSS('border-top-color', 'rgb(196, 191, 177)');
   await campo.pressSequentially(' le ');
   await expect(page.locator('[data-prueba="busqueda"]')).toHaveText(' le ');

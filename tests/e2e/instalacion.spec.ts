@@ -58,4 +58,25 @@ test.describe('sin red', () => {
     await page.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
     await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText('40,98 €');
   });
+
+  test('el lector de códigos de respaldo no se guarda al instalar, sino la primera vez que llega; luego sirve sin red', async ({
+    page,
+    context,
+  }) => {
+    const MODULO = '/muestra_tpv/lector-codigos.wasm';
+    await abrirBienvenida(page);
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((listo) => navigator.serviceWorker.addEventListener('controllerchange', listo, { once: true }));
+      }
+    });
+    const guardado = () => page.evaluate(async (m) => (await caches.match(m)) !== undefined, MODULO);
+    const pedir = () => page.evaluate(async (m) => (await fetch(m)).headers.get('content-type'), MODULO);
+    expect(await guardado()).toBe(false);
+    expect(await pedir()).toBe('application/wasm');
+    expect(await guardado()).toBe(true);
+    await context.setOffline(true);
+    expect(await pedir()).toBe('application/wasm');
+  });
 });
