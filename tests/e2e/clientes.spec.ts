@@ -74,6 +74,15 @@ test('alta y edición de un cliente, con sus comprobaciones', async ({ page }) =
   await expect(edicion).toBeHidden();
   await expect(filas).toHaveCount(4);
 
+  // A hostile name: one endless word with a right-to-left mark stays in its cell.
+  await hacer(page, 'guardarCliente', {
+    cliente: { id: '', nombre: `\u202E${'Ж'.repeat(10_000)}`, nif: 'X1', direccion: '', cp: '', poblacion: '', telefono: '', email: '' },
+  });
+  await expect(filas).toHaveCount(5);
+  const tabla = page.locator('.tabla--clientes');
+  expect(await tabla.evaluate((t) => t.scrollWidth <= t.parentElement!.clientWidth)).toBe(true);
+  await revisarAccesibilidad(page, 'clientes');
+
   // All of it is on the device.
   await page.reload();
   await irA(page, 'Clientes');
