@@ -1,5 +1,7 @@
 // Which screen each section shows. Screens still to come show their
 // Screen heading alone.
+import { PantallaClientes } from '../screens/documents/PantallaClientes';
+import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
 
@@ -17,9 +19,9 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'productos':
       return <PorVenir titulo="Productos" />;
     case 'clientes':
-      return <PorVenir titulo="Clientes" />;
+      return <PantallaClientes />;
     case 'facturas':
-      return <PorVenir titulo="Facturas" />;
+      return <PantallaFacturas />;
     case 'caja':
       return <PorVenir titulo="Caja del día" />;
     case 'ajustes':

@@ -2,10 +2,11 @@
 
 // Fills the database in the page itself, in batches, as if the shop had
 // sold for years: products p1…pN with 13-digit codes, sales of 1 to 4 lines
-// spread over the last two years.
-export async function llenar(pagina, productos, ventas) {
+// spread over the last two years. With `clientes`, customers c1…cN; with
+// `facturas`, the newest F sales are invoiced to them, one invoice each.
+export async function llenar(pagina, productos, ventas, { clientes = 0, facturas = 0 } = {}) {
   await pagina.evaluate(
-    async ([nProductos, nVentas]) => {
+    async ([nProductos, nVentas, nClientes, nFacturas]) => {
       const bd = await new Promise((hecho, fallo) => {
         const p = indexedDB.open('quimbo', 1);
         p.onsuccess = () => hecho(p.result);
@@ -35,7 +36,22 @@ export async function llenar(pagina, productos, ventas) {
         });
       }
       for (let i = 0; i < catalogo.length; i += 5000) await escribir('productos', catalogo.slice(i, i + 5000));
+      const fichas = [];
+      for (let i = 1; i <= nClientes; i++) {
+        fichas.push({
+          id: `c${i}`,
+          nombre: `Cliente de prueba ${i}`,
+          nif: `B${String(i).padStart(8, '0')}`,
+          direccion: `C/ Mayor ${i}`,
+          cp: '06800',
+          poblacion: 'Mérida',
+          telefono: `6${String(i).padStart(8, '0')}`,
+          email: `cliente${i}@correo.es`,
+        });
+      }
+      if (fichas.length) await escribir('clientes', fichas);
       const ahora = Date.now();
+      let emitidas = [];
       const dosAnos = 2 * 365 * 86_400_000;
       let lote = [];
       for (let k = 1; k <= nVentas; k++) {
@@ -53,6 +69,22 @@ export async function llenar(pagina, productos, ventas) {
           });
         }
         const fecha = new Date(ahora - dosAnos + Math.floor((dosAnos * k) / (nVentas + 1)));
+        const f = nVentas - k + 1;  // the newest sales get the invoices
+        const conFactura = nClientes > 0 && f <= nFacturas;
+        if (conFactura) {
+          emitidas.push({
+            id: `f${f}`,
+            numero: `A/${fecha.getFullYear()}/${String(nFacturas - f + 1).padStart(6, '0')}`,
+            fecha: fecha.toISOString(),
+            clienteId: `c${1 + (k % nClientes)}`,
+            ventaId: `v${k}`,
+            lineas,
+          });
+          if (emitidas.length === 10_000) {
+            await escribir('facturas', emitidas);
+            emitidas = [];
+          }
+        }
         lote.push({
           id: `v${k}`,
           numero: `T/${fecha.getFullYear()}/${String(k).padStart(6, '0')}`,
@@ -61,8 +93,8 @@ export async function llenar(pagina, productos, ventas) {
           pago: k % 2 ? 'efectivo' : 'tarjeta',
           entregado: 50,
           cambio: 0,
-          clienteId: null,
-          facturaId: null,
+          clienteId: conFactura ? `c${1 + (k % nClientes)}` : null,
+          facturaId: conFactura ? `f${f}` : null,
           origen: 'mostrador',
         });
         if (lote.length === 10_000) {
@@ -71,9 +103,10 @@ export async function llenar(pagina, productos, ventas) {
         }
       }
       if (lote.length) await escribir('ventas', lote);
+      if (emitidas.length) await escribir('facturas', emitidas);
       bd.close();
     },
-    [productos, ventas],
+    [productos, ventas, clientes, facturas],
   );
 }
 

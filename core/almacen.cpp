@@ -1,6 +1,7 @@
 #include "core/almacen.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "core/cadenas.hpp"
@@ -85,6 +86,7 @@ std::vector<Escritura> Almacen::tomarEscrituras() { return std::exchange(escritu
 
 template <class R>
 void Almacen::escribir(const char* almacen, const std::vector<const R*>& registros) {
+  tocar();
   if (soloMemoria_ || registros.empty()) return;
   Escritura e{almacen, {}};
   e.registros.reserve(registros.size());
@@ -99,7 +101,13 @@ void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
   escribir(almacen, registros);
 }
 
+void Almacen::tocar() {
+  static std::atomic<std::uint64_t> siguiente{0};
+  generacion_ = ++siguiente;
+}
+
 void Almacen::escribirTienda() {
+  tocar();
   if (soloMemoria_ || !tienda_) return;
   escrituras_.push_back({"ajustes", {entradaTienda(*tienda_)}});
 }
@@ -131,6 +139,7 @@ void Almacen::fallaEscritura() {
 }
 
 void Almacen::ponerContenido(Contenido c, Origen origen) {
+  tocar();
   datosDañados_.reset();
   // Lists as each origin leaves them: the database's and a backup's in name
   // and newest-first order (customers in the file's order after a restore);
@@ -448,7 +457,7 @@ void Almacen::ajustarStock(std::string_view productoId, double cantidad) {
 Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_view clienteId) {
   const Venta* venta = ventas_.porId(ventaId);
   if (!venta) return Fallo{"Esa venta no está en la caja."};
-  if (venta->facturaId) {
+  if (venta->facturaId && !venta->facturaId->empty()) {
     const Factura* f = facturas_.porId(*venta->facturaId);
     return Fallo{"La venta " + venta->numero + " ya tiene su factura" +
                  (f ? " " + f->numero : std::string()) + "."};

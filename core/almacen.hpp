@@ -10,6 +10,7 @@
 // Lookups done on every scan or sale (by code, by id, the next number of a
 // series) are indexed and kept in step through every operation.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,9 +84,16 @@ class Almacen {
   // backup carries them.
   [[nodiscard]] const std::vector<Json>& otrosAjustes() const { return otrosAjustes_; }
   [[nodiscard]] const Reloj& reloj() const { return reloj_; }
+  // The shop's current document series ("T" and "A" until it sets its own).
+  [[nodiscard]] std::string serieTicket() const;
+  [[nodiscard]] std::string serieFactura() const;
 
   // Returns and clears the writes listed since the last call, in order.
   [[nodiscard]] std::vector<Escritura> tomarEscrituras();
+  // Moves on whenever the shop's records may have changed (every write, a
+  // load, a restore, an erase). Views that keep figures between calls compare
+  // it; no two stores of one process ever share a value.
+  [[nodiscard]] std::uint64_t generacion() const { return generacion_; }
 
   // --- start-up and mode ----------------------------------------------------
   // Start-up load. disponible: the platform has a database; datos: what was
@@ -155,8 +163,6 @@ class Almacen {
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);
-  std::string serieTicket() const;
-  std::string serieFactura() const;
 
   const Reloj& reloj_;
   GeneradorIds& ids_;
@@ -192,6 +198,8 @@ class Almacen {
   std::size_t ventasDesordenadas_ = 0;
 
   std::vector<Escritura> escrituras_;
+  std::uint64_t generacion_ = 0;
+  void tocar();
 };
 
 // Returns a copy of the list sorted by `fecha`, latest first; records with

@@ -94,4 +94,33 @@ std::string mayusculas(std::string_view s) {
   return out;
 }
 
+std::string minusculas(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto [c, n] = leer(s, i);
+    i += n;
+    if (n == 1 && c >= 0x80) {  // not UTF-8: the byte as it is
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z') {
+      c += 0x20;
+    } else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
+      c += 0x20;
+    } else if (c == 0x130) {
+      out += "i\xCC\x87";  // capital I with dot: i and a combining dot above
+      continue;
+    } else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
+      c |= 1;
+    } else if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
+      if (c & 1) ++c;
+    } else if (c == 0x178) {
+      c = 0xFF;
+    }
+    anexarUtf8(out, c);
+  }
+  return out;
+}
+
 }  // namespace quimbo

@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers the screens' rules need, as the web platform does them:
-// trimming all Unicode white space, and capitals.
+// trimming all Unicode white space, capitals and small letters.
 
 #include <string>
 #include <string_view>
@@ -15,5 +15,9 @@ std::string_view recortar(std::string_view s);
 // Returns s in capitals: ASCII, Latin-1 and Latin Extended-A letters ("ñ" →
 // "Ñ", "ß" → "SS"); everything else as it is.
 std::string mayusculas(std::string_view s);
+
+// Returns s in small letters over the same letters ("Ñ" → "ñ", "İ" → "i̇"),
+// as String.prototype.toLowerCase does for them; searches compare these.
+std::string minusculas(std::string_view s);
 
 }  // namespace quimbo

@@ -7,7 +7,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) zint ffmpeg
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -41,4 +41,8 @@ bench-arranque: dist-pruebas
 bench-guardar: dist-pruebas
 	node bench/guardar.mjs
 
-bench: bench-arranque bench-guardar
+# The customers and invoices screens with thousands of rows (prints figures).
+bench-listas: dist-pruebas
+	node bench/listas.mjs
+
+bench: bench-arranque bench-guardar bench-listas

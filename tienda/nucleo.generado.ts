@@ -83,6 +83,83 @@ export interface PasoAlta {
   tienda: Tienda | null;
 }
 
+export interface ArgsBusqueda {
+  busqueda: string;
+  desde: number;
+  cuantos: number;
+}
+
+export interface FilaCliente {
+  id: string;
+  nombre: string;
+  domicilio: string;
+  nif: string;
+  telefono: string;
+  email: string;
+  facturas: number;
+  comprado: string;
+}
+
+export interface VistaClientes {
+  total: number;
+  filas: FilaCliente[];
+}
+
+export interface OpcionCliente {
+  id: string;
+  nombre: string;
+  detalle: string;
+}
+
+export interface VistaSelectorClientes {
+  total: number;
+  filas: OpcionCliente[];
+}
+
+export interface ArgsId {
+  id: string;
+}
+
+export interface Cliente {
+  id: string;
+  nombre: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  telefono: string;
+  email: string;
+  [otro: string]: unknown;
+}
+
+export interface ArgsTramo {
+  desde: number;
+  cuantos: number;
+}
+
+export interface FilaFactura {
+  id: string;
+  numero: string;
+  fecha: string;
+  cliente: string;
+  nif: string;
+  ticket: string | null;
+  total: string;
+}
+
+export interface VistaFacturas {
+  resumen: string;
+  total: number;
+  filas: FilaFactura[];
+}
+
+export interface VentaPorFacturar {
+  id: string;
+  numero: string;
+  detalle: string;
+  total: string;
+}
+
 export interface ArgsCodigo {
   codigo: string;
 }
@@ -99,10 +176,6 @@ export interface Producto {
   stockMin: number;
   unidad: string;
   [otro: string]: unknown;
-}
-
-export interface ArgsId {
-  id: string;
 }
 
 export interface ArgsCaja {
@@ -183,18 +256,6 @@ export interface ArgsGuardarProducto {
   producto: Producto;
 }
 
-export interface Cliente {
-  id: string;
-  nombre: string;
-  nif: string;
-  direccion: string;
-  cp: string;
-  poblacion: string;
-  telefono: string;
-  email: string;
-  [otro: string]: unknown;
-}
-
 export interface ArgsGuardarCliente {
   cliente: Cliente;
 }
@@ -273,6 +334,11 @@ export interface Vistas {
   formularioAlta: { argumentos: SinArgumentos; valor: FormularioAlta };
   altaDeTienda: { argumentos: ArgsAltaDeTienda; valor: PasoAlta };
   tiendaDeEjemplo: { argumentos: SinArgumentos; valor: Tienda };
+  listaClientes: { argumentos: ArgsBusqueda; valor: VistaClientes };
+  selectorClientes: { argumentos: ArgsBusqueda; valor: VistaSelectorClientes };
+  cliente: { argumentos: ArgsId; valor: Cliente | null };
+  listaFacturas: { argumentos: ArgsTramo; valor: VistaFacturas };
+  ventasPorFacturar: { argumentos: SinArgumentos; valor: VentaPorFacturar[] };
   porCodigo: { argumentos: ArgsCodigo; valor: Producto | null };
   porId: { argumentos: ArgsId; valor: Producto | null };
   carrito: { argumentos: ArgsCaja; valor: LineaVenta[] };

@@ -10,6 +10,8 @@
 
 #include "core/puente/operaciones.hpp"
 #include "core/vistas/bienvenida.hpp"
+#include "core/vistas/clientes.hpp"
+#include "core/vistas/facturas.hpp"
 #include "core/vistas/raiz.hpp"
 
 namespace quimbo {
@@ -30,6 +32,13 @@ void llamadas(Registro& r) {
   r.vista("formularioAlta", &v::formularioAlta);
   r.vista("altaDeTienda", &v::altaDeTienda);
   r.vista("tiendaDeEjemplo", &v::tiendaDeEjemplo);
+
+  // Customers and invoices.
+  r.vista("listaClientes", &v::listaClientes);
+  r.vista("selectorClientes", &v::selectorClientes);
+  r.vista("cliente", &v::cliente);
+  r.vista("listaFacturas", &v::listaFacturas);
+  r.vista("ventasPorFacturar", &v::ventasPorFacturar);
 
   // Lookups and carts.
   r.vista("porCodigo", &o::porCodigo);

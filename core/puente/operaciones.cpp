@@ -1,5 +1,6 @@
 #include "core/puente/operaciones.hpp"
 
+#include "core/cadenas.hpp"
 #include "core/copia.hpp"
 
 namespace quimbo::operaciones {
@@ -117,8 +118,16 @@ Resultado<Producto> guardarProducto(Almacen& a, const ArgsGuardarProducto& args)
   return a.guardarProducto(args.producto);
 }
 
+// Every customer is there to be invoiced: a name and a NIF, the NIF in
+// capitals without surrounding blanks; the rest is kept as typed.
 Resultado<Cliente> guardarCliente(Almacen& a, const ArgsGuardarCliente& args) {
-  return a.guardarCliente(args.cliente);
+  if (recortar(args.cliente.nombre).empty()) return Fallo{"Falta el nombre o la razón social."};
+  if (recortar(args.cliente.nif).empty()) {
+    return Fallo{"Sin NIF no se puede emitir una factura a su nombre."};
+  }
+  Cliente c = args.cliente;
+  c.nif = mayusculas(recortar(c.nif));
+  return a.guardarCliente(std::move(c));
 }
 
 Resultado<Compra> recibirGenero(Almacen& a, const ArgsRecibirGenero& args) {
@@ -135,8 +144,14 @@ Resultado<Nada> ajustarStock(Almacen& a, const ArgsAjustarStock& args) {
   return Nada{};
 }
 
+// Issues the invoice and tells the shopkeeper in whose name it went.
 Resultado<Factura> facturarVenta(Almacen& a, const ArgsFacturarVenta& args) {
-  return a.facturarVenta(args.ventaId, args.clienteId);
+  const Cliente* cliente = a.clientePorId(args.clienteId);
+  if (!cliente) return Fallo{"Ese cliente no está en la caja."};
+  const std::string nombre = cliente->nombre;
+  auto f = a.facturarVenta(args.ventaId, args.clienteId);
+  if (f.ok()) a.avisar("Factura " + f.valor().numero + " emitida a nombre de " + nombre + ".");
+  return f;
 }
 
 Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args) {

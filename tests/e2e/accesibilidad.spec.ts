@@ -1,36 +1,10 @@
 // axe-core over the welcome screen and both layouts: no serious or critical
 // violation. Each run leaves a screenshot in artifacts/ to look at.
-import type { Page } from '@playwright/test';
-import { createRequire } from 'node:module';
-import { resolve } from 'node:path';
 import { abrirBienvenida, entrarEnElEjemplo, expect, test } from './ayuda';
-
-const rutaAxe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-const artefactos = resolve(import.meta.dirname, '../../artifacts');
+import { revisarAccesibilidad as revisar } from './axe';
 
 // axe is injected as a script of its own, which the page's policy would refuse.
 test.use({ bypassCSP: true });
-
-interface Infraccion {
-  id: string;
-  impact: string | null;
-  help: string;
-  nodes: { target: string[] }[];
-}
-
-async function revisar(page: Page, nombre: string) {
-  await page.evaluate(() => document.fonts.ready);
-  await page.screenshot({ path: resolve(artefactos, `${nombre}.png`), fullPage: true });
-  await page.addScriptTag({ path: rutaAxe });
-  const infracciones = await page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run(): Promise<{ violations: Infraccion[] }> } }).axe;
-    return (await axe.run()).violations;
-  });
-  const graves = infracciones
-    .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => `${v.id} (${v.impact}): ${v.help} → ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  expect(graves).toEqual([]);
-}
 
 test('la bienvenida', async ({ page }) => {
   await abrirBienvenida(page);

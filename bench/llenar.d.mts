@@ -1,0 +1,7 @@
+import type { Page } from 'playwright-core';
+export declare function llenar(
+  pagina: Page,
+  productos: number,
+  ventas: number,
+  opciones?: { clientes?: number; facturas?: number },
+): Promise<void>;

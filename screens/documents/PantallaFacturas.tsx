@@ -1,0 +1,111 @@
+// The invoices screen ("Facturas"): every invoice issued, newest first,
+// each shown and printed on A4 from its row; and an invoice made from a
+// past sale in a customer's name. Only the rows in view are drawn.
+import { useRef, useState } from 'preact/hooks';
+import { useVista } from '../../tienda/contexto';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, useTramoVisible } from '../../ui';
+import { DialogoFactura } from './DialogoFactura';
+import { DialogoFacturarTicket, type EleccionFactura } from './DialogoFacturarTicket';
+import './tablas.css';
+
+/** Height of one row (tablas.css, .tabla--facturas). */
+const ALTO_FILA = 57;
+
+export function PantallaFacturas() {
+  const { resumen, total } = useVista('listaFacturas', { desde: 0, cuantos: 0 });
+  const [facturando, setFacturando] = useState(false);
+  // Kept while the screen is shown: closing the dialog does not forget them.
+  const [eleccion, setEleccion] = useState<EleccionFactura>({ ventaId: null, clienteId: null });
+  const [vista, setVista] = useState<string | null>(null);
+  return (
+    <div class="pantalla-lista">
+      <Titular
+        titulo="Facturas"
+        texto={resumen}
+        accion={
+          <Boton onClick={() => setFacturando(true)}>
+            <Icono nombre="mas" tamano={16} /> Factura de un ticket
+          </Boton>
+        }
+      />
+      <Panel sinRelleno>
+        {total === 0 ? (
+          <EstadoVacio
+            titulo="Ninguna factura todavía"
+            texto="Cuando un cliente la pida, se saca del ticket que acabas de cobrar: mismo importe y mismo IVA."
+          />
+        ) : (
+          <TablaFacturas total={total} onVer={setVista} />
+        )}
+      </Panel>
+      <p class="pantalla-lista__nota">
+        A partir de 2027 el registro de facturación tendrá que ir encadenado y comunicado a Hacienda (VeriFactu):
+        enero para sociedades y julio para autónomos. La numeración correlativa por serie que ya lleva esta muestra es
+        la mitad del camino; el encadenado y el envío son la otra mitad y entran antes de esa fecha.
+      </p>
+      {facturando && (
+        <DialogoFacturarTicket
+          eleccion={eleccion}
+          onElegir={setEleccion}
+          onCerrar={() => setFacturando(false)}
+          onEmitida={(facturaId) => {
+            setFacturando(false);
+            setEleccion({ ventaId: null, clienteId: null });
+            setVista(facturaId);
+          }}
+        />
+      )}
+      {vista && <DialogoFactura facturaId={vista} onCerrar={() => setVista(null)} />}
+    </div>
+  );
+}
+
+function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) => void }) {
+  const cuerpo = useRef<HTMLTableSectionElement>(null);
+  const { desde, cuantos } = useTramoVisible(cuerpo, total, ALTO_FILA);
+  const { filas } = useVista('listaFacturas', { desde, cuantos });
+  const despues = total - desde - filas.length;
+  return (
+    <div class="tabla-desplazable">
+      <table class="tabla tabla--facturas" aria-rowcount={total + 1}>
+        <thead>
+          <tr aria-rowindex={1}>
+            <th scope="col">Número</th>
+            <th scope="col">Fecha</th>
+            <th scope="col">Cliente</th>
+            <th scope="col">Ticket</th>
+            <th scope="col" class="tabla__derecha">
+              Total
+            </th>
+            <th scope="col">
+              <span class="oculto">Acciones</span>
+            </th>
+          </tr>
+        </thead>
+        <tbody ref={cuerpo}>
+          {desde > 0 && <tr class="tabla__hueco" style={{ height: `${desde * ALTO_FILA}px` }} aria-hidden="true" />}
+          {filas.map((f, i) => (
+            <tr key={f.id} aria-rowindex={desde + i + 2}>
+              <td class="tabla__numero">
+                <bdi>{f.numero}</bdi>
+              </td>
+              <td class="tabla__fecha">{f.fecha}</td>
+              <td>
+                <bdi class="tabla__principal">{f.cliente}</bdi>
+                <bdi class="tabla__secundario">{f.nif}</bdi>
+              </td>
+              <td>{f.ticket == null ? '—' : <Insignia color="gris">{f.ticket}</Insignia>}</td>
+              <td class="tabla__derecha tabla__importe">{f.total}</td>
+              <td class="tabla__derecha">
+                <Boton variante="secundario" onClick={() => onVer(f.id)} aria-label={`Ver ${f.numero}`}>
+                  <Icono nombre="documento" tamano={16} /> Ver
+                </Boton>
+              </td>
+            </tr>
+          ))}
+          {despues > 0 && <tr class="tabla__hueco" style={{ height: `${despues * ALTO_FILA}px` }} aria-hidden="true" />}
+        </tbody>
+      </table>
+    </div>
+  );
+}
