@@ -10,6 +10,7 @@
 
 #include "core/puente/operaciones.hpp"
 #include "core/vistas/bienvenida.hpp"
+#include "core/vistas/documentos.hpp"
 #include "core/vistas/raiz.hpp"
 
 namespace quimbo {
@@ -30,6 +31,11 @@ void llamadas(Registro& r) {
   r.vista("formularioAlta", &v::formularioAlta);
   r.vista("altaDeTienda", &v::altaDeTienda);
   r.vista("tiendaDeEjemplo", &v::tiendaDeEjemplo);
+
+  // Documents: the ticket, the invoice and the print dialog around them.
+  r.vista("documentoTicket", &v::documentoTicket);
+  r.vista("documentoFactura", &v::documentoFactura);
+  r.vista("dialogoImpresion", &v::dialogoImpresion);
 
   // Lookups and carts.
   r.vista("porCodigo", &o::porCodigo);
