@@ -18,7 +18,10 @@ if (!caja) throw new Error('Falta el contenedor de la caja');
 const tienda = crearTienda();
 // The browser tests seed state through the real store, as a user's screens
 // would; only their build (vite --mode pruebas) carries this door.
-if (import.meta.env.MODE === 'pruebas') Object.defineProperty(window, '__quimbo', { value: tienda });
+if (import.meta.env.MODE === 'pruebas') {
+  Object.defineProperty(window, '__quimbo', { value: tienda });
+  void import('./DialogosDePrueba').then((m) => m.montarDialogosDePrueba(tienda));
+}
 
 const falloDeArranque = signal(false);
 function Aplicacion() {

@@ -8,9 +8,11 @@
 #   make deb          the Debian package, build/host/quimbo_0.1.0_<arch>.deb
 #   make host-iconos  renders icons/quimbo-*.png and quimbo.ico from quimbo.svg
 # nodejs and libsoup: a host test starts the browser tests' server and
-# checks that it sends the window's headers.
+# checks that it sends the window's headers; poppler-utils reads back what
+# the window prints.
 APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev \
-  gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev
+  gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev \
+  poppler-utils
 TEST_TARGETS += host-test
 RUN_TARGETS += host-run
 

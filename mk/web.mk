@@ -1,7 +1,8 @@
 # The web interface: TypeScript + Preact built by Vite into dist/, with the
 # core's WebAssembly module inside; browser tests in Chromium.
 # Node.js 20 brings its own npm here; Debian's npm is added only where none is.
-APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm)
+# poppler-utils: the print tests read back the PDFs Chromium prints.
+APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
