@@ -21,6 +21,7 @@ const tienda = crearTienda();
 if (import.meta.env.MODE === 'pruebas') {
   Object.defineProperty(window, '__quimbo', { value: tienda });
   Object.defineProperty(window, '__quimboLector', { value: () => import('./pruebasLector') });
+  void import('./DialogosDePrueba').then((m) => m.montarDialogosDePrueba(tienda));
 }
 
 const falloDeArranque = signal(false);

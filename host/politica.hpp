@@ -36,4 +36,8 @@ enum class Permiso {
 // shop's safety copy through the host: our own origin only.
 [[nodiscard]] bool atenderCopiaSegura(std::string_view uriPagina);
 
+// Returns whether the page now showing this URI may choose the paper the
+// window prints on: our own origin only.
+[[nodiscard]] bool atenderPapel(std::string_view uriPagina);
+
 }  // namespace quimbo::host

@@ -8,11 +8,12 @@
 #   make deb          the Debian package, build/host/quimbo_0.1.0_<arch>.deb
 #   make host-iconos  renders icons/quimbo-*.png and quimbo.ico from quimbo.svg
 # nodejs and libsoup: a host test starts the browser tests' server and
-# checks that it sends the window's headers; zint draws the barcode that the
-# scanner reads in the window.
+# checks that it sends the window's headers; poppler-utils reads back what
+# the window prints; zint draws the barcode that the scanner reads in the
+# window.
 APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev \
   gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev \
-  zint
+  poppler-utils zint
 TEST_TARGETS += host-test
 RUN_TARGETS += host-run
 

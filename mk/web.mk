@@ -1,9 +1,10 @@
 # The web interface: TypeScript + Preact built by Vite into dist/, with the
 # core's WebAssembly module inside; browser tests in Chromium.
 # Node.js 20 brings its own npm here; Debian's npm is added only where none is.
-# zint and ffmpeg draw the barcodes that the fake cameras of the scanner's
-# tests show (tests/e2e/camaraFalsa.ts).
-APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) zint ffmpeg
+# poppler-utils: the print tests read back the PDFs Chromium prints; zint
+# and ffmpeg draw the barcodes that the fake cameras of the scanner's tests
+# show (tests/e2e/camaraFalsa.ts).
+APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils zint ffmpeg
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 

@@ -160,6 +160,101 @@ export interface VentaPorFacturar {
   total: string;
 }
 
+export interface ArgsVenta {
+  ventaId: string;
+}
+
+export interface EmisorDocumento {
+  nombre: string;
+  fiscal: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  telefono: string;
+  email: string;
+}
+
+export interface LineaTicket {
+  nombre: string;
+  cantidad: string;
+  importe: string;
+}
+
+export interface FilaIvaTicket {
+  tipo: string;
+  base: string;
+  cuota: string;
+}
+
+export interface Barra {
+  ancho: number;
+  completa: boolean;
+}
+
+export interface VistaTicket {
+  tienda: EmisorDocumento;
+  numero: string;
+  fecha: string;
+  cliente: string | null;
+  origen: string;
+  lineas: LineaTicket[];
+  total: string;
+  pago: string;
+  entregado: string;
+  cambio: string | null;
+  iva: FilaIvaTicket[];
+  pie: string;
+  barras: Barra[];
+}
+
+export interface ArgsFactura {
+  facturaId: string;
+  ventaId?: string | null;
+}
+
+export interface ClienteFactura {
+  nombre: string;
+  nif: string;
+  direccion: string;
+  cp: string;
+  poblacion: string;
+  telefono: string | null;
+}
+
+export interface LineaFactura {
+  nombre: string;
+  codigo: string;
+  cantidad: string;
+  precio: string;
+  iva: string;
+  importe: string;
+}
+
+export interface FilaIvaFactura {
+  concepto: string;
+  cuota: string;
+}
+
+export interface VistaFactura {
+  tienda: EmisorDocumento;
+  numero: string;
+  fecha: string;
+  ticket: string | null;
+  cliente: ClienteFactura | null;
+  lineas: LineaFactura[];
+  baseImponible: string;
+  iva: FilaIvaFactura[];
+  totalFactura: string;
+  pieLegal: string;
+}
+
+export interface VistaImpresion {
+  titulo: string;
+  subtitulo: string;
+  facturaId: string | null;
+}
+
 export interface ArgsCodigo {
   codigo: string;
 }
@@ -339,6 +434,9 @@ export interface Vistas {
   cliente: { argumentos: ArgsId; valor: Cliente | null };
   listaFacturas: { argumentos: ArgsTramo; valor: VistaFacturas };
   ventasPorFacturar: { argumentos: SinArgumentos; valor: VentaPorFacturar[] };
+  documentoTicket: { argumentos: ArgsVenta; valor: VistaTicket | null };
+  documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
+  dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };
   porCodigo: { argumentos: ArgsCodigo; valor: Producto | null };
   porId: { argumentos: ArgsId; valor: Producto | null };
   carrito: { argumentos: ArgsCaja; valor: LineaVenta[] };

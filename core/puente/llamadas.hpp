@@ -11,6 +11,7 @@
 #include "core/puente/operaciones.hpp"
 #include "core/vistas/bienvenida.hpp"
 #include "core/vistas/clientes.hpp"
+#include "core/vistas/documentos.hpp"
 #include "core/vistas/facturas.hpp"
 #include "core/vistas/raiz.hpp"
 
@@ -39,6 +40,11 @@ void llamadas(Registro& r) {
   r.vista("cliente", &v::cliente);
   r.vista("listaFacturas", &v::listaFacturas);
   r.vista("ventasPorFacturar", &v::ventasPorFacturar);
+
+  // Documents: the ticket, the invoice and the print dialog around them.
+  r.vista("documentoTicket", &v::documentoTicket);
+  r.vista("documentoFactura", &v::documentoFactura);
+  r.vista("dialogoImpresion", &v::dialogoImpresion);
 
   // Lookups and carts.
   r.vista("porCodigo", &o::porCodigo);

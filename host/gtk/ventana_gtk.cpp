@@ -110,6 +110,7 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
   aplicarPolitica(yo->vista_);
   yo->copia_ = std::make_unique<CanalCopiaSegura>(
       yo->vista_, std::filesystem::path(carpetaPerfil()) / kCarpetaCopiaSegura);
+  yo->impresion_ = std::make_unique<ImpresionGtk>(yo->vista_);
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
   gtk_container_add(GTK_CONTAINER(ventana), vista);

@@ -12,6 +12,7 @@
 
 #include "host/gtk/copia_segura_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
+#include "host/gtk/impresion_gtk.hpp"
 #include "host/resultado.hpp"
 #include "host/ventana.hpp"
 
@@ -47,6 +48,7 @@ class VentanaGtk final : public Ventana {
   WebKitWebView* vista_ = nullptr;
   // Goes once the window has (in the destructor's body), before the context.
   std::unique_ptr<CanalCopiaSegura> copia_;
+  std::unique_ptr<ImpresionGtk> impresion_;
   bool mostrada_ = false;  // the start page has loaded once
   std::optional<std::string> fallo_;
 };

@@ -78,7 +78,8 @@ TEST(ConcederPermiso, SoloLaCamaraYSoloANuestroOrigen) {
   }
 }
 
-TEST(AtenderCopiaSegura, SoloANuestroOrigen) {
+// The safety copy and the choice of paper answer our own pages only.
+TEST(AtenderCopiaSeguraYPapel, SoloANuestroOrigen) {
   const struct {
     const char* pagina;
     bool atendida;
@@ -96,6 +97,7 @@ TEST(AtenderCopiaSegura, SoloANuestroOrigen) {
   };
   for (const auto& c : kCasos) {
     EXPECT_EQ(atenderCopiaSegura(c.pagina), c.atendida) << "«" << c.pagina << "»";
+    EXPECT_EQ(atenderPapel(c.pagina), c.atendida) << "«" << c.pagina << "»";
   }
 }
 

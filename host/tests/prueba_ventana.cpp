@@ -19,6 +19,14 @@
 //   cargar=URI              shows URI in the web view and waits until it has
 //                           loaded (the navigation policy still decides)
 //   rutas                   prints "ruta PATH TYPE" for every table entry
+//   imprimir=FICHERO.pdf    runs the page's print action (window.print()) and
+//                           prints into that PDF file instead of opening the
+//                           print dialog, on the page setup the window gave the
+//                           operation; prints "impreso papel=ANCHOxALTO
+//                           margen=M" (mm) once the file is written
+//   dialogo-imprimir        runs the page's print action as the shipped window
+//                           does and, once GTK's print dialog shows, prints
+//                           "dialogo papel=ANCHOxALTO margen=M" and cancels it
 //   sin-camara              takes away WebKit's made-up camera: from then on
 //                           the window has none, as under Xvfb
 //   cerrar                  closes the window as the user would
@@ -29,6 +37,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +64,8 @@ struct Prueba {
   bool esperandoMedida = false;
   GtkAllocation medidaAnterior{};
   std::deque<std::string> descargas;  // ended, not yet reported
+  std::string imprimirEn;             // the PDF the next print goes to
+  bool esperandoDialogo = false;
   int estado = 0;
 };
 
@@ -162,6 +173,61 @@ void informarDescargas(Prueba& p) {
   seguir(p);
 }
 
+// "papel=72.0x143.5 margen=0.0": the page setup's paper and left margin, in mm.
+std::string textoPapel(GtkPageSetup* pagina) {
+  char texto[96];
+  std::snprintf(texto, sizeof texto, "papel=%.1fx%.1f margen=%.1f",
+                gtk_page_setup_get_paper_width(pagina, GTK_UNIT_MM),
+                gtk_page_setup_get_paper_height(pagina, GTK_UNIT_MM),
+                gtk_page_setup_get_left_margin(pagina, GTK_UNIT_MM));
+  return texto;
+}
+
+// Runs after the window's own handler has given the operation its page.
+gboolean alImprimir(WebKitWebView*, WebKitPrintOperation* operacion, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  if (p.imprimirEn.empty()) return FALSE;  // on to WebKitGTK's print dialog
+  GtkPrintSettings* ajustes = gtk_print_settings_new();
+  Texto uri(g_filename_to_uri(p.imprimirEn.c_str(), nullptr, nullptr));
+  gtk_print_settings_set(ajustes, GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  gtk_print_settings_set(ajustes, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  gtk_print_settings_set_printer(ajustes, "Print to File");
+  webkit_print_operation_set_print_settings(operacion, ajustes);
+  g_object_unref(ajustes);
+  p.imprimirEn.clear();
+  // Held until it ends: WebKitGTK lets go of an operation a handler took.
+  g_object_ref(operacion);
+  g_signal_connect(operacion, "finished", G_CALLBACK(+[](WebKitPrintOperation* o, gpointer datos) {
+                     auto& p = *static_cast<Prueba*>(datos);
+                     std::printf("impreso %s\n",
+                                 textoPapel(webkit_print_operation_get_page_setup(o)).c_str());
+                     g_object_unref(o);
+                     g_idle_add_once([](gpointer d) { seguir(*static_cast<Prueba*>(d)); }, &p);
+                   }),
+                   &p);
+  g_signal_connect(operacion, "failed",
+                   G_CALLBACK(+[](WebKitPrintOperation*, GError* e, gpointer datos) {
+                     fallar(*static_cast<Prueba*>(datos), std::string("impresion ") + e->message);
+                   }),
+                   &p);
+  webkit_print_operation_print(operacion);
+  return TRUE;
+}
+
+// Every widget's "map": the print dialog WebKitGTK opens, once it shows.
+gboolean alMostrarse(GSignalInvocationHint*, guint, const GValue* valores, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  GObject* objeto = static_cast<GObject*>(g_value_get_object(&valores[0]));
+  if (!p.esperandoDialogo || !GTK_IS_PRINT_UNIX_DIALOG(objeto)) return TRUE;
+  p.esperandoDialogo = false;
+  auto* dialogo = GTK_PRINT_UNIX_DIALOG(objeto);
+  std::printf("dialogo %s\n", textoPapel(gtk_print_unix_dialog_get_page_setup(dialogo)).c_str());
+  std::fflush(stdout);
+  g_idle_add_once([](gpointer d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL); },
+                  dialogo);
+  return TRUE;
+}
+
 void alEmpezarDescarga(WebKitWebContext*, WebKitDownload* descarga, gpointer datos) {
   g_signal_connect(
       descarga, "finished", G_CALLBACK(+[](WebKitDownload* d, gpointer datos) {
@@ -233,6 +299,21 @@ void seguir(Prueba& p) {
                   static_cast<int>(e.tipo.size()), e.tipo.data());
     }
     seguir(p);
+  } else if (nombre == "imprimir") {
+    p.imprimirEn = valor;
+    webkit_web_view_evaluate_javascript(vista, "window.print()", -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  } else if (nombre == "dialogo-imprimir") {
+    p.esperandoDialogo = true;
+    // The print action returns once the dialog has been answered.
+    webkit_web_view_call_async_javascript_function(
+        vista, "window.print(); return 'vuelta'", -1, nullptr, nullptr, nullptr, nullptr,
+        +[](GObject*, GAsyncResult*, gpointer datos) {
+          auto& p = *static_cast<Prueba*>(datos);
+          if (p.esperandoDialogo) return fallar(p, "sin dialogo de impresion");
+          seguir(p);
+        },
+        &p);
   } else if (nombre == "sin-camara") {
     webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), FALSE);
     seguir(p);
@@ -259,6 +340,8 @@ int main(int argc, char** argv) {
   WebKitWebView* vista = p.ventana->vista();
   // A camera made up by WebKit, so the camera policy can be checked here.
   webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), TRUE);
+  g_signal_connect(vista, "print", G_CALLBACK(alImprimir), &p);
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, alMostrarse, &p, nullptr);
   g_signal_connect(webkit_web_view_get_context(vista), "download-started",
                    G_CALLBACK(alEmpezarDescarga), &p);
   g_signal_connect(vista, "size-allocate",

@@ -6,6 +6,9 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -310,6 +313,125 @@ TEST_F(Ventana, LaCopiaSeguraDevuelveLaTiendaSinBaseDeDatos) {
                      "return window.__quimbo.ver('estado').tienda?.nombre ?? texto()"});
   EXPECT_EQ(despues.salida, "js \"Ultramarinos La Esquina\"\n") << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
+// What poppler reads in a PDF: pdfinfo's page count and size (mm), the
+// text, and the left edge of the first page's leftmost word (mm).
+struct Pdf {
+  int paginas = 0;
+  double ancho = 0, alto = 0, izquierda = 1e9;
+  std::string texto;
+};
+
+Pdf leerPdf(const fs::path& fichero) {
+  auto salidaDe = [](std::vector<std::string> argumentos) {
+    std::vector<gchar*> argv;
+    for (auto& a : argumentos) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gchar* salida = nullptr;
+    g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &salida,
+                 nullptr, nullptr, nullptr);
+    std::string s = salida ? salida : "";
+    g_free(salida);
+    return s;
+  };
+  constexpr double kMm = 72 / 25.4;  // points per millimetre
+  Pdf pdf;
+  const std::string info = salidaDe({"pdfinfo", fichero});
+  std::sscanf(info.c_str() + info.find("Pages:"), "Pages: %d", &pdf.paginas);
+  std::sscanf(info.c_str() + info.find("Page size:"), "Page size: %lf x %lf", &pdf.ancho,
+              &pdf.alto);
+  pdf.ancho /= kMm;
+  pdf.alto /= kMm;
+  pdf.texto = salidaDe({"pdftotext", "-layout", fichero, "-"});
+  const std::string cajas = salidaDe({"pdftotext", "-f", "1", "-l", "1", "-bbox", fichero, "-"});
+  for (auto i = cajas.find("<word xMin=\""); i != std::string::npos;
+       i = cajas.find("<word xMin=\"", i + 1)) {
+    pdf.izquierda = std::min(pdf.izquierda, std::atof(cajas.c_str() + i + 12) / kMm);
+  }
+  return pdf;
+}
+
+// Waits for what no change of the page tells: a value the page sets.
+const std::string kHasta =
+    "const hasta = async (cond) => { while (!cond()) await new Promise(r => setTimeout(r, 20)); };";
+
+// The print frame's page reaches GTK's print operation, which WebKitGTK
+// would otherwise run on the dialog's own paper: the ticket prints on one
+// page 72 mm wide and as long as the ticket, the invoice on A4 with its
+// margins, and the print action opens GTK's print dialog already on that
+// page.
+TEST_F(Ventana, ElTicketYLaFacturaSeImprimenEnSuPapel) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  // The page rule the frame has set, once measured with the faces in.
+  const std::string pagina =
+      "await document.fonts.ready;"
+      "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));"
+      "return document.querySelector('style[data-papel]').textContent";
+  const fs::path ticket = casa_ / "ticket.pdf";
+  const fs::path factura = casa_ / "factura.pdf";
+  const Salida s = ejecutar(
+      {programa,
+       "js=" + kEsperar + kHasta +
+           "await esperar(() => texto().includes('La caja de tu tienda'));"
+           "await hasta(() => window.__quimboDialogo);"
+           "const q = window.__quimbo;"
+           "q.hacer('abrirTienda', {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true});"
+           "const pan = q.ver('porCodigo', {codigo: '8410000010039'});"
+           "q.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 3});"
+           "const r = q.hacer('cobrar', {caja: 'mostrador', pago: 'efectivo', entregado: 5,"
+           "  clienteId: 'c1', conFactura: true});"
+           "window.__quimboDialogo({dialogo: 'impresion', ventaId: r.valor.venta.id});"
+           "await esperar(() => texto().includes('Nueva venta'));" +
+           pagina,
+       "imprimir=" + ticket.string(), "dialogo-imprimir",
+       "js=" + kEsperar +
+           "[...document.querySelectorAll('button')]"
+           "  .find(b => b.textContent.includes('Factura A4')).click();"
+           "await esperar(() => texto().includes('Total factura'));" +
+           pagina,
+       "imprimir=" + factura.string()});
+
+  // "js "@page { size: 72mm 131.4mm; margin: 0mm; }"": the ticket's length.
+  double alto = 0;
+  ASSERT_EQ(std::sscanf(s.salida.c_str(), "js \"@page { size: 72mm %lfmm; margin: 0mm; }\"", &alto),
+            1)
+      << texto(s);
+  char papelTicket[64];
+  std::snprintf(papelTicket, sizeof papelTicket, "papel=72.0x%.1f margen=0.0", alto);
+  EXPECT_EQ(s.salida.substr(s.salida.find('\n') + 1),
+            std::string("impreso ") + papelTicket + "\ndialogo " + papelTicket +
+                "\njs \"@page { size: 210mm 297mm; margin: 14mm; }\"\n"
+                "impreso papel=210.0x297.0 margen=14.0\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+
+  const Pdf t = leerPdf(ticket);
+  EXPECT_EQ(t.paginas, 1);
+  EXPECT_NEAR(t.ancho, 72, 0.5);
+  EXPECT_NEAR(t.alto, alto, 0.5);
+  for (const char* palabras : {"ULTRAMARINOS LA ESQUINA", "PAN DE BARRA", "TOTAL", "Efectivo",
+                               "Cliente: Reformas Vega SL", "Gracias por su compra"}) {
+    EXPECT_NE(t.texto.find(palabras), std::string::npos) << palabras << "\n" << t.texto;
+  }
+  // The document alone: nothing of the dialog or the window behind it.
+  for (const char* fuera : {"Nueva venta", "Stock actualizado", "Factura A4", "CAJA DE HOY"}) {
+    EXPECT_EQ(t.texto.find(fuera), std::string::npos) << fuera << "\n" << t.texto;
+  }
+
+  const Pdf f = leerPdf(factura);
+  EXPECT_EQ(f.paginas, 1);
+  EXPECT_NEAR(f.ancho, 210, 0.5);
+  EXPECT_NEAR(f.alto, 297, 0.5);
+  // The 14 mm margin, then the document's own 32 px.
+  EXPECT_NEAR(f.izquierda, 14 + 32 * 25.4 / 96, 0.5);
+  for (const char* palabras : {"Total factura", "Reformas Vega SL", "NIF B12345678"}) {
+    EXPECT_NE(f.texto.find(palabras), std::string::npos) << palabras << "\n" << f.texto;
+  }
+  EXPECT_EQ(f.texto.find("Ticket 80 mm"), std::string::npos) << f.texto;
 }
 
 // The host keeps the copy for the till's own page only, and says what it

@@ -1,6 +1,6 @@
 // axe-core over the welcome screen and both layouts: no serious or critical
 // violation. Each run leaves a screenshot in artifacts/ to look at.
-import { abrirBienvenida, entrarEnElEjemplo, expect, test } from './ayuda';
+import { abrirBienvenida, abrirDialogo, entrarEnElEjemplo, expect, test, vender } from './ayuda';
 import { revisarAccesibilidad as revisar } from './axe';
 
 // axe is injected as a script of its own, which the page's policy would refuse.
@@ -21,4 +21,25 @@ test('el móvil', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await expect(page.getByRole('navigation', { name: 'Secciones del móvil' })).toBeVisible();
   await revisar(page, 'movil');
+});
+
+test('el diálogo de impresión, con el ticket y con la factura', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const cobro = await vender(page, [['8410000010039', 2], ['8410000010145', 1]], {
+    entregado: 10,
+    clienteId: 'c1',
+    conFactura: true,
+  });
+  await abrirDialogo(page, { dialogo: 'impresion', ventaId: cobro.venta.id });
+  await revisar(page, 'impresion-ticket');
+  await page.getByRole('button', { name: 'Factura A4' }).click();
+  await expect(page.getByRole('article', { name: `Factura ${cobro.factura!.numero}` })).toBeVisible();
+  await revisar(page, 'impresion-factura');
+});
+
+test('el diálogo de una factura', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const cobro = await vender(page, [['8410000010060', 1.5]], { pago: 'tarjeta', entregado: 2.93, clienteId: 'c3', conFactura: true });
+  await abrirDialogo(page, { dialogo: 'factura', facturaId: cobro.factura!.id });
+  await revisar(page, 'factura');
 });

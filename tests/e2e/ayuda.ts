@@ -67,3 +67,41 @@ export async function ver<T>(page: Page, nombre: string, argumentos: object = {}
     [nombre, argumentos] as const,
   ) as Promise<T>;
 }
+
+export interface Cobrado {
+  venta: { id: string; numero: string; facturaId: string | null };
+  factura: { id: string; numero: string } | null;
+}
+
+/**
+ * Sells on the counter through the real store, as the sale screen would:
+ * each [code, quantity] into the cart, then `cobrar` (cash unless `cobro`
+ * says otherwise). Returns the sale and its invoice.
+ */
+export async function vender(page: Page, lineas: [string, number][], cobro: object = {}): Promise<Cobrado> {
+  return page.evaluate(
+    ([lineas, cobro]) => {
+      type R = { ok: boolean; valor: unknown; error?: string };
+      const q = (window as unknown as { __quimbo: { ver(n: string, a: object): { id: string } | null; hacer(n: string, a: object): R } })
+        .__quimbo;
+      for (const [codigo, cantidad] of lineas) {
+        const p = q.ver('porCodigo', { codigo });
+        if (!p) throw new Error(`no hay producto ${codigo}`);
+        q.hacer('añadir', { caja: 'mostrador', productoId: p.id, cantidad });
+      }
+      const r = q.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 0, ...cobro });
+      if (!r.ok) throw new Error(r.error);
+      return r.valor as Cobrado;
+    },
+    [lineas, cobro] as const,
+  );
+}
+
+/** Shows a dialog that screens open for a record (the tests' build only). */
+export async function abrirDialogo(
+  page: Page,
+  pedido: { dialogo: 'impresion'; ventaId: string } | { dialogo: 'factura'; facturaId: string },
+) {
+  await page.evaluate((p) => (window as unknown as { __quimboDialogo(p: object): void }).__quimboDialogo(p), pedido);
+  await expect(page.getByRole('dialog')).toBeVisible();
+}
