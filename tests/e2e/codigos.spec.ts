@@ -2,6 +2,7 @@
 // sample page, and when the fallback barcode reader is fetched.
 import type { Locator, Page } from '@playwright/test';
 import { expect, test } from './ayuda';
+import { revisarAccesibilidad } from './axe';
 
 const ENTRADA = 'Lector';
 const LEIDOS = 'Códigos leídos';
@@ -211,4 +212,15 @@ test('el lector de respaldo no se pide al arrancar: llega de nuestro contenido a
     '/muestra_tpv/lector-codigos.wasm',
   ]);
   expect(pedidas.filter((u) => new URL(u).origin !== new URL(baseURL!).origin)).toEqual([]);
+});
+
+test.describe('accesibilidad', () => {
+  test.use({ bypassCSP: true });
+
+  test('el escáner sin cámara pasa la revisión', async ({ page }) => {
+    await abrirMuestrario(page);
+    await page.getByRole('button', { name: 'Escanear', exact: true }).click();
+    await expect(page.getByText('No se ha podido usar la cámara')).toBeVisible();
+    await revisarAccesibilidad(page, 'escaner-sin-camara');
+  });
 });

@@ -4,6 +4,7 @@
 import type { Browser, Page } from '@playwright/test';
 import { chromiumConCamara, videoDeCamara, type Simbolo } from './camaraFalsa';
 import { expect, test } from './ayuda';
+import { revisarAccesibilidad } from './axe';
 
 const LECHE: Simbolo = { tipo: 'ean13', datos: '8410000010015' };
 const PAN_EN_QR: Simbolo = { tipo: 'qr', datos: '8410000010039' };
@@ -23,11 +24,17 @@ async function muestrarioConCamara(
   baseURL: string | undefined,
   errores: string[],
   simbolos: Simbolo[],
-  { permiso = true, antes }: { permiso?: boolean; antes?: () => void } = {},
+  { permiso = true, antes, sinPolitica = false }: { permiso?: boolean; antes?: () => void; sinPolitica?: boolean } = {},
 ): Promise<Page> {
   const nombre = simbolos.map((s) => `${s.tipo}-${s.datos}`).join('+');
   navegador = await chromiumConCamara(videoDeCamara(nombre, simbolos), permiso);
-  const page = await navegador.newPage({ baseURL, locale: 'es-ES', viewport: { width: 1280, height: 800 } });
+  const page = await navegador.newPage({
+    baseURL,
+    locale: 'es-ES',
+    viewport: { width: 1280, height: 800 },
+    // Only for the accessibility check, whose script the policy would refuse.
+    bypassCSP: sinPolitica,
+  });
   page.on('pageerror', (e) => errores.push(e.message));
   page.on('console', (m) => {
     if (m.type() === 'error') errores.push(m.text());
@@ -105,7 +112,7 @@ test('la zona de la cámara: negra de 256 px, imagen recortada, mira ámbar de 2
   baseURL,
   erroresDePagina,
 }) => {
-  const page = await muestrarioConCamara(baseURL, erroresDePagina, [CAJA_ITF]);
+  const page = await muestrarioConCamara(baseURL, erroresDePagina, [CAJA_ITF], { sinPolitica: true });
   await abrir(page);
   await expect(estado(page)).toHaveAttribute('data-estado', 'leyendo');
   const video = escaner(page).locator('video');
@@ -122,6 +129,7 @@ test('la zona de la cámara: negra de 256 px, imagen recortada, mira ámbar de 2
   await expect(zona.getByText('Apunta al código de barras')).toHaveCSS('color', 'rgba(255, 255, 255, 0.8)');
   expect((await escaner(page).boundingBox())!.width).toBeLessThanOrEqual(448);
   expect((await zona.boundingBox())!.width).toBe((await escaner(page).boundingBox())!.width - 2);
+  await revisarAccesibilidad(page, 'escaner-leyendo');
 });
 
 test('un ITF-14 no se entrega nunca, por más imágenes que se miren', async ({ baseURL, erroresDePagina }) => {
