@@ -12,4 +12,4 @@ export { Logo, MarcaCaja, type PropsLogo } from './Logo';
 export { Icono, nombresDeIconos, type NombreIcono, type PropsIcono } from './Icono';
 export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
-export { useTramoVisible, type Tramo } from './tramo';
+export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';

@@ -4,7 +4,7 @@
 import { useRef, useState } from 'preact/hooks';
 import type { Cliente } from '../../tienda/nucleo.generado';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Titular, useTramoVisible } from '../../ui';
+import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Titular, HuecoDeFilas, useTramoVisible } from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { FormularioCliente } from './FormularioCliente';
 import './tablas.css';
@@ -65,7 +65,6 @@ function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c:
     const cliente = tienda.ver('cliente', { id });
     if (cliente) onEditar(cliente);
   };
-  const despues = total - desde - filas.length;
   return (
     <table class="tabla tabla--clientes" aria-rowcount={total + 1}>
       <thead>
@@ -87,7 +86,7 @@ function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c:
         </tr>
       </thead>
       <tbody ref={cuerpo}>
-        {desde > 0 && <tr class="tabla__hueco" style={{ height: `${desde * ALTO_FILA}px` }} aria-hidden="true" />}
+        <HuecoDeFilas filas={desde} alto={ALTO_FILA} />
         {filas.map((c, i) => (
           <tr key={c.id} aria-rowindex={desde + i + 2}>
             <td>
@@ -112,7 +111,7 @@ function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c:
             </td>
           </tr>
         ))}
-        {despues > 0 && <tr class="tabla__hueco" style={{ height: `${despues * ALTO_FILA}px` }} aria-hidden="true" />}
+        <HuecoDeFilas filas={total - desde - filas.length} alto={ALTO_FILA} />
       </tbody>
     </table>
   );

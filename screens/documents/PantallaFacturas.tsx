@@ -3,7 +3,7 @@
 // past sale in a customer's name. Only the rows in view are drawn.
 import { useRef, useState } from 'preact/hooks';
 import { useVista } from '../../tienda/contexto';
-import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, useTramoVisible } from '../../ui';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, HuecoDeFilas, useTramoVisible } from '../../ui';
 import { DialogoFactura } from './DialogoFactura';
 import { DialogoFacturarTicket, type EleccionFactura } from './DialogoFacturarTicket';
 import './tablas.css';
@@ -64,7 +64,6 @@ function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) =>
   const cuerpo = useRef<HTMLTableSectionElement>(null);
   const { desde, cuantos } = useTramoVisible(cuerpo, total, ALTO_FILA);
   const { filas } = useVista('listaFacturas', { desde, cuantos });
-  const despues = total - desde - filas.length;
   return (
     <div class="tabla-desplazable">
       <table class="tabla tabla--facturas" aria-rowcount={total + 1}>
@@ -83,7 +82,7 @@ function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) =>
           </tr>
         </thead>
         <tbody ref={cuerpo}>
-          {desde > 0 && <tr class="tabla__hueco" style={{ height: `${desde * ALTO_FILA}px` }} aria-hidden="true" />}
+          <HuecoDeFilas filas={desde} alto={ALTO_FILA} />
           {filas.map((f, i) => (
             <tr key={f.id} aria-rowindex={desde + i + 2}>
               <td class="tabla__numero">
@@ -103,7 +102,7 @@ function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) =>
               </td>
             </tr>
           ))}
-          {despues > 0 && <tr class="tabla__hueco" style={{ height: `${despues * ALTO_FILA}px` }} aria-hidden="true" />}
+          <HuecoDeFilas filas={total - desde - filas.length} alto={ALTO_FILA} />
         </tbody>
       </table>
     </div>

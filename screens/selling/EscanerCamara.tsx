@@ -154,7 +154,7 @@ export function EscanerCamara({ titulo = 'Escanear producto', productos, onCodig
 
         <form class="escaner__mano" onSubmit={enviarAMano}>
           <input
-            class="escaner__entrada"
+            class="campo__entrada escaner__entrada"
             type="text"
             inputMode="numeric"
             autoComplete="off"

@@ -27,7 +27,7 @@ async function alFinal(page: import('@playwright/test').Page) {
 test('alta y edición de un cliente, con sus comprobaciones', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await irA(page, 'Clientes');
-  const filas = page.locator('.tabla--clientes tbody tr:not(.tabla__hueco)');
+  const filas = page.locator('.tabla--clientes tbody tr:not(.hueco-filas)');
   await expect(filas).toHaveCount(3);
   await expect(filas.first()).toContainText('Reformas Vega SL');
 
@@ -170,7 +170,7 @@ test('miles de clientes y de facturas: sólo se dibuja lo que se ve', async ({ p
   await llenar(page, 200, 20_000, { clientes: 5_000, facturas: 20_000 });
   await page.reload();
   await irA(page, 'Clientes');
-  const filas = page.locator('.tabla--clientes tbody tr:not(.tabla__hueco)');
+  const filas = page.locator('.tabla--clientes tbody tr:not(.hueco-filas)');
   await expect(filas.first()).toBeVisible();
   expect(await filas.count()).toBeLessThan(60);
   // The end of the list is reachable by scrolling, and drawn when there.
@@ -183,7 +183,7 @@ test('miles de clientes y de facturas: sólo se dibuja lo que se ve', async ({ p
 
   await irA(page, 'Facturas');
   await expect(page.getByText('Serie A · numeración correlativa · 20000 emitidas')).toBeVisible();
-  const facturas = page.locator('.tabla--facturas tbody tr:not(.tabla__hueco)');
+  const facturas = page.locator('.tabla--facturas tbody tr:not(.hueco-filas)');
   expect(await facturas.count()).toBeLessThan(60);
   await alFinal(page);
   await expect(facturas.last()).toContainText('000001');

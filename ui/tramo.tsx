@@ -82,3 +82,12 @@ export function useTramoVisible(
   }
   return tramo;
 }
+
+/**
+ * The empty space that stands for `filas` rows of `alto` px not drawn in a
+ * table's body (nothing when there are none).
+ */
+export function HuecoDeFilas({ filas, alto }: { filas: number; alto: number }) {
+  if (filas <= 0) return null;
+  return <tr class="hueco-filas" style={{ height: `${filas * alto}px` }} aria-hidden="true" />;
+}
