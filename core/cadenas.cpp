@@ -59,68 +59,63 @@ std::string_view recortar(std::string_view s) {
   return s.substr(ini, fin - ini);
 }
 
-std::string mayusculas(std::string_view s) {
+namespace {
+
+// What a change returns when it has appended a text of its own.
+constexpr char32_t kAnexado = 0xFFFFFFFF;
+
+// Returns s with each letter changed by cambiar(c, out), which returns the
+// new code point, or appends a text of its own to out and returns kAnexado.
+// Bytes that are not UTF-8 stay as they are.
+template <class Cambiar>
+std::string cambiarLetras(std::string_view s, Cambiar&& cambiar) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     auto [c, n] = leer(s, i);
     i += n;
-    if (n == 1 && c >= 0x80) {  // not UTF-8: the byte as it is
+    if (n == 1 && c >= 0x80) {
       out += static_cast<char>(c);
       continue;
     }
-    if (c >= 'a' && c <= 'z') {
-      c -= 0x20;
-    } else if (c == 0xDF) {
-      out += "SS";
-      continue;
-    } else if (c == 0xB5) {
-      c = 0x39C;  // micro sign → Greek capital mu, as the platform does
-    } else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) {
-      c -= 0x20;
-    } else if (c == 0xFF) {
-      c = 0x178;
-    } else if (c == 0x131) {
-      c = 'I';  // dotless i
-    } else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
-      if (c & 1) --c;
-    } else if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
-      if (!(c & 1)) --c;
-    } else if (c == 0x17F) {
-      c = 'S';
-    }
-    anexarUtf8(out, c);
+    if (char32_t nuevo = cambiar(c, out); nuevo != kAnexado) anexarUtf8(out, nuevo);
   }
   return out;
 }
 
+}  // namespace
+
+std::string mayusculas(std::string_view s) {
+  return cambiarLetras(s, [](char32_t c, std::string& out) -> char32_t {
+    if (c >= 'a' && c <= 'z') return c - 0x20;
+    if (c == 0xDF) {
+      out += "SS";
+      return kAnexado;
+    }
+    if (c == 0xB5) return 0x39C;  // micro sign → Greek capital mu, as the platform does
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c == 0x131) return 'I';  // dotless i
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c & ~char32_t{1};
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : c - 1;
+    if (c == 0x17F) return 'S';
+    return c;
+  });
+}
+
 std::string minusculas(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    auto [c, n] = leer(s, i);
-    i += n;
-    if (n == 1 && c >= 0x80) {  // not UTF-8: the byte as it is
-      out += static_cast<char>(c);
-      continue;
-    }
-    if (c >= 'A' && c <= 'Z') {
-      c += 0x20;
-    } else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-      c += 0x20;
-    } else if (c == 0x130) {
+  return cambiarLetras(s, [](char32_t c, std::string& out) -> char32_t {
+    if (c >= 'A' && c <= 'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x130) {
       out += "i\xCC\x87";  // capital I with dot: i and a combining dot above
-      continue;
-    } else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) {
-      c |= 1;
-    } else if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
-      if (c & 1) ++c;
-    } else if (c == 0x178) {
-      c = 0xFF;
+      return kAnexado;
     }
-    anexarUtf8(out, c);
-  }
-  return out;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if (c == 0x178) return 0xFF;
+    return c;
+  });
 }
 
 }  // namespace quimbo
