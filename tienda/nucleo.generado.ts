@@ -83,6 +83,73 @@ export interface PasoAlta {
   tienda: Tienda | null;
 }
 
+export interface ArgsCatalogo {
+  busqueda: string;
+  familia: string;
+  bajoMinimo: boolean;
+  desde: number;
+  cuantos: number;
+}
+
+export interface FilaProducto {
+  id: string;
+  nombre: string;
+  categoria: string;
+  codigo: string;
+  coste: string;
+  precio: string;
+  iva: string;
+  margen: string;
+  colorMargen: string;
+  existencias: string;
+  estado: string;
+}
+
+export interface VistaCatalogo {
+  resumen: string;
+  familias: string[];
+  bajoMinimo: number;
+  total: number;
+  filas: FilaProducto[];
+}
+
+export interface ArgsFormularioProducto {
+  id: string | null;
+  codigoInicial: string | null;
+}
+
+export interface Producto {
+  id: string;
+  codigo: string;
+  nombre: string;
+  categoria: string;
+  precio: number;
+  iva: number;
+  coste: number;
+  stock: number;
+  stockMin: number;
+  unidad: string;
+  [otro: string]: unknown;
+}
+
+export interface VistaFormularioProducto {
+  producto: Producto;
+  familias: string[];
+}
+
+export interface ArgsPistaMargen {
+  precio: number;
+  iva: number;
+  coste: number;
+}
+
+export interface PistaMargen {
+  margen: string;
+  colorMargen: string;
+  sugerido: number;
+  textoSugerido: string;
+}
+
 export interface ArgsBusqueda {
   busqueda: string;
   desde: number;
@@ -259,20 +326,6 @@ export interface ArgsCodigo {
   codigo: string;
 }
 
-export interface Producto {
-  id: string;
-  codigo: string;
-  nombre: string;
-  categoria: string;
-  precio: number;
-  iva: number;
-  coste: number;
-  stock: number;
-  stockMin: number;
-  unidad: string;
-  [otro: string]: unknown;
-}
-
 export interface ArgsCaja {
   caja: string;
 }
@@ -429,6 +482,9 @@ export interface Vistas {
   formularioAlta: { argumentos: SinArgumentos; valor: FormularioAlta };
   altaDeTienda: { argumentos: ArgsAltaDeTienda; valor: PasoAlta };
   tiendaDeEjemplo: { argumentos: SinArgumentos; valor: Tienda };
+  catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
+  formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
+  pistaMargen: { argumentos: ArgsPistaMargen; valor: PistaMargen | null };
   listaClientes: { argumentos: ArgsBusqueda; valor: VistaClientes };
   selectorClientes: { argumentos: ArgsBusqueda; valor: VistaSelectorClientes };
   cliente: { argumentos: ArgsId; valor: Cliente | null };

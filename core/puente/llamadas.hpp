@@ -13,6 +13,7 @@
 #include "core/vistas/clientes.hpp"
 #include "core/vistas/documentos.hpp"
 #include "core/vistas/facturas.hpp"
+#include "core/vistas/productos.hpp"
 #include "core/vistas/raiz.hpp"
 
 namespace quimbo {
@@ -33,6 +34,11 @@ void llamadas(Registro& r) {
   r.vista("formularioAlta", &v::formularioAlta);
   r.vista("altaDeTienda", &v::altaDeTienda);
   r.vista("tiendaDeEjemplo", &v::tiendaDeEjemplo);
+
+  // Catalog and product form.
+  r.vista("catalogo", &v::catalogo);
+  r.vista("formularioProducto", &v::formularioProducto);
+  r.vista("pistaMargen", &v::pistaMargen);
 
   // Customers and invoices.
   r.vista("listaClientes", &v::listaClientes);

@@ -1,5 +1,7 @@
 #include "core/puente/operaciones.hpp"
 
+#include <cmath>
+
 #include "core/cadenas.hpp"
 #include "core/copia.hpp"
 
@@ -114,8 +116,22 @@ Resultado<RespuestaCobro> cobrar(Almacen& a, const ArgsCobrar& args) {
   return RespuestaCobro{std::move(r.venta), std::move(r.factura)};
 }
 
+// A product needs a name (it is what the ticket prints) and a price; its
+// code and name are kept without surrounding blanks, and a product without a
+// code gets "SIN-" and the last 8 digits of the clock's milliseconds.
 Resultado<Producto> guardarProducto(Almacen& a, const ArgsGuardarProducto& args) {
-  return a.guardarProducto(args.producto);
+  Producto p = args.producto;
+  p.nombre = std::string(recortar(p.nombre));
+  if (p.nombre.empty()) return Fallo{"Ponle nombre: es lo que sale en el ticket."};
+  if (!(p.precio > 0)) return Fallo{"El precio de venta no puede ser cero."};
+  p.codigo = std::string(recortar(p.codigo));
+  if (p.codigo.empty()) {
+    const auto ms = static_cast<long long>(std::floor(a.reloj().ahoraMs()));
+    std::string cifras = std::to_string(ms);
+    if (cifras.size() > 8) cifras.erase(0, cifras.size() - 8);
+    p.codigo = "SIN-" + std::string(8 - cifras.size(), '0') + cifras;
+  }
+  return a.guardarProducto(std::move(p));
 }
 
 // Every customer is there to be invoiced: a name and a NIF, the NIF in

@@ -1,0 +1,113 @@
+#include "core/vistas/productos.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+#include "core/cadenas.hpp"
+#include "core/dinero.hpp"
+#include "core/texto.hpp"
+
+namespace quimbo::vistas {
+
+namespace {
+
+std::string colorDelMargen(double margen) {
+  if (margen < 0) return "rojo";
+  if (margen < 15) return "ambar";
+  return "verde";
+}
+
+std::string textoMargen(double margen) { return textoCantidad(margen); }
+
+// What the search looks through, kept until the shop changes.
+struct TextosProductos {
+  std::uint64_t generacion = 0;
+  std::vector<std::string> busqueda;  // nombre codigo categoria, in small letters
+  std::vector<std::string> familias;  // first appearance
+};
+
+const TextosProductos& textos(const Almacen& a) {
+  static TextosProductos t;
+  if (t.generacion != a.generacion() || t.generacion == 0) {
+    t.busqueda.clear();
+    t.familias.clear();
+    std::unordered_set<std::string> vistas;
+    for (const auto& p : a.productos()) {
+      t.busqueda.push_back(minusculas(p.nombre + ' ' + p.codigo + ' ' + p.categoria));
+      if (vistas.insert(p.categoria).second) t.familias.push_back(p.categoria);
+    }
+    t.generacion = a.generacion();
+  }
+  return t;
+}
+
+}  // namespace
+
+Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
+  const auto& productos = a.productos();
+  const auto& t = textos(a);
+  VistaCatalogo v;
+  double valor = 0;
+  for (const auto& p : productos) {
+    valor += p.coste * p.stock;
+    if (p.stock <= p.stockMin) ++v.bajoMinimo;
+  }
+  v.resumen = std::to_string(productos.size()) + " referencias · " + textoDinero(valor) +
+              " en almacén a precio de coste";
+  v.familias = t.familias;
+  const std::string aguja = minusculas(args.busqueda);
+  const int desde = std::max(args.desde, 0);
+  const int hasta = desde + std::clamp(args.cuantos, 0, 1000);
+  for (std::size_t i = 0; i < productos.size(); ++i) {
+    const Producto& p = productos[i];
+    if (args.familia != "todas" && p.categoria != args.familia) continue;
+    if (args.bajoMinimo && !(p.stock <= p.stockMin)) continue;
+    if (!aguja.empty() && t.busqueda[i].find(aguja) == std::string::npos) continue;
+    if (v.total >= desde && v.total < hasta) {
+      const double margen = margenPorcentaje(p.precio, p.iva, p.coste);
+      v.filas.push_back({p.id, p.nombre, p.categoria, p.codigo, textoDinero(p.coste),
+                         textoDinero(p.precio), textoCantidad(p.iva) + " %",
+                         textoMargen(margen) + " %", colorDelMargen(margen),
+                         textoCantidad(p.stock) + ' ' + p.unidad,
+                         p.stock <= 0 ? "agotado" : p.stock <= p.stockMin ? "bajo" : "normal"});
+    }
+    ++v.total;
+  }
+  return v;
+}
+
+Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,
+                                                      const ArgsFormularioProducto& args) {
+  VistaFormularioProducto v;
+  std::set<std::string> familias;  // byte order of UTF-8 is code point order
+  for (const auto& p : a.productos()) familias.insert(p.categoria);
+  v.familias.assign(familias.begin(), familias.end());
+  if (args.id) {
+    const Producto* p = a.porId(*args.id);
+    if (!p) return Fallo{"Ese producto no está en el catálogo."};
+    v.producto = *p;
+    return v;
+  }
+  Producto& p = v.producto;
+  p.codigo = args.codigoInicial.value_or("");
+  p.categoria = v.familias.empty() ? "General" : v.familias.front();
+  const auto& t = a.tienda();
+  p.iva = t && t->iva ? *t->iva : 21;
+  p.stockMin = 6;
+  p.unidad = "ud";
+  return v;
+}
+
+Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMargen& args) {
+  if (!(args.coste > 0)) return std::optional<PistaMargen>{};
+  const auto& t = a.tienda();
+  const double margenTienda = t && t->margen ? *t->margen : 50;
+  const double margen = margenPorcentaje(args.precio, args.iva, args.coste);
+  const double sugerido = precioSugerido(args.coste, margenTienda, args.iva);
+  return std::optional<PistaMargen>(
+      PistaMargen{textoMargen(margen), colorDelMargen(margen), sugerido, textoDinero(sugerido)});
+}
+
+}  // namespace quimbo::vistas
