@@ -35,8 +35,9 @@ export function sonar(tono: Tono = 'acierto'): void {
     volumen.gain.value = VOLUMEN;
     oscilador.connect(volumen).connect(salida.destination);
     oscilador.onended = cerrar;
-    oscilador.start();
-    oscilador.stop(salida.currentTime + segundos);
+    const ahora = salida.currentTime;
+    oscilador.start(ahora);
+    oscilador.stop(ahora + segundos);
   } catch {
     // A tone never interrupts the work that asked for it.
     cerrar();

@@ -112,13 +112,21 @@ function espiarAudio() {
     }
     createOscillator() {
       const o = super.createOscillator();
+      const empezar = o.start.bind(o);
       const parar = o.stop.bind(o);
+      // The tone's length is measured between the two times it asked for:
+      // the audio clock moves on its own between any two readings.
+      let inicio = NaN;
+      o.start = (cuando = 0) => {
+        inicio = cuando;
+        empezar(cuando);
+      };
       o.stop = (cuando = 0) => {
         Object.assign(this.#r, {
           tipo: o.type,
           frecuencia: o.frequency.value,
           volumen: this.#volumen?.gain.value,
-          segundos: cuando - this.currentTime,
+          segundos: cuando - inicio,
         });
         parar(cuando);
       };
