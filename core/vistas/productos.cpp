@@ -19,8 +19,6 @@ std::string colorDelMargen(double margen) {
   return "verde";
 }
 
-std::string textoMargen(double margen) { return textoCantidad(margen); }
-
 // What the search looks through, kept until the shop changes.
 struct TextosProductos {
   std::uint64_t generacion = 0;
@@ -69,7 +67,7 @@ Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
       const double margen = margenPorcentaje(p.precio, p.iva, p.coste);
       v.filas.push_back({p.id, p.nombre, p.categoria, p.codigo, textoDinero(p.coste),
                          textoDinero(p.precio), textoCantidad(p.iva) + " %",
-                         textoMargen(margen) + " %", colorDelMargen(margen),
+                         textoCantidad(margen) + " %", colorDelMargen(margen),
                          textoCantidad(p.stock) + ' ' + p.unidad,
                          p.stock <= 0 ? "agotado" : p.stock <= p.stockMin ? "bajo" : "normal"});
     }
@@ -107,7 +105,7 @@ Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMar
   const double margen = margenPorcentaje(args.precio, args.iva, args.coste);
   const double sugerido = precioSugerido(args.coste, margenTienda, args.iva);
   return std::optional<PistaMargen>(
-      PistaMargen{textoMargen(margen), colorDelMargen(margen), sugerido, textoDinero(sugerido)});
+      PistaMargen{textoCantidad(margen), colorDelMargen(margen), sugerido, textoDinero(sugerido)});
 }
 
 }  // namespace quimbo::vistas
