@@ -150,6 +150,81 @@ export interface PistaMargen {
   textoSugerido: string;
 }
 
+export interface ArgsRejilla {
+  busqueda: string;
+  categoria: string;
+  desde: number;
+  cuantos: number;
+}
+
+export interface Categoria {
+  valor: string;
+  texto: string;
+}
+
+export interface Tesela {
+  id: string;
+  nombre: string;
+  precio: string;
+  existencias: string;
+  estado: string;
+}
+
+export interface VistaRejilla {
+  categorias: Categoria[];
+  total: number;
+  teselas: Tesela[];
+}
+
+export interface ArgsTicket {
+  caja: string;
+  clienteId?: string | null;
+}
+
+export interface LineaCarrito {
+  productoId: string;
+  nombre: string;
+  detalle: string;
+  importe: string;
+  cantidad: number;
+  menos: number;
+  mas: number;
+  pasoCampo: number;
+}
+
+export interface VistaCarrito {
+  titulo: string;
+  lineas: LineaCarrito[];
+  cliente: string | null;
+  total: string;
+  pie: string;
+}
+
+export interface ArgsVistaCobro {
+  caja: string;
+  pago: string;
+  entregado: number;
+  clienteId?: string | null;
+  conFactura: boolean;
+}
+
+export interface ImporteRapido {
+  importe: number;
+  texto: string;
+}
+
+export interface VistaCobro {
+  total: number;
+  textoTotal: string;
+  desglose: string;
+  rapidos: ImporteRapido[];
+  cambio: string;
+  notaTarjeta: string;
+  cliente: string;
+  aviso: string | null;
+  faltaCliente: boolean;
+}
+
 export interface ArgsBusqueda {
   busqueda: string;
   desde: number;
@@ -485,6 +560,9 @@ export interface Vistas {
   catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
   formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
   pistaMargen: { argumentos: ArgsPistaMargen; valor: PistaMargen | null };
+  rejillaVenta: { argumentos: ArgsRejilla; valor: VistaRejilla };
+  ticketVenta: { argumentos: ArgsTicket; valor: VistaCarrito };
+  vistaCobro: { argumentos: ArgsVistaCobro; valor: VistaCobro };
   listaClientes: { argumentos: ArgsBusqueda; valor: VistaClientes };
   selectorClientes: { argumentos: ArgsBusqueda; valor: VistaSelectorClientes };
   cliente: { argumentos: ArgsId; valor: Cliente | null };

@@ -15,6 +15,7 @@
 #include "core/vistas/facturas.hpp"
 #include "core/vistas/productos.hpp"
 #include "core/vistas/raiz.hpp"
+#include "core/vistas/venta.hpp"
 
 namespace quimbo {
 
@@ -39,6 +40,11 @@ void llamadas(Registro& r) {
   r.vista("catalogo", &v::catalogo);
   r.vista("formularioProducto", &v::formularioProducto);
   r.vista("pistaMargen", &v::pistaMargen);
+
+  // Counter sale screen and checkout.
+  r.vista("rejillaVenta", &v::rejillaVenta);
+  r.vista("ticketVenta", &v::ticketVenta);
+  r.vista("vistaCobro", &v::vistaCobro);
 
   // Customers and invoices.
   r.vista("listaClientes", &v::listaClientes);

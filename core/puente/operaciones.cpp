@@ -7,13 +7,16 @@
 
 namespace quimbo::operaciones {
 
-namespace {
-
-// The two tills; any other name is a mistake of the caller, not a third till.
 std::optional<Fallo> cajaDesconocida(const std::string& caja) {
   if (caja == "mostrador" || caja == "movil") return std::nullopt;
   return Fallo{"«caja» tiene que ser «mostrador» o «movil»."};
 }
+
+namespace {
+
+// The most a line of a cart may hold, in units or kilograms.
+constexpr double kCantidadMaxima = 100000;
+
 
 std::optional<Producto> copiaDe(const Producto* p) {
   return p ? std::optional<Producto>(*p) : std::nullopt;
@@ -72,6 +75,9 @@ Resultado<std::vector<LineaVenta>> carrito(Almacen& a, const ArgsCaja& args) {
 
 Resultado<Nada> añadir(Almacen& a, const ArgsAñadir& args) {
   if (auto f = cajaDesconocida(args.caja)) return *f;
+  if (!(args.cantidad > 0) || args.cantidad > kCantidadMaxima) {
+    return Fallo{"Esa cantidad no cabe en una línea: como mucho 100.000."};
+  }
   const Producto* p = a.porId(args.productoId);
   if (!p) return Fallo{"Ese producto ya no está en el catálogo."};
   a.añadir(args.caja, *p, args.cantidad);
@@ -85,6 +91,11 @@ Resultado<std::optional<Producto>> añadirPorCodigo(Almacen& a, const ArgsAñadi
 
 Resultado<Nada> cambiarCantidad(Almacen& a, const ArgsCambiarCantidad& args) {
   if (auto f = cajaDesconocida(args.caja)) return *f;
+  // A slip of the keyboard (1e12) must not put a line in the cart that no
+  // till could charge; 0 or below still removes the line.
+  if (!std::isfinite(args.cantidad) || args.cantidad > kCantidadMaxima) {
+    return Fallo{"Esa cantidad no cabe en una línea: como mucho 100.000."};
+  }
   a.cambiarCantidad(args.caja, args.productoId, args.cantidad);
   return Nada{};
 }

@@ -8,6 +8,9 @@
 
 namespace quimbo::operaciones {
 
+// The two tills; any other name is a mistake of the caller, not a third till.
+std::optional<Fallo> cajaDesconocida(const std::string& caja);
+
 Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&);
 Resultado<Nada> abrirTienda(Almacen& a, const ArgsAbrirTienda& args);
 Resultado<Nada> guardarTienda(Almacen& a, const ArgsTienda& args);

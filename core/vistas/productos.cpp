@@ -19,21 +19,21 @@ std::string colorDelMargen(double margen) {
   return "verde";
 }
 
-// What the search looks through, kept until the shop changes.
-struct TextosProductos {
-  std::uint64_t generacion = 0;
-  std::vector<std::string> busqueda;  // nombre codigo categoria, in small letters
-  std::vector<std::string> familias;  // first appearance
-};
+}  // namespace
 
-const TextosProductos& textos(const Almacen& a) {
+const TextosProductos& textosProductos(const Almacen& a) {
   static TextosProductos t;
   if (t.generacion != a.generacion() || t.generacion == 0) {
     t.busqueda.clear();
+    t.largoNombreCodigo.clear();
     t.familias.clear();
     std::unordered_set<std::string> vistas;
     for (const auto& p : a.productos()) {
-      t.busqueda.push_back(minusculas(p.nombre + ' ' + p.codigo + ' ' + p.categoria));
+      // Small letters go code point by code point, so the two halves can
+      // be lowered apart and joined.
+      std::string texto = minusculas(p.nombre + ' ' + p.codigo);
+      t.largoNombreCodigo.push_back(texto.size());
+      t.busqueda.push_back(texto + minusculas(' ' + p.categoria));
       if (vistas.insert(p.categoria).second) t.familias.push_back(p.categoria);
     }
     t.generacion = a.generacion();
@@ -41,11 +41,9 @@ const TextosProductos& textos(const Almacen& a) {
   return t;
 }
 
-}  // namespace
-
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
   const auto& productos = a.productos();
-  const auto& t = textos(a);
+  const auto& t = textosProductos(a);
   VistaCatalogo v;
   double valor = 0;
   for (const auto& p : productos) {

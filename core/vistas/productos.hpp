@@ -124,6 +124,18 @@ struct PistaMargen {
   }
 };
 
+// What the searches over the catalog look through, kept until the shop
+// changes: per product, "nombre codigo categoria" in small letters (the
+// counter's search looks only at its first largoNombreCodigo bytes), and the
+// families in order of first appearance.
+struct TextosProductos {
+  std::uint64_t generacion = 0;
+  std::vector<std::string> busqueda;
+  std::vector<std::size_t> largoNombreCodigo;
+  std::vector<std::string> familias;
+};
+const TextosProductos& textosProductos(const Almacen& a);
+
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args);
 Resultado<VistaFormularioProducto> formularioProducto(Almacen& a, const ArgsFormularioProducto& args);
 // The hint under the prices while the cost is above 0; none otherwise.

@@ -1,0 +1,116 @@
+#include "core/vistas/venta.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/cadenas.hpp"
+#include "core/dinero.hpp"
+#include "core/puente/operaciones.hpp"
+#include "core/texto.hpp"
+#include "core/vistas/productos.hpp"
+
+namespace quimbo::vistas {
+
+namespace {
+
+std::string nombreYNif(const Cliente& c) { return c.nombre + " · " + c.nif; }
+
+const Cliente* clienteElegido(const Almacen& a, const std::optional<std::string>& id) {
+  return id ? a.clientePorId(*id) : nullptr;
+}
+
+}  // namespace
+
+std::vector<double> importesRapidos(double total) {
+  std::vector<double> importes;
+  for (double billete : {5.0, 10.0, 20.0, 50.0}) {
+    if (billete >= total) importes.push_back(billete);
+  }
+  importes.push_back(std::ceil(total / 10) * 10 + 10);
+  importes.push_back(std::ceil(total / 50) * 50);
+  std::sort(importes.begin(), importes.end());
+  importes.erase(std::unique(importes.begin(), importes.end()), importes.end());
+  return importes;
+}
+
+Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
+  const auto& productos = a.productos();
+  const auto& t = textosProductos(a);
+  VistaRejilla v;
+  v.categorias.push_back({"todas", "Todo"});
+  for (const auto& f : t.familias) v.categorias.push_back({f, f});
+  // Not trimmed: a space typed is a space looked for.
+  const std::string aguja = minusculas(args.busqueda);
+  const int desde = std::max(args.desde, 0);
+  const int hasta = desde + std::clamp(args.cuantos, 0, 1000);
+  for (std::size_t i = 0; i < productos.size(); ++i) {
+    const Producto& p = productos[i];
+    if (args.categoria != "todas" && p.categoria != args.categoria) continue;
+    if (!aguja.empty() &&
+        std::string_view(t.busqueda[i]).substr(0, t.largoNombreCodigo[i]).find(aguja) ==
+            std::string_view::npos) {
+      continue;
+    }
+    if (v.total >= desde && v.total < hasta) {
+      const bool agotado = p.stock <= 0;
+      v.teselas.push_back({p.id, p.nombre, textoDinero(p.precio),
+                           agotado ? "sin existencias"
+                                   : "quedan " + textoCantidad(p.stock) + ' ' + p.unidad,
+                           agotado ? "agotado" : p.stock <= p.stockMin ? "bajo" : "normal"});
+    }
+    ++v.total;
+  }
+  return v;
+}
+
+Resultado<VistaCarrito> ticketVenta(Almacen& a, const ArgsTicket& args) {
+  if (auto f = operaciones::cajaDesconocida(args.caja)) return *f;
+  const auto& lineas = a.carrito(args.caja);
+  VistaCarrito v;
+  const std::string articulos = textoCantidad(sumaCantidades(lineas));
+  v.titulo = "Ticket en curso · " + articulos + " art.";
+  v.total = textoDinero(totalLineas(lineas));
+  v.pie = "IVA incluido " + textoDinero(totalIva(lineas)) + " · " + articulos + " artículos";
+  if (const Cliente* c = clienteElegido(a, args.clienteId)) v.cliente = nombreYNif(*c);
+  v.lineas.reserve(lineas.size());
+  for (const auto& l : lineas) {
+    const bool peso = l.unidad == "kg";
+    const double paso = peso ? 0.1 : 1;
+    v.lineas.push_back({l.productoId, l.nombre,
+                        textoCantidad(l.cantidad) + ' ' + l.unidad + " × " + textoDinero(l.precio) +
+                            " · IVA " + textoCantidad(l.iva) + " %",
+                        textoDinero(importeLinea(l)), l.cantidad, l.cantidad - paso,
+                        l.cantidad + paso, peso ? 0.001 : 1});
+  }
+  return v;
+}
+
+Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
+  if (auto f = operaciones::cajaDesconocida(args.caja)) return *f;
+  const auto& lineas = a.carrito(args.caja);
+  VistaCobro v;
+  v.total = totalLineas(lineas);
+  v.textoTotal = textoDinero(v.total);
+  for (const auto& tramo : desgloseIva(lineas)) {
+    if (!v.desglose.empty()) v.desglose += "  ·  ";
+    v.desglose += "IVA " + textoCantidad(tramo.tipo) + " %: " + textoDinero(tramo.cuota);
+  }
+  for (double importe : importesRapidos(v.total)) {
+    v.rapidos.push_back({importe, textoCantidad(importe) + " €"});
+  }
+  v.cambio = textoDinero(std::max(redondeoCentimos(args.entregado - v.total), 0.0));
+  v.notaTarjeta = "Teclea " + v.textoTotal +
+                  " en el datáfono y espera la confirmación. Con el datáfono conectado el "
+                  "importe salta solo —eso no entra en esta primera versión—.";
+  const Cliente* c = clienteElegido(a, args.clienteId);
+  v.cliente = c ? "A nombre de " + nombreYNif(*c) : "Se elige el cliente al marcar";
+  if (args.pago == "efectivo" && args.entregado < v.total) {
+    v.aviso = "Lo entregado no llega al total.";
+  } else if (args.conFactura && !c) {
+    v.aviso = "Para emitir factura hace falta un cliente con NIF.";
+    v.faltaCliente = true;
+  }
+  return v;
+}
+
+}  // namespace quimbo::vistas
