@@ -2,6 +2,7 @@
 // Screen heading alone.
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
+import { PantallaVenta } from '../screens/selling/PantallaVenta';
 import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
 
@@ -13,7 +14,7 @@ function PorVenir({ titulo }: { titulo: string }) {
 export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'ajustes' }) {
   switch (seccion) {
     case 'venta':
-      return <PorVenir titulo="Vender" />;
+      return <PantallaVenta />;
     case 'genero':
       return <PorVenir titulo="Entrada de género" />;
     case 'productos':

@@ -1,0 +1,380 @@
+// The counter sale screen ("Vender"): codes from the scanner, the keyboard
+// or the camera, the product grid, the open ticket, and the checkout and
+// print dialogs after it. The cart lives in the store, so it outlasts the
+// screen; what the screen holds (search, category, notice, customer) starts
+// afresh each time it is shown. The core writes every figure and filters
+// the grid; only the tiles in view are drawn.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { useTienda, useVista } from '../../tienda/contexto';
+import { textoDelFallo } from '../../tienda/errores';
+import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Visor, useTramoVisible } from '../../ui';
+import { DialogoProducto } from '../catalog/DialogoProducto';
+import { DialogoImpresion } from '../documents/DialogoImpresion';
+import { SelectorCliente } from '../documents/SelectorCliente';
+import { CampoBusqueda } from './CampoBusqueda';
+import { DialogoCobro, type Caja } from './DialogoCobro';
+import { EntradaCodigo } from './EntradaCodigo';
+import { EscanerCamara } from './EscanerCamara';
+import { sonar } from './tonos';
+import './PantallaVenta.css';
+
+type Abierto =
+  | null
+  | { que: 'camara' }
+  | { que: 'producto'; codigo: string }
+  | { que: 'cliente' }
+  | { que: 'cobro' }
+  | { que: 'impresion'; ventaId: string };
+
+export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
+  const tienda = useTienda();
+  const [busqueda, setBusqueda] = useState('');
+  const [categoria, setCategoria] = useState('todas');
+  const [noEncontrado, setNoEncontrado] = useState<string | null>(null);
+  const [cliente, setCliente] = useState<string | null>(null);
+  const [abierto, setAbierto] = useState<Abierto>(null);
+
+  const alCodigo = (codigo: string) => {
+    const r = tienda.hacer('añadirPorCodigo', { caja, codigo });
+    if (r.ok && r.valor) {
+      sonar('acierto');
+      setNoEncontrado(null);
+    } else {
+      sonar('fallo');
+      setNoEncontrado(codigo);
+    }
+  };
+
+  const cerrar = () => setAbierto(null);
+
+  return (
+    <div class="venta">
+      <div class="venta__vender">
+        <div class="venta__codigo">
+          <EntradaCodigo onCodigo={alCodigo} />
+          <Boton variante="secundario" onClick={() => setAbierto({ que: 'camara' })}>
+            <Icono nombre="camara" tamano={18} /> Cámara
+          </Boton>
+        </div>
+        {noEncontrado !== null && (
+          <div class="venta__aviso" role="status">
+            <p class="venta__aviso-texto">
+              El código <bdi class="venta__aviso-codigo numeros">{noEncontrado}</bdi> no está en el catálogo.
+            </p>
+            <div class="venta__aviso-botones">
+              <Boton variante="secundario" onClick={() => setAbierto({ que: 'producto', codigo: noEncontrado })}>
+                Darlo de alta
+              </Boton>
+              <Boton variante="fantasma" onClick={() => setNoEncontrado(null)}>
+                Ignorar
+              </Boton>
+            </div>
+          </div>
+        )}
+        <div class="venta__busqueda">
+          <CampoBusqueda valor={busqueda} onCambio={setBusqueda} placeholder="Buscar producto por nombre…" />
+        </div>
+        <Rejilla caja={caja} busqueda={busqueda} categoria={categoria} onCategoria={setCategoria} />
+      </div>
+
+      <TicketEnCurso
+        caja={caja}
+        cliente={cliente}
+        onCliente={() => setAbierto({ que: 'cliente' })}
+        onCobrar={() => setAbierto({ que: 'cobro' })}
+      />
+
+      {abierto?.que === 'camara' && (
+        <Camara
+          onCodigo={(codigo) => {
+            alCodigo(codigo);
+            cerrar();
+          }}
+          onCerrar={cerrar}
+        />
+      )}
+      {abierto?.que === 'producto' && (
+        <DialogoProducto
+          codigoInicial={abierto.codigo}
+          onGuardado={(p) => {
+            tienda.hacer('añadir', { caja, productoId: p.id, cantidad: 1 });
+          }}
+          onCerrar={() => {
+            setNoEncontrado(null);
+            cerrar();
+          }}
+        />
+      )}
+      {abierto?.que === 'cliente' && (
+        <Dialogo titulo="Cliente de la venta" subtitulo="Sólo hace falta si va a pedir factura." onCerrar={cerrar}>
+          <SelectorCliente
+            seleccionado={cliente}
+            onElegir={(id) => {
+              setCliente(id);
+              cerrar();
+            }}
+          />
+        </Dialogo>
+      )}
+      {abierto?.que === 'cobro' && (
+        <DialogoCobro
+          caja={caja}
+          clienteInicial={cliente}
+          onHecho={(venta) => {
+            setCliente(null);
+            setAbierto({ que: 'impresion', ventaId: venta.id });
+          }}
+          onCerrar={cerrar}
+        />
+      )}
+      {abierto?.que === 'impresion' && <DialogoImpresion ventaId={abierto.ventaId} onCerrar={cerrar} />}
+    </div>
+  );
+}
+
+/** The camera scanner, with the first products of the catalog on its shelf. */
+function Camara({ onCodigo, onCerrar }: { onCodigo: (codigo: string) => void; onCerrar: () => void }) {
+  const { filas } = useVista('catalogo', { busqueda: '', familia: 'todas', bajoMinimo: false, desde: 0, cuantos: 12 });
+  return <EscanerCamara productos={filas} onCodigo={onCodigo} onCerrar={onCerrar} />;
+}
+
+/** One tile's height and the 10 px below it (PantallaVenta.css). */
+const PASO_TESELA = 128;
+
+/** Columns of the grid: 2, 3 from 640 px, 4 from 1536 px (PantallaVenta.css). */
+function useColumnas(): number {
+  const contar = () => (matchMedia('(min-width: 1536px)').matches ? 4 : matchMedia('(min-width: 640px)').matches ? 3 : 2);
+  const [columnas, setColumnas] = useState(contar);
+  useEffect(() => {
+    const consultas = [matchMedia('(min-width: 640px)'), matchMedia('(min-width: 1536px)')];
+    const medir = () => setColumnas(contar());
+    for (const c of consultas) c.addEventListener('change', medir);
+    return () => {
+      for (const c of consultas) c.removeEventListener('change', medir);
+    };
+  }, []);
+  return columnas;
+}
+
+function Rejilla({
+  caja,
+  busqueda,
+  categoria,
+  onCategoria,
+}: {
+  caja: Caja;
+  busqueda: string;
+  categoria: string;
+  onCategoria: (c: string) => void;
+}) {
+  const tienda = useTienda();
+  const rejilla = useRef<HTMLDivElement>(null);
+  const columnas = useColumnas();
+  const { total, categorias } = useVista('rejillaVenta', { busqueda, categoria, desde: 0, cuantos: 0 });
+  const filas = Math.ceil(total / columnas);
+  const tramo = useTramoVisible(rejilla, filas, PASO_TESELA);
+  const { teselas } = useVista('rejillaVenta', {
+    busqueda,
+    categoria,
+    desde: tramo.desde * columnas,
+    cuantos: tramo.cuantos * columnas,
+  });
+  const antes = tramo.desde;
+  const despues = Math.max(0, filas - tramo.desde - tramo.cuantos);
+
+  return (
+    <>
+      <div class="venta__categorias" role="group" aria-label="Categorías">
+        {categorias.map((c) => (
+          <button
+            key={c.valor}
+            type="button"
+            class="venta__categoria"
+            aria-pressed={c.valor === categoria}
+            onClick={() => onCategoria(c.valor)}
+          >
+            {c.texto}
+          </button>
+        ))}
+      </div>
+      {total === 0 ? (
+        <Panel>
+          <EstadoVacio
+            titulo="Sin productos"
+            texto="El catálogo está vacío o el filtro no deja pasar nada. Crea el producto desde Productos."
+          />
+        </Panel>
+      ) : (
+        <div
+          ref={rejilla}
+          class="venta__rejilla"
+          role="list"
+          aria-label="Productos"
+          style={{ paddingTop: `${antes * PASO_TESELA}px`, paddingBottom: `${despues * PASO_TESELA}px` }}
+        >
+          {teselas.map((t) => (
+            <div key={t.id} role="listitem" class="venta__celda">
+              <button
+                type="button"
+                class="venta__tesela"
+                onClick={() => {
+                  sonar('acierto');
+                  tienda.hacer('añadir', { caja, productoId: t.id, cantidad: 1 });
+                }}
+              >
+                <bdi class="venta__tesela-nombre">{t.nombre}</bdi>
+                <span class="venta__tesela-precio numeros">{t.precio}</span>
+                <span class={`venta__tesela-stock venta__tesela-stock--${t.estado}`}>{t.existencias}</span>
+              </button>
+            </div>
+          ))}
+        </div>
+      )}
+    </>
+  );
+}
+
+function TicketEnCurso({
+  caja,
+  cliente,
+  onCliente,
+  onCobrar,
+}: {
+  caja: Caja;
+  cliente: string | null;
+  onCliente: () => void;
+  onCobrar: () => void;
+}) {
+  const tienda = useTienda();
+  const v = useVista('ticketVenta', { caja, clienteId: cliente ?? undefined });
+  const [fallo, setFallo] = useState('');
+  const hay = v.lineas.length > 0;
+
+  const cambiar = (productoId: string, cantidad: number): boolean => {
+    const r = tienda.hacer('cambiarCantidad', { caja, productoId, cantidad });
+    setFallo(r.ok ? '' : textoDelFallo(r));
+    return r.ok;
+  };
+
+  return (
+    <div class="venta__ticket">
+      <Panel
+        sinRelleno
+        titulo={v.titulo}
+        accion={
+          hay && (
+            <button type="button" class="venta__vaciar" onClick={() => tienda.hacer('vaciarCarrito', { caja })}>
+              Vaciar
+            </button>
+          )
+        }
+      >
+        <div class="venta__lineas">
+          {hay ? (
+            <ul class="venta__lista" aria-label="Líneas del ticket">
+              {v.lineas.map((l) => (
+                <li key={l.productoId} class="venta__linea">
+                  <div class="venta__linea-arriba">
+                    <div class="venta__linea-textos">
+                      <bdi class="venta__linea-nombre">{l.nombre}</bdi>
+                      <span class="venta__linea-detalle numeros">{l.detalle}</span>
+                    </div>
+                    <span class="venta__linea-importe numeros">{l.importe}</span>
+                  </div>
+                  <div class="venta__linea-controles">
+                    <button
+                      type="button"
+                      class="venta__paso"
+                      aria-label="Uno menos"
+                      onClick={() => cambiar(l.productoId, l.menos)}
+                    >
+                      <Icono nombre="menos" tamano={14} />
+                    </button>
+                    <CampoCantidad
+                      nombre={l.nombre}
+                      cantidad={l.cantidad}
+                      paso={l.pasoCampo}
+                      onCantidad={(q) => cambiar(l.productoId, q)}
+                    />
+                    <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => cambiar(l.productoId, l.mas)}>
+                      <Icono nombre="mas" tamano={14} />
+                    </button>
+                    <button
+                      type="button"
+                      class="venta__quitar"
+                      aria-label="Quitar"
+                      onClick={() => tienda.hacer('quitar', { caja, productoId: l.productoId })}
+                    >
+                      <Icono nombre="papelera" tamano={18} />
+                    </button>
+                  </div>
+                </li>
+              ))}
+            </ul>
+          ) : (
+            <EstadoVacio titulo="Ticket vacío" texto="Pasa el código de barras o toca un producto de la rejilla." />
+          )}
+        </div>
+        {fallo && (
+          <p class="venta__fallo" role="alert">
+            {fallo}
+          </p>
+        )}
+        <div class="venta__pie">
+          <button type="button" class="venta__cliente" onClick={onCliente}>
+            <Icono nombre="personas" tamano={18} />
+            <bdi class="venta__cliente-texto">{v.cliente ?? 'Sin cliente (ticket normal)'}</bdi>
+            {v.cliente && <Insignia color="verde">Factura</Insignia>}
+          </button>
+          <Visor rotulo="Total a cobrar" valor={v.total} pie={v.pie} />
+          <Boton grande ancho disabled={!hay} onClick={onCobrar}>
+            <Icono nombre="bolsa" tamano={18} /> Cobrar
+          </Boton>
+        </div>
+      </Panel>
+    </div>
+  );
+}
+
+/**
+ * A line's quantity: every change goes to the cart at once. While the
+ * cashier types, the field keeps the text typed ("1." on the way to 1.5);
+ * on leaving it shows what the cart holds (1.125 becomes 1.13).
+ */
+function CampoCantidad({
+  nombre,
+  cantidad,
+  paso,
+  onCantidad,
+}: {
+  nombre: string;
+  cantidad: number;
+  paso: number;
+  onCantidad: (q: number) => boolean;
+}) {
+  const [texto, setTexto] = useState<string | null>(null);
+  return (
+    <input
+      type="number"
+      class="venta__cantidad numeros"
+      aria-label={`Cantidad de ${nombre}`}
+      inputMode="decimal"
+      step={paso}
+      value={texto ?? String(cantidad)}
+      onInput={(e) => {
+        const campo = e.currentTarget;
+        // Half a number ("-", "1e") is not a quantity yet.
+        if (campo.validity.badInput) return;
+        const valor = campo.value;
+        // An emptied field is 0, which takes the line out.
+        if (onCantidad(valor === '' ? 0 : Number(valor))) {
+          setTexto(valor);
+        } else {
+          setTexto(null);
+          campo.value = String(cantidad);
+        }
+      }}
+      onBlur={() => setTexto(null)}
+    />
+  );
+}
