@@ -1,5 +1,6 @@
 // Which screen each section shows. Screens still to come show their
 // Screen heading alone.
+import { PantallaProductos } from '../screens/catalog/PantallaProductos';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
@@ -18,7 +19,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'genero':
       return <PorVenir titulo="Entrada de género" />;
     case 'productos':
-      return <PorVenir titulo="Productos" />;
+      return <PantallaProductos />;
     case 'clientes':
       return <PantallaClientes />;
     case 'facturas':
