@@ -20,7 +20,10 @@ interface Infraccion {
 
 export async function revisarAccesibilidad(page: Page, nombre: string) {
   await page.evaluate(() => document.fonts.ready);
-  await page.screenshot({ path: resolve(artefactos, `${nombre}.png`), fullPage: true });
+  // A full-page shot resizes the viewport for a moment, which can swap the
+  // layouts under an open dialog: with one open, the window as it is.
+  const conDialogo = (await page.getByRole('dialog').count()) > 0;
+  await page.screenshot({ path: resolve(artefactos, `${nombre}.png`), fullPage: !conDialogo });
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: rutaAxe });
   const infracciones = await page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run(contexto: Element): Promise<{ violations: Infraccion[] }> } }).axe;

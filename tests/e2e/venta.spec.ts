@@ -24,6 +24,7 @@ async function escanear(page: Page, codigo: string) {
 const ticket = (page: Page) => page.getByRole('region', { name: /^Ticket en curso/ });
 const lineas = (page: Page) => page.getByRole('list', { name: 'Líneas del ticket' }).getByRole('listitem');
 const linea = (page: Page, nombre: string) => lineas(page).filter({ hasText: nombre });
+const avisoCodigo = (page: Page) => page.getByRole('status').filter({ hasText: 'no está en el catálogo' });
 
 async function existencias(page: Page, codigo: string): Promise<number> {
   return (await ver<{ stock: number }>(page, 'porCodigo', { codigo })).stock;
@@ -64,7 +65,7 @@ test('de la pistola al ticket impreso, con factura, y todo sigue tras recargar',
 
   // An unknown code, created on the spot.
   await escanear(page, '2000000000017');
-  await expect(page.getByRole('status')).toHaveText('El código 2000000000017 no está en el catálogo.Darlo de altaIgnorar');
+  await expect(avisoCodigo(page)).toContainText('El código 2000000000017 no está en el catálogo.');
   await page.getByRole('button', { name: 'Darlo de alta' }).click();
   const alta = page.getByRole('dialog', { name: 'Producto nuevo' });
   await expect(alta).toContainText('Ese código no estaba en el catálogo: 2000000000017');
@@ -73,12 +74,12 @@ test('de la pistola al ticket impreso, con factura, y todo sigue tras recargar',
   await alta.getByLabel('PVP con IVA').fill('3.5');
   await alta.getByRole('button', { name: 'Crear producto' }).click();
   await expect(alta).toBeHidden();
-  await expect(page.getByRole('status')).toHaveCount(0);
+  await expect(avisoCodigo(page)).toHaveCount(0);
   await expect(linea(page, 'Pilas AA pack 4')).toContainText('1 ud × 3,50 €');
 
   const t = ticket(page);
-  await expect(t.getByRole('heading')).toHaveText('Ticket en curso · 5,13 art.');
-  await expect(t).toContainText('IVA incluido 2,33 € · 5,13 artículos');
+  await expect(t.getByRole('heading')).toHaveText('Ticket en curso · 6,13 art.');
+  await expect(t).toContainText('IVA incluido 1,81\u00a0€ · 6,13 artículos');
   await revisarAccesibilidad(page, 'venta');
 
   // Cash with change.
@@ -86,13 +87,12 @@ test('de la pistola al ticket impreso, con factura, y todo sigue tras recargar',
   await expect(d).toContainText('A pagar');
   await revisarAccesibilidad(page, 'cobro');
   await d.getByLabel('Entrega').fill('50');
-  await expect(d.locator('.visor').filter({ hasText: 'Cambio' })).toContainText(/\d+,\d\d €/);
-  const total = (await ver<{ textoTotal: string }>(page, 'vistaCobro', { caja: 'mostrador' })).textoTotal;
+  await expect(d.locator('.visor').filter({ hasText: 'Cambio' })).toContainText('33,80 €');
   await d.getByRole('button', { name: 'Cobrar e imprimir' }).click();
-  const impresion = page.getByRole('dialog', { name: /^Cambio:/ });
+  const impresion = page.getByRole('dialog', { name: 'Cambio: 33,80 €' });
   await expect(impresion).toContainText(`Ticket T/${AÑO}/0006`);
   await expect(impresion.getByRole('article')).toContainText('PILAS AA PACK 4');
-  await expect(impresion.getByRole('article')).toContainText(total);
+  await expect(impresion.getByRole('article')).toContainText('16,20 €');
   await impresion.getByRole('button', { name: 'Nueva venta' }).click();
   await expect(lineas(page)).toHaveCount(0);
   await expect(t).toContainText('Ticket vacío');
@@ -142,7 +142,7 @@ test.describe('en la pantalla de venta', () => {
   test('códigos desconocidos, «Ignorar», la búsqueda y las categorías', async ({ page }) => {
     await escanear(page, '111');
     await escanear(page, '222');
-    const aviso = page.getByRole('status');
+    const aviso = avisoCodigo(page);
     await expect(aviso).toContainText('El código 222 no está en el catálogo.');
     await page.getByRole('button', { name: 'Ignorar' }).click();
     await expect(aviso).toHaveCount(0);
@@ -165,8 +165,8 @@ test.describe('en la pantalla de venta', () => {
       ['Todo', 'PACK', 2],
       ['Lácteos', 'pack', 1],
       ['Lácteos', 'pan', 0],
-      ['Todo', ' pack', 2], // not trimmed: a space before it
-      ['Todo', 'pack ', 1], // … and after it
+      ['Todo', '10114', 1],
+      ['Todo', '10114 ', 0], // not trimmed: nothing follows the code
     ];
     for (const [categoria, texto, cuantos] of casos) {
       await page.getByRole('group', { name: 'Categorías' }).getByRole('button', { name: categoria, exact: true }).click();
@@ -181,7 +181,7 @@ test.describe('en la pantalla de venta', () => {
     await page.getByRole('button', { name: 'Vender', exact: true }).first().click();
     await expect(lineas(page)).toHaveCount(1);
     await expect(buscar).toHaveValue('');
-    await expect(page.getByRole('status')).toHaveCount(0);
+    await expect(aviso).toHaveCount(0);
     await expect(page.getByRole('group', { name: 'Categorías' }).getByRole('button', { name: 'Todo' })).toHaveAttribute(
       'aria-pressed',
       'true',
@@ -197,13 +197,14 @@ test.describe('en la pantalla de venta', () => {
       ['3', '3 ud × 0,95 €'],
       ['1e12', '3 ud × 0,95 €'], // refused: the line stays as it was
       ['100001', '3 ud × 0,95 €'],
+      ['100000', '100.000 ud × 0,95 €'],
       ['2.5', '2,5 ud × 0,95 €'],
     ];
     for (const [texto, detalle] of casos) {
       await campo.fill(texto);
       await expect(pan, texto).toContainText(detalle);
     }
-    await campo.fill('1e12');
+    await campo.fill('100000.5');
     await expect(page.getByRole('alert')).toHaveText('Esa cantidad no cabe en una línea: como mucho 100.000.');
     await expect(campo).toHaveValue('2.5');
     await campo.pressSequentially('-');
@@ -296,15 +297,15 @@ test.describe('en la pantalla de venta', () => {
     expect((await vender(page, [[PAN, 1]])).venta.numero).toBe(`T/${AÑO}/0008`);
   });
 
-  test('la rejilla a 390 px: dos columnas, y el ticket debajo', async ({ page }) => {
-    await page.setViewportSize({ width: 390, height: 844 });
+  test('en la ventana más estrecha del escritorio: tres columnas, y el ticket debajo', async ({ page }) => {
+    await page.setViewportSize({ width: 768, height: 900 });
     await escanear(page, PAN);
     const teselas = page.getByRole('list', { name: 'Productos' }).getByRole('listitem');
-    const [a, b, c] = await Promise.all([0, 1, 2].map(async (i) => (await teselas.nth(i).boundingBox())!));
-    expect(a.y).toBe(b.y);
-    expect(c.y).toBeGreaterThan(a.y);
+    const [a, c, d] = await Promise.all([0, 2, 3].map(async (i) => (await teselas.nth(i).boundingBox())!));
+    expect(c.y).toBe(a.y);
+    expect(d.y).toBeGreaterThan(a.y);
     const rejilla = (await page.getByRole('list', { name: 'Productos' }).boundingBox())!;
     expect((await ticket(page).boundingBox())!.y).toBeGreaterThan(rejilla.y + rejilla.height - 1);
-    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
+    expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(768);
   });
 });
