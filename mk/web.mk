@@ -8,7 +8,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -46,4 +46,7 @@ bench-guardar: dist-pruebas
 bench-listas: dist-pruebas
 	node bench/listas.mjs
 
-bench: bench-arranque bench-guardar bench-listas
+bench-venta: dist-pruebas
+	node bench/venta.mjs
+
+bench: bench-arranque bench-guardar bench-listas bench-venta

@@ -434,6 +434,65 @@ TEST_F(Ventana, ElTicketYLaFacturaSeImprimenEnSuPapel) {
   EXPECT_EQ(f.texto.find("Ticket 80 mm"), std::string::npos) << f.texto;
 }
 
+// The counter in the window: a code typed into the scanner's field, the
+// checkout, the print dialog; after a restart the sale is on the disk with
+// its number and the stock it took.
+TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const std::string boton =
+      "const boton = (t) => [...document.querySelectorAll('button')]"
+      "  .find(b => b.textContent.trim() === t && !b.disabled);";
+  const Salida venta = ejecutar(
+      {programa,
+       "js=" + kEsperar + kHasta + boton +
+           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await hasta(() => document.activeElement?.classList.contains('entrada-codigo__texto'));"
+           "const antes = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'}).stock;"
+           "const lector = document.activeElement;"
+           "lector.value = '8410000010039';"
+           "lector.dispatchEvent(new Event('input', {bubbles: true}));"
+           "await new Promise(r => requestAnimationFrame(r));"
+           "lector.form.requestSubmit();"
+           "await hasta(() => boton('Cobrar'));"
+           "boton('Cobrar').click();"
+           "await hasta(() => boton('Cobrar e imprimir'));"
+           "boton('Cobrar e imprimir').click();"
+           "await hasta(() => boton('Nueva venta'));"
+           "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+           "boton('Nueva venta').click();"
+           // A read over every store ends after the sale's writes.
+           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "const t = db.transaction([...db.objectStoreNames], 'readonly');"
+           "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+           "return {numero, antes}"});
+  const std::string inicio = "js {\"numero\":\"";
+  ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
+  ASSERT_EQ(venta.estado, 0) << texto(venta);
+  const std::string numero = venta.salida.substr(inicio.size(), venta.salida.find('"', inicio.size()) - inicio.size());
+  const std::string antes = venta.salida.substr(venta.salida.find("\"antes\":") + 8);
+
+  const Salida despues = ejecutar(
+      {programa,
+       "js=" + kEsperar +
+           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "const q = db.transaction('ventas').objectStore('ventas').getAll();"
+           "const ventas = await new Promise((r, f) => {"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "db.close();"
+           "const v = ventas.find(v => v.numero === '" + numero + "');"
+           "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
+           "return {lineas: v?.lineas.map(l => l.nombre + ' ' + l.cantidad), antes: pan.stock + 1}"});
+  EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"antes\":" + antes) << texto(despues);
+  EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
 // The host keeps the copy for the till's own page only, and says what it
 // does not understand.
 TEST_F(Ventana, LaCopiaSeguraSoloAtiendeALaCaja) {

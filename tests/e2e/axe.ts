@@ -20,10 +20,9 @@ interface Infraccion {
 
 export async function revisarAccesibilidad(page: Page, nombre: string) {
   await page.evaluate(() => document.fonts.ready);
-  // A full-page shot resizes the viewport for a moment, which can swap the
-  // layouts under an open dialog: with one open, the window as it is.
-  const conDialogo = (await page.getByRole('dialog').count()) > 0;
-  await page.screenshot({ path: resolve(artefactos, `${nombre}.png`), fullPage: !conDialogo });
+  // The window as it is: a full-page shot shrinks the viewport for a moment,
+  // long enough to swap in the phone layout and start the desktop afresh.
+  await page.screenshot({ path: resolve(artefactos, `${nombre}.png`) });
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: rutaAxe });
   const infracciones = await page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run(contexto: Element): Promise<{ violations: Infraccion[] }> } }).axe;

@@ -1,0 +1,167 @@
+// Selling at the counter, in the tests' build (build/pruebas) in Chromium on
+// an on-disk profile: first in the sample shop, then in a shop of 20,000
+// products and 200,000 past sales. From each action to the frame that
+// shows its result: a scanned code (Enter) to its line, a tap on a tile,
+// one keystroke in the product search, the catalog screen's first draw, and
+// "Cobrar e imprimir" to the print dialog. Each figure beside its limit as
+// a ratio. Prints figures; never fails on time.
+//
+//   make bench-venta      (or: node bench/venta.mjs, after make dist-pruebas)
+//   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… to change the sizes.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { opcionesChromium } from '../tests/e2e/chromium.mjs';
+import { llenar } from './llenar.mjs';
+
+const raiz = resolve(import.meta.dirname, '..');
+const puerto = 41799;
+const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
+const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
+
+const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
+  cwd: raiz,
+  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+await new Promise((listo) => servidor.stdout.once('data', listo));
+
+const fila = (que, v, limite) => {
+  const orden = [...v].sort((a, b) => a - b);
+  const p50 = orden[Math.floor(orden.length / 2)];
+  const p95 = orden[Math.min(orden.length - 1, Math.ceil(orden.length * 0.95) - 1)];
+  console.log(
+    `  ${que.padEnd(46)} mediana ${p50.toFixed(1).padStart(6)} ms   p95 ${p95.toFixed(1).padStart(6)} ms   límite ${String(limite).padStart(3)} ms   × ${(p95 / limite).toFixed(2)}`,
+  );
+};
+
+/** Runs every measure in the page, on the shop it holds now. */
+async function medir(pagina, codigos, busqueda) {
+  return pagina.evaluate(
+    async ([codigos, busqueda]) => {
+      const pintado = () => new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
+      const cronometrar = async (accion) => {
+        const t0 = performance.now();
+        accion();
+        await pintado();
+        return performance.now() - t0;
+      };
+      const seccion = (nombre) =>
+        [...document.querySelectorAll('.lateral__secciones button')].find(
+          (b) => b.querySelector('.lateral__etiqueta').textContent === nombre,
+        );
+      const escribir = (campo, texto) => {
+        campo.value = texto;
+        campo.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      const lineas = () => document.querySelectorAll('.venta__linea').length;
+      const botonCon = (texto) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === texto);
+      const comprobar = (bien, que) => {
+        if (!bien) throw new Error(`no se ve ${que}`);
+      };
+
+      seccion('Vender').click();
+      await pintado();
+      const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [] };
+
+      // The scanner types the code, then Enter: the time runs from the Enter.
+      const lector = document.querySelector('.entrada-codigo__texto');
+      const escanear = async (codigo) => {
+        escribir(lector, codigo);
+        await pintado();
+        return cronometrar(() => lector.form.requestSubmit());
+      };
+      for (let i = 0; i < 40; i++) {
+        const antes = lineas();
+        r.escanear.push(await escanear(codigos[i % codigos.length]));
+        comprobar(lineas() >= antes && lineas() > 0, 'la línea escaneada');
+      }
+      document.querySelector('.venta__vaciar').click();
+      await pintado();
+
+      for (let i = 0; i < 40; i++) {
+        const teselas = document.querySelectorAll('.venta__tesela');
+        comprobar(teselas.length >= 8, 'la rejilla');
+        r.tesela.push(await cronometrar(() => teselas[i % 8].click()));
+        comprobar(lineas() > 0, 'la línea de la tesela');
+      }
+
+      const campo = document.querySelector('.venta__busqueda input');
+      for (let n = 1; n <= busqueda.length; n++) {
+        r.tecla.push(await cronometrar(() => escribir(campo, busqueda.slice(0, n))));
+      }
+      comprobar(document.querySelectorAll('.venta__tesela').length > 0, 'la búsqueda');
+      await cronometrar(() => escribir(campo, ''));
+
+      // Eleven sales, each from a fresh cart: the checkout open, then the time
+      // from "Cobrar e imprimir" to the print dialog.
+      for (let i = 0; i < 11; i++) {
+        await escanear(codigos[i % codigos.length]);
+        comprobar(lineas() > 0, `la línea antes de la venta ${i}`);
+        document.querySelector('.venta__pie .boton--primario').click();
+        await pintado();
+        comprobar(botonCon('Cobrar e imprimir'), `el cobro de la venta ${i}`);
+        r.cobrar.push(await cronometrar(() => botonCon('Cobrar e imprimir').click()));
+        comprobar(botonCon('Nueva venta'), 'el diálogo de impresión');
+        botonCon('Nueva venta').click();
+        await pintado();
+      }
+
+      for (let i = 0; i < 11; i++) {
+        r.catalogo.push(await cronometrar(() => seccion('Productos').click()));
+        comprobar(document.querySelector('h1')?.textContent === 'Productos', 'el catálogo');
+        r.vender.push(await cronometrar(() => seccion('Vender').click()));
+      }
+      r.dibujadas = {
+        teselas: document.querySelectorAll('.venta__tesela').length,
+      };
+      return r;
+    },
+    [codigos, busqueda],
+  );
+}
+
+function informe(titulo, r) {
+  console.log(titulo);
+  fila('código escaneado (Enter) hasta su línea', r.escanear.slice(1), 16);
+  fila('toque en una tesela hasta su línea', r.tesela.slice(1), 16);
+  fila('una tecla en la búsqueda hasta la rejilla', r.tecla, 50);
+  fila('abrir «Productos» hasta pintarla', r.catalogo.slice(1), 100);
+  fila('volver a «Vender» hasta pintarla', r.vender.slice(1), 100);
+  fila('«Cobrar e imprimir» hasta el diálogo', r.cobrar.slice(1), 50);
+  console.log(`  teselas dibujadas: ${r.dibujadas.teselas}`);
+}
+
+const perfil = mkdtempSync(join(tmpdir(), 'quimbo-bench-'));
+const contexto = await chromium.launchPersistentContext(perfil, {
+  ...opcionesChromium,
+  locale: 'es-ES',
+  timezoneId: 'Europe/Madrid',
+  serviceWorkers: 'block',
+  viewport: { width: 1280, height: 800 },
+});
+try {
+  const pagina = await contexto.newPage();
+  await pagina.goto(`http://127.0.0.1:${puerto}/`);
+  await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+  await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
+  const ejemplo = ['8410000010015', '8410000010039', '8410000010060', '8410000010145', '8410000010107'];
+  informe('Venta en la tienda de ejemplo (perfil en disco):', await medir(pagina, ejemplo, 'leche'));
+
+  await llenar(pagina, PRODUCTOS, VENTAS);
+  await pagina.reload();
+  await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor({ timeout: 600_000 });
+  // Let the start-up's background work (the safety copy) end first.
+  await pagina.waitForTimeout(5_000);
+  const grandes = [0.0001, 0.05, 0.2, 0.5, 0.75, 1].map((f) => String(8400000000000 + Math.ceil(f * PRODUCTOS)));
+  informe(
+    `Venta con ${PRODUCTOS} productos y ${VENTAS} ventas (perfil en disco):`,
+    await medir(pagina, grandes, 'artículo de prueba 1999'),
+  );
+} finally {
+  await contexto.close();
+  rmSync(perfil, { recursive: true, force: true });
+  servidor.kill();
+}
