@@ -33,7 +33,7 @@ const fila = (que, v, limite) => {
   const p50 = orden[Math.floor(orden.length / 2)];
   const p95 = orden[Math.min(orden.length - 1, Math.ceil(orden.length * 0.95) - 1)];
   console.log(
-    `  ${que.padEnd(46)} mediana ${p50.toFixed(1).padStart(6)} ms   p95 ${p95.toFixed(1).padStart(6)} ms   límite ${String(limite).padStart(3)} ms   × ${(p95 / limite).toFixed(2)}`,
+    `  ${que.padEnd(62)} mediana ${p50.toFixed(1).padStart(6)} ms   p95 ${p95.toFixed(1).padStart(6)} ms   límite ${String(limite).padStart(3)} ms   × ${(p95 / limite).toFixed(2)}`,
   );
 };
 
@@ -42,11 +42,34 @@ async function medir(pagina, codigos, busqueda) {
   return pagina.evaluate(
     async ([codigos, busqueda]) => {
       const pintado = () => new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
+      // The frame that shows a change: laid out in its animation callback
+      // (what other tasks then run, such as a tone, is no longer this frame's).
+      const fotograma = () =>
+        new Promise((hecho) =>
+          requestAnimationFrame(() => {
+            document.body.getBoundingClientRect();
+            const t = performance.now();
+            setTimeout(() => hecho(t));
+          }),
+        );
+      // Two figures per action: the work on the page's one thread (the
+      // handler, the redraw, style and layout) and the time until the frame
+      // that shows it is laid out, which also waits for the screen's next
+      // refresh (up to one frame more).
+      const trabajo = [];
       const cronometrar = async (accion) => {
         const t0 = performance.now();
         accion();
-        await pintado();
-        return performance.now() - t0;
+        await Promise.resolve();
+        await Promise.resolve();
+        document.body.getBoundingClientRect();
+        trabajo.push(performance.now() - t0);
+        return (await fotograma()) - t0;
+      };
+      const conTrabajo = async (lista, accion) => {
+        const t = await cronometrar(accion);
+        lista.push(t);
+        (lista.trabajo ??= []).push(trabajo.at(-1));
       };
       const seccion = (nombre) =>
         [...document.querySelectorAll('.lateral__secciones button')].find(
@@ -68,14 +91,14 @@ async function medir(pagina, codigos, busqueda) {
 
       // The scanner types the code, then Enter: the time runs from the Enter.
       const lector = document.querySelector('.entrada-codigo__texto');
-      const escanear = async (codigo) => {
+      const escanear = async (codigo, lista = []) => {
         escribir(lector, codigo);
         await pintado();
-        return cronometrar(() => lector.form.requestSubmit());
+        await conTrabajo(lista, () => lector.form.requestSubmit());
       };
       for (let i = 0; i < 40; i++) {
         const antes = lineas();
-        r.escanear.push(await escanear(codigos[i % codigos.length]));
+        await escanear(codigos[i % codigos.length], r.escanear);
         comprobar(lineas() >= antes && lineas() > 0, 'la línea escaneada');
       }
       document.querySelector('.venta__vaciar').click();
@@ -84,13 +107,13 @@ async function medir(pagina, codigos, busqueda) {
       for (let i = 0; i < 40; i++) {
         const teselas = document.querySelectorAll('.venta__tesela');
         comprobar(teselas.length >= 8, 'la rejilla');
-        r.tesela.push(await cronometrar(() => teselas[i % 8].click()));
+        await conTrabajo(r.tesela, () => teselas[i % 8].click());
         comprobar(lineas() > 0, 'la línea de la tesela');
       }
 
       const campo = document.querySelector('.venta__busqueda input');
       for (let n = 1; n <= busqueda.length; n++) {
-        r.tecla.push(await cronometrar(() => escribir(campo, busqueda.slice(0, n))));
+        await conTrabajo(r.tecla, () => escribir(campo, busqueda.slice(0, n)));
       }
       comprobar(document.querySelectorAll('.venta__tesela').length > 0, 'la búsqueda');
       await cronometrar(() => escribir(campo, ''));
@@ -103,20 +126,20 @@ async function medir(pagina, codigos, busqueda) {
         document.querySelector('.venta__pie .boton--primario').click();
         await pintado();
         comprobar(botonCon('Cobrar e imprimir'), `el cobro de la venta ${i}`);
-        r.cobrar.push(await cronometrar(() => botonCon('Cobrar e imprimir').click()));
+        await conTrabajo(r.cobrar, () => botonCon('Cobrar e imprimir').click());
         comprobar(botonCon('Nueva venta'), 'el diálogo de impresión');
         botonCon('Nueva venta').click();
         await pintado();
       }
 
       for (let i = 0; i < 11; i++) {
-        r.catalogo.push(await cronometrar(() => seccion('Productos').click()));
+        await conTrabajo(r.catalogo, () => seccion('Productos').click());
         comprobar(document.querySelector('h1')?.textContent === 'Productos', 'el catálogo');
-        r.vender.push(await cronometrar(() => seccion('Vender').click()));
+        await conTrabajo(r.vender, () => seccion('Vender').click());
       }
-      r.dibujadas = {
-        teselas: document.querySelectorAll('.venta__tesela').length,
-      };
+      // Arrays lose their extra field on the way out.
+      for (const k of Object.keys(r)) r[k] = { pintado: r[k], trabajo: r[k].trabajo };
+      r.dibujadas = document.querySelectorAll('.venta__tesela').length;
       return r;
     },
     [codigos, busqueda],
@@ -125,13 +148,21 @@ async function medir(pagina, codigos, busqueda) {
 
 function informe(titulo, r) {
   console.log(titulo);
-  fila('código escaneado (Enter) hasta su línea', r.escanear.slice(1), 16);
-  fila('toque en una tesela hasta su línea', r.tesela.slice(1), 16);
-  fila('una tecla en la búsqueda hasta la rejilla', r.tecla, 50);
-  fila('abrir «Productos» hasta pintarla', r.catalogo.slice(1), 100);
-  fila('volver a «Vender» hasta pintarla', r.vender.slice(1), 100);
-  fila('«Cobrar e imprimir» hasta el diálogo', r.cobrar.slice(1), 50);
-  console.log(`  teselas dibujadas: ${r.dibujadas.teselas}`);
+  const medidas = [
+    ['escanear', 'código escaneado (Enter) hasta su línea', 16],
+    ['tesela', 'toque en una tesela hasta su línea', 16],
+    ['tecla', 'una tecla en la búsqueda hasta la rejilla', 50],
+    ['catalogo', 'abrir «Productos»', 100],
+    ['vender', 'volver a «Vender»', 100],
+    ['cobrar', '«Cobrar e imprimir» hasta el diálogo', 50],
+  ];
+  for (const [clave, que, limite] of medidas) {
+    // The first of each series warms up; the search has no warm-up to drop.
+    const desde = clave === 'tecla' ? 0 : 1;
+    fila(`${que}: trabajo`, r[clave].trabajo.slice(desde), limite);
+    fila(`${que}: hasta el fotograma`, r[clave].pintado.slice(desde), limite);
+  }
+  console.log(`  teselas dibujadas: ${r.dibujadas}`);
 }
 
 const perfil = mkdtempSync(join(tmpdir(), 'quimbo-bench-'));
@@ -147,6 +178,7 @@ try {
   await pagina.goto(`http://127.0.0.1:${puerto}/`);
   await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
+  await pagina.waitForTimeout(5_000);
   const ejemplo = ['8410000010015', '8410000010039', '8410000010060', '8410000010145', '8410000010107'];
   informe('Venta en la tienda de ejemplo (perfil en disco):', await medir(pagina, ejemplo, 'leche'));
 

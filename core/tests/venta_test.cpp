@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -87,6 +88,30 @@ TEST_F(VentaTest, LaRejillaFiltraPorCategoriaYTextoSinRecortar) {
   EXPECT_EQ(ventana.total, 4);
   ASSERT_EQ(ventana.teselas.size(), 2u);
   EXPECT_EQ(ventana.teselas[0].nombre, vistas::rejillaVenta(t.almacen, {"", "todas", 0, 4}).valor().teselas[1].nombre);
+}
+
+// The search texts are kept between changes: a sale keeps them, an edit
+// or a new product renews what it touched.
+TEST_F(VentaTest, LaBusquedaSigueLosCambiosDelCatalogo) {
+  Producto leche = alta("Leche", "Lácteos", "1", 1);
+  alta("Pan", "Panadería", "2", 1);
+  using N = std::vector<std::string>;
+  EXPECT_EQ(nombres("lech"), N{"Leche"});
+  (void)operaciones::añadirPorCodigo(t.almacen, {"mostrador", "1"});
+  ASSERT_TRUE(operaciones::cobrar(t.almacen, {"mostrador", "tarjeta", 0, std::nullopt, false}).ok());
+  EXPECT_EQ(nombres("lech"), N{"Leche"});
+  leche.nombre = "Batido";
+  leche.categoria = "Bebidas";
+  ASSERT_TRUE(operaciones::guardarProducto(t.almacen, {leche}).ok());
+  EXPECT_EQ(nombres("lech"), N{});
+  EXPECT_EQ(nombres("batido", "Bebidas"), N{"Batido"});
+  alta("Lechuga", "Huerta", "3", 1);
+  EXPECT_EQ(nombres("lech"), N{"Lechuga"});
+  std::vector<std::string> categorias;
+  const auto v = vistas::rejillaVenta(t.almacen, {"", "todas", 0, 0}).valor();
+  for (auto& c : v.categorias) categorias.push_back(c.valor);
+  EXPECT_EQ(categorias.size(), 4u);  // todas, and the three families now in use
+  EXPECT_EQ(std::count(categorias.begin(), categorias.end(), "Lácteos"), 0);
 }
 
 TEST_F(VentaTest, LaLineaDeExistenciasDeCadaTesela) {

@@ -1,6 +1,7 @@
 #include "core/vistas/productos.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <unordered_set>
@@ -23,21 +24,37 @@ std::string colorDelMargen(double margen) {
 
 const TextosProductos& textosProductos(const Almacen& a) {
   static TextosProductos t;
-  if (t.generacion != a.generacion() || t.generacion == 0) {
-    t.busqueda.clear();
-    t.largoNombreCodigo.clear();
+  // A sale changes stock, not texts: only the products whose name, code or
+  // family changed are written again.
+  static std::vector<std::array<std::string, 3>> campos;
+  if (t.generacion == a.generacion() && t.generacion != 0) return t;
+  const auto& productos = a.productos();
+  const std::size_t n = productos.size();
+  const std::size_t antes = campos.size();
+  bool familiasCambian = n != antes;
+  t.busqueda.resize(n);
+  t.largoNombreCodigo.resize(n);
+  campos.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Producto& p = productos[i];
+    auto& c = campos[i];
+    if (i < antes && c[0] == p.nombre && c[1] == p.codigo && c[2] == p.categoria) continue;
+    familiasCambian = familiasCambian || c[2] != p.categoria;
+    c = {p.nombre, p.codigo, p.categoria};
+    // Small letters go code point by code point, so the two halves can be
+    // lowered apart and joined.
+    std::string texto = minusculas(p.nombre + ' ' + p.codigo);
+    t.largoNombreCodigo[i] = texto.size();
+    t.busqueda[i] = texto + minusculas(' ' + p.categoria);
+  }
+  if (familiasCambian || t.generacion == 0) {
     t.familias.clear();
     std::unordered_set<std::string> vistas;
-    for (const auto& p : a.productos()) {
-      // Small letters go code point by code point, so the two halves can
-      // be lowered apart and joined.
-      std::string texto = minusculas(p.nombre + ' ' + p.codigo);
-      t.largoNombreCodigo.push_back(texto.size());
-      t.busqueda.push_back(texto + minusculas(' ' + p.categoria));
+    for (const auto& p : productos) {
       if (vistas.insert(p.categoria).second) t.familias.push_back(p.categoria);
     }
-    t.generacion = a.generacion();
   }
+  t.generacion = a.generacion();
   return t;
 }
 

@@ -44,27 +44,51 @@ export function MarcoImpresion({ formato, children }: PropsMarcoImpresion) {
   medir.current = () => {
     if (zona.current) ponerPapel(ticket ? papelDelTicket(zona.current) : A4);
   };
+  // Measuring lays the ticket out once more: it waits until the frame that
+  // shows the dialog is drawn, and several asks before then measure once.
+  // Printing itself measures at once (beforeprint).
+  const medirLuego = useRef(() => {});
 
   useLayoutEffect(() => {
     const raiz = document.documentElement;
     raiz.dataset.impresion = ticket ? 'ticket' : 'a4';
-    const volverAMedir = () => medir.current();
-    // Sizes change when the faces arrive, and with the window.
-    const observador = new ResizeObserver(volverAMedir);
+    let marco = 0;
+    let espera = 0;
+    let conFuentes = false;
+    const ahora = () => medir.current();
+    medirLuego.current = () => {
+      if (marco || espera) return;
+      marco = requestAnimationFrame(() => {
+        marco = 0;
+        espera = window.setTimeout(() => {
+          espera = 0;
+          // Sizes change when the faces arrive.
+          if (!conFuentes) {
+            conFuentes = true;
+            void document.fonts.ready.then(() => medirLuego.current());
+          }
+          medir.current();
+        });
+      });
+    };
+    // And with the window.
+    const observador = new ResizeObserver(() => medirLuego.current());
     if (zona.current) observador.observe(zona.current);
-    void document.fonts.ready.then(volverAMedir);
-    addEventListener('beforeprint', volverAMedir);
+    addEventListener('beforeprint', ahora);
     return () => {
       observador.disconnect();
+      cancelAnimationFrame(marco);
+      clearTimeout(espera);
       medir.current = () => {};
-      removeEventListener('beforeprint', volverAMedir);
+      medirLuego.current = () => {};
+      removeEventListener('beforeprint', ahora);
       delete raiz.dataset.impresion;
       ponerPapel(null);
     };
   }, [ticket]);
 
   // After every drawing: the document may have changed.
-  useLayoutEffect(() => medir.current());
+  useLayoutEffect(() => medirLuego.current());
 
   return (
     <div id="zona-impresion" ref={zona} class="marco-impresion">

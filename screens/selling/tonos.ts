@@ -1,6 +1,11 @@
 // The success and failure tones: a short square wave, played through an
 // audio output of its own that is closed when the tone has ended, so none
 // is held between tones. Two tones asked for together sound together.
+//
+// Opening an audio output holds the page for several milliseconds, so a
+// tone starts once the frame that shows what it confirms is on its way:
+// the line of a scanned code is drawn first, the beep follows within a
+// frame.
 
 export type Tono = 'acierto' | 'fallo';
 
@@ -14,6 +19,12 @@ type ConstructorAudio = new () => AudioContext;
 
 /** Plays a tone and returns at once. Never fails: without audio, silence. */
 export function sonar(tono: Tono = 'acierto'): void {
+  // A hidden page draws no frames: there the tone goes on its own.
+  if (document.visibilityState === 'hidden') setTimeout(() => tocar(tono));
+  else requestAnimationFrame(() => setTimeout(() => tocar(tono)));
+}
+
+function tocar(tono: Tono): void {
   const ventana = window as unknown as { AudioContext?: ConstructorAudio; webkitAudioContext?: ConstructorAudio };
   const Audio = ventana.AudioContext ?? ventana.webkitAudioContext;
   if (!Audio) return;
