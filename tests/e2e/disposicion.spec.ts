@@ -23,7 +23,8 @@ test('a 767 px se ve el móvil y a 768 px el escritorio, con la tira de seccione
 
 test('el escritorio cambia de sección y "Caja de hoy" abre la caja del día', async ({ page }) => {
   await entrarEnElEjemplo(page);
-  await expect(page.getByRole('heading', { name: 'Vender' })).toBeVisible();
+  // "Vender" first: the counter, with the scanner's field.
+  await expect(page.getByRole('textbox', { name: 'Lector' })).toBeFocused();
   await page.getByRole('button', { name: /Caja de hoy/ }).click();
   await expect(page.getByRole('heading', { name: 'Caja del día' })).toBeVisible();
   await expect(page.getByRole('button', { name: /Caja del día/ })).toHaveAttribute('aria-current', 'page');

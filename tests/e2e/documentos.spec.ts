@@ -168,7 +168,7 @@ test.describe('en papel', () => {
     await expect(page.locator('html')).not.toHaveAttribute('data-impresion');
     const pdf = await imprimirEnPdf(page, 'ventana');
     expect(pdf.texto).toContain('CAJA DE HOY');
-    expect(pdf.texto).not.toContain('PAN DE BARRA');
+    expect(pdf.texto).not.toContain(cobro.venta.numero);
   });
 });
 
