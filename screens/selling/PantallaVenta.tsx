@@ -141,19 +141,17 @@ function Camara({ onCodigo, onCerrar }: { onCodigo: (codigo: string) => void; on
 /** One tile's height and the 10 px below it (PantallaVenta.css). */
 const PASO_TESELA = 128;
 
-/** Columns of the grid: 2, 3 from 640 px, 4 from 1536 px (PantallaVenta.css). */
-function useColumnas(): number {
-  const contar = () => (matchMedia('(min-width: 1536px)').matches ? 4 : matchMedia('(min-width: 640px)').matches ? 3 : 2);
-  const [columnas, setColumnas] = useState(contar);
+/** Whether a media query holds, following it as the window changes. */
+function useConsulta(consulta: string): boolean {
+  const [cumple, setCumple] = useState(() => matchMedia(consulta).matches);
   useEffect(() => {
-    const consultas = [matchMedia('(min-width: 640px)'), matchMedia('(min-width: 1536px)')];
-    const medir = () => setColumnas(contar());
-    for (const c of consultas) c.addEventListener('change', medir);
-    return () => {
-      for (const c of consultas) c.removeEventListener('change', medir);
-    };
-  }, []);
-  return columnas;
+    const m = matchMedia(consulta);
+    const cambiar = () => setCumple(m.matches);
+    m.addEventListener('change', cambiar);
+    cambiar();
+    return () => m.removeEventListener('change', cambiar);
+  }, [consulta]);
+  return cumple;
 }
 
 function Rejilla({
@@ -169,10 +167,16 @@ function Rejilla({
 }) {
   const tienda = useTienda();
   const rejilla = useRef<HTMLDivElement>(null);
-  const columnas = useColumnas();
+  // Columns: 2, 3 from 640 px, 4 from 1536 px (PantallaVenta.css).
+  const cuatro = useConsulta('(min-width: 1536px)');
+  const tres = useConsulta('(min-width: 640px)');
+  const columnas = cuatro ? 4 : tres ? 3 : 2;
+  // With the ticket under the grid, the grid scrolls in its own box, so a
+  // catalog of thousands never pushes the ticket out of reach.
+  const enSuCaja = !useConsulta('(min-width: 1280px)');
   const { total, categorias } = useVista('rejillaVenta', { busqueda, categoria, desde: 0, cuantos: 0 });
   const filas = Math.ceil(total / columnas);
-  const tramo = useTramoVisible(rejilla, filas, PASO_TESELA);
+  const tramo = useTramoVisible(rejilla, filas, PASO_TESELA, enSuCaja);
   const { teselas } = useVista('rejillaVenta', {
     busqueda,
     categoria,
@@ -210,7 +214,9 @@ function Rejilla({
           class="venta__rejilla"
           role="list"
           aria-label="Productos"
-          style={{ paddingTop: `${antes * PASO_TESELA}px`, paddingBottom: `${despues * PASO_TESELA}px` }}
+          // The tiles not drawn stand as padding; 3 px more keep the focus
+          // ring of the first and last rows inside a scrolling box.
+          style={{ paddingTop: `${antes * PASO_TESELA + 3}px`, paddingBottom: `${despues * PASO_TESELA + 3}px` }}
         >
           {teselas.map((t) => (
             <div key={t.id} role="listitem" class="venta__celda">

@@ -188,6 +188,42 @@ test.describe('en la pantalla de venta', () => {
     );
   });
 
+  test('la cámara: lo leído se busca como un código, con sus tonos, y el escáner se cierra', async ({ page }) => {
+    // No camera here: the scanner offers typing the code and the shelf.
+    await page.evaluate(() => {
+      const w = window as unknown as { tonos: number[] };
+      w.tonos = [];
+      navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
+      const crear = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function () {
+        const o = crear.call(this);
+        const empezar = o.start.bind(o);
+        o.start = (...args) => {
+          w.tonos.push(o.frequency.value);
+          empezar(...args);
+        };
+        return o;
+      };
+    });
+    const tonos = () => page.evaluate(() => (window as unknown as { tonos: number[] }).tonos.toSorted((a, b) => a - b));
+    const escaner = page.getByRole('dialog', { name: 'Escanear producto' });
+
+    await page.getByRole('button', { name: 'Cámara' }).click();
+    await escaner.getByRole('textbox', { name: 'Código a mano' }).fill('2000000000017');
+    await escaner.getByRole('button', { name: 'Buscar' }).click();
+    await expect(escaner).toBeHidden();
+    await expect(avisoCodigo(page)).toContainText('El código 2000000000017 no está en el catálogo.');
+    // The scanner's own success tone and the screen's failure tone, together.
+    await expect.poll(tonos).toEqual([380, 1180]);
+
+    await page.getByRole('button', { name: 'Cámara' }).click();
+    await escaner.getByRole('button', { name: /^Leche entera 1 L/ }).click();
+    await expect(escaner).toBeHidden();
+    await expect(avisoCodigo(page)).toHaveCount(0);
+    await expect(linea(page, 'Leche entera 1 L')).toContainText('1 ud × 1,15 €');
+    await expect.poll(tonos).toEqual([380, 1180, 1180, 1180]);
+  });
+
   test('lo que se teclea en la cantidad de una línea deja el ticket sano', async ({ page }) => {
     await escanear(page, PAN);
     await escanear(page, PLATANO);
