@@ -261,6 +261,14 @@ function TicketEnCurso({
     setFallo(r.ok ? '' : textoDelFallo(r));
     return r.ok;
   };
+  const quitar = (productoId: string) => {
+    setFallo('');
+    tienda.hacer('quitar', { caja, productoId });
+  };
+  const vaciar = () => {
+    setFallo('');
+    tienda.hacer('vaciarCarrito', { caja });
+  };
 
   return (
     <div class="venta__ticket">
@@ -269,7 +277,7 @@ function TicketEnCurso({
         titulo={v.titulo}
         accion={
           hay && (
-            <button type="button" class="venta__vaciar" onClick={() => tienda.hacer('vaciarCarrito', { caja })}>
+            <button type="button" class="venta__vaciar" onClick={vaciar}>
               Vaciar
             </button>
           )
@@ -309,7 +317,7 @@ function TicketEnCurso({
                       type="button"
                       class="venta__quitar"
                       aria-label="Quitar"
-                      onClick={() => tienda.hacer('quitar', { caja, productoId: l.productoId })}
+                      onClick={() => quitar(l.productoId)}
                     >
                       <Icono nombre="papelera" tamano={18} />
                     </button>
