@@ -85,6 +85,8 @@ async function medir(pagina, codigos, busqueda) {
         if (!bien) throw new Error(`no se ve ${que}`);
       };
 
+      // Enough of each for a steady 95th percentile; the first ten warm up.
+      const VUELTAS = 110;
       seccion('Vender').click();
       await pintado();
       const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [] };
@@ -96,7 +98,7 @@ async function medir(pagina, codigos, busqueda) {
         await pintado();
         await conTrabajo(lista, () => lector.form.requestSubmit());
       };
-      for (let i = 0; i < 40; i++) {
+      for (let i = 0; i < VUELTAS; i++) {
         const antes = lineas();
         await escanear(codigos[i % codigos.length], r.escanear);
         comprobar(lineas() >= antes && lineas() > 0, 'la línea escaneada');
@@ -104,7 +106,7 @@ async function medir(pagina, codigos, busqueda) {
       document.querySelector('.venta__vaciar').click();
       await pintado();
 
-      for (let i = 0; i < 40; i++) {
+      for (let i = 0; i < VUELTAS; i++) {
         const teselas = document.querySelectorAll('.venta__tesela');
         comprobar(teselas.length >= 8, 'la rejilla');
         await conTrabajo(r.tesela, () => teselas[i % 8].click());
@@ -157,8 +159,8 @@ function informe(titulo, r) {
     ['cobrar', '«Cobrar e imprimir» hasta el diálogo', 50],
   ];
   for (const [clave, que, limite] of medidas) {
-    // The first of each series warms up; the search has no warm-up to drop.
-    const desde = clave === 'tecla' ? 0 : 1;
+    // The first of each series warm up; the search has no warm-up to drop.
+    const desde = { escanear: 10, tesela: 10, tecla: 0 }[clave] ?? 1;
     fila(`${que}: trabajo`, r[clave].trabajo.slice(desde), limite);
     fila(`${que}: hasta el fotograma`, r[clave].pintado.slice(desde), limite);
   }
