@@ -225,6 +225,77 @@ export interface VistaCobro {
   faltaCliente: boolean;
 }
 
+export interface LineaCompra {
+  productoId: string;
+  codigo: string;
+  nombre: string;
+  cantidad: number;
+  coste: number;
+  iva: number;
+  [otro: string]: unknown;
+}
+
+export interface ArgsRecepcion {
+  lineas: LineaCompra[];
+  pvps: Record<string, number>;
+}
+
+export interface OpcionProveedor {
+  id: string;
+  nombre: string;
+}
+
+export interface FilaRecepcion {
+  productoId: string;
+  nombre: string;
+  detalle: string;
+  importe: string;
+  pistaPvp: string;
+  sugerido: number;
+  textoSugerido: string;
+}
+
+export interface EntradaReciente {
+  id: string;
+  proveedor: string;
+  total: string;
+  numero: string;
+  detalle: string;
+}
+
+export interface VistaRecepcion {
+  proveedores: OpcionProveedor[];
+  filas: FilaRecepcion[];
+  total: string;
+  resumen: string;
+  ultimas: EntradaReciente[];
+}
+
+export interface ArgsSumarRecepcion {
+  lineas: LineaCompra[];
+  productoId: string;
+}
+
+export interface ArgsRecuento {
+  busqueda: string;
+  contados: Record<string, number>;
+}
+
+export interface FilaRecuento {
+  id: string;
+  nombre: string;
+  detalle: string;
+  existencias: string;
+  paso: number;
+  diferencia: string | null;
+  colorDiferencia: string;
+}
+
+export interface VistaRecuento {
+  filas: FilaRecuento[];
+  pendientes: string | null;
+}
+
 export interface ArgsBusqueda {
   busqueda: string;
   desde: number;
@@ -483,16 +554,6 @@ export interface ArgsGuardarCliente {
   cliente: Cliente;
 }
 
-export interface LineaCompra {
-  productoId: string;
-  codigo: string;
-  nombre: string;
-  cantidad: number;
-  coste: number;
-  iva: number;
-  [otro: string]: unknown;
-}
-
 export interface ArgsRecibirGenero {
   proveedorId: string;
   albaran: string;
@@ -563,6 +624,9 @@ export interface Vistas {
   rejillaVenta: { argumentos: ArgsRejilla; valor: VistaRejilla };
   ticketVenta: { argumentos: ArgsTicket; valor: VistaCarrito };
   vistaCobro: { argumentos: ArgsVistaCobro; valor: VistaCobro };
+  vistaRecepcion: { argumentos: ArgsRecepcion; valor: VistaRecepcion };
+  sumarRecepcion: { argumentos: ArgsSumarRecepcion; valor: LineaCompra[] };
+  vistaRecuento: { argumentos: ArgsRecuento; valor: VistaRecuento };
   listaClientes: { argumentos: ArgsBusqueda; valor: VistaClientes };
   selectorClientes: { argumentos: ArgsBusqueda; valor: VistaSelectorClientes };
   cliente: { argumentos: ArgsId; valor: Cliente | null };

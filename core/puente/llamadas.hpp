@@ -13,6 +13,7 @@
 #include "core/vistas/clientes.hpp"
 #include "core/vistas/documentos.hpp"
 #include "core/vistas/facturas.hpp"
+#include "core/vistas/genero.hpp"
 #include "core/vistas/productos.hpp"
 #include "core/vistas/raiz.hpp"
 #include "core/vistas/venta.hpp"
@@ -45,6 +46,11 @@ void llamadas(Registro& r) {
   r.vista("rejillaVenta", &v::rejillaVenta);
   r.vista("ticketVenta", &v::ticketVenta);
   r.vista("vistaCobro", &v::vistaCobro);
+
+  // Goods receiving and the stock count.
+  r.vista("vistaRecepcion", &v::vistaRecepcion);
+  r.vista("sumarRecepcion", &v::sumarRecepcion);
+  r.vista("vistaRecuento", &v::vistaRecuento);
 
   // Customers and invoices.
   r.vista("listaClientes", &v::listaClientes);

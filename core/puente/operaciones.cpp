@@ -1,9 +1,12 @@
 #include "core/puente/operaciones.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/cadenas.hpp"
 #include "core/copia.hpp"
+#include "core/dinero.hpp"
+#include "core/texto.hpp"
 
 namespace quimbo::operaciones {
 
@@ -16,7 +19,6 @@ namespace {
 
 // The most a line of a cart may hold, in units or kilograms.
 constexpr double kCantidadMaxima = 100000;
-
 
 std::optional<Producto> copiaDe(const Producto* p) {
   return p ? std::optional<Producto>(*p) : std::nullopt;
@@ -157,17 +159,34 @@ Resultado<Cliente> guardarCliente(Almacen& a, const ArgsGuardarCliente& args) {
   return a.guardarCliente(std::move(c));
 }
 
+// A receipt needs lines and a supplier of the shop; a delivery note left
+// blank is stored as "sin número". The shopkeeper is told what came in.
 Resultado<Compra> recibirGenero(Almacen& a, const ArgsRecibirGenero& args) {
+  if (args.lineas.empty()) return Fallo{"No has metido ninguna línea todavía."};
+  const auto& proveedores = a.proveedores();
+  if (std::none_of(proveedores.begin(), proveedores.end(),
+                   [&](const Proveedor& p) { return p.id == args.proveedorId; })) {
+    return Fallo{"Falta el proveedor del albarán."};
+  }
   Recepcion r;
   r.proveedorId = args.proveedorId;
-  r.albaran = args.albaran;
+  r.albaran = std::string(recortar(args.albaran));
+  if (r.albaran.empty()) r.albaran = "sin número";
   r.lineas = args.lineas;
   r.pvps = args.pvps;
-  return a.recibirGenero(r);
+  Compra c = a.recibirGenero(r);
+  a.avisar("Entrada " + c.numero + " registrada: " + std::to_string(c.lineas.size()) +
+           " referencias, " + textoDinero(costeTotalConIva(c.lineas)) + ". Stock actualizado.");
+  return c;
 }
 
+// The count becomes the stock; the shopkeeper is told the figure as typed.
 Resultado<Nada> ajustarStock(Almacen& a, const ArgsAjustarStock& args) {
+  const Producto* p = a.porId(args.productoId);
+  if (!p) return Fallo{"Ese producto ya no está en el catálogo."};
+  const std::string nombre = p->nombre;
   a.ajustarStock(args.productoId, args.cantidad);
+  a.avisar(nombre + ": existencias ajustadas a " + textoCantidad(args.cantidad) + ".");
   return Nada{};
 }
 

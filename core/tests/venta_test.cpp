@@ -2,6 +2,8 @@
 // stock lines, the open ticket's texts and steps, the checkout's quick
 // amounts, change and refusals, and quantities that must not break a cart.
 
+#include "core/vistas/venta.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
-#include "core/vistas/venta.hpp"
 
 namespace quimbo {
 namespace {
@@ -49,9 +50,9 @@ class VentaTest : public ::testing::Test {
 
 TEST(ImportesRapidos, LosDeLaTabla) {
   const std::vector<std::pair<double, std::vector<double>>> casos = {
-      {4.50, {5, 10, 20, 50}}, {7.35, {10, 20, 50}},  {12.40, {20, 30, 50}},
-      {20.00, {20, 30, 50}},   {23.80, {40, 50}},     {47.20, {50, 60}},
-      {60.00, {70, 100}},      {99.95, {100, 110}},   {237.60, {250}},
+      {4.50, {5, 10, 20, 50}},    {7.35, {10, 20, 50}}, {12.40, {20, 30, 50}},
+      {20.00, {20, 30, 50}},      {23.80, {40, 50}},    {47.20, {50, 60}},
+      {60.00, {70, 100}},         {99.95, {100, 110}},  {237.60, {250}},
       {0.00, {0, 5, 10, 20, 50}},
   };
   for (const auto& [total, esperado] : casos) {
@@ -75,10 +76,10 @@ TEST_F(VentaTest, LaRejillaFiltraPorCategoriaYTextoSinRecortar) {
   EXPECT_EQ(categorias, (std::vector<std::string>{"todas", "Lácteos", "Panadería", "Bebidas"}));
 
   using N = std::vector<std::string>;
-  EXPECT_EQ(nombres("84100000100"), N{"Leche entera pack 6"});           // by code
+  EXPECT_EQ(nombres("84100000100"), N{"Leche entera pack 6"});  // by code
   EXPECT_EQ(nombres("PACK", "Lácteos"), (N{"Leche entera pack 6", "Yogur natural"}));
   EXPECT_EQ(nombres("pan", "Lácteos"), N{});
-  EXPECT_EQ(nombres("lácteos"), N{});        // the family is not searched here
+  EXPECT_EQ(nombres("lácteos"), N{});  // the family is not searched here
   // Not trimmed: the code closes the text, so nothing follows "pack-9".
   EXPECT_EQ(nombres(" pack"), (N{"Leche entera pack 6", "Yogur natural", "Zumo pack"}));
   EXPECT_EQ(nombres("pack-9"), N{"Yogur natural"});
@@ -87,7 +88,8 @@ TEST_F(VentaTest, LaRejillaFiltraPorCategoriaYTextoSinRecortar) {
   auto ventana = vistas::rejillaVenta(t.almacen, {"", "todas", 1, 2}).valor();
   EXPECT_EQ(ventana.total, 4);
   ASSERT_EQ(ventana.teselas.size(), 2u);
-  EXPECT_EQ(ventana.teselas[0].nombre, vistas::rejillaVenta(t.almacen, {"", "todas", 0, 4}).valor().teselas[1].nombre);
+  EXPECT_EQ(ventana.teselas[0].nombre,
+            vistas::rejillaVenta(t.almacen, {"", "todas", 0, 4}).valor().teselas[1].nombre);
 }
 
 // The search texts are kept between changes: a sale keeps them, an edit
@@ -98,7 +100,8 @@ TEST_F(VentaTest, LaBusquedaSigueLosCambiosDelCatalogo) {
   using N = std::vector<std::string>;
   EXPECT_EQ(nombres("lech"), N{"Leche"});
   (void)operaciones::añadirPorCodigo(t.almacen, {"mostrador", "1"});
-  ASSERT_TRUE(operaciones::cobrar(t.almacen, {"mostrador", "tarjeta", 0, std::nullopt, false}).ok());
+  ASSERT_TRUE(
+      operaciones::cobrar(t.almacen, {"mostrador", "tarjeta", 0, std::nullopt, false}).ok());
   EXPECT_EQ(nombres("lech"), N{"Leche"});
   leche.nombre = "Batido";
   leche.categoria = "Bebidas";
@@ -220,9 +223,10 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
   EXPECT_EQ(v.cambio, "0,00\u00a0€");
   EXPECT_FALSE(v.aviso);
   EXPECT_EQ(v.cliente, "Se elige el cliente al marcar");
-  EXPECT_EQ(v.notaTarjeta,
-            "Teclea 7,35\u00a0€ en el datáfono y espera la confirmación. Con el datáfono conectado el "
-            "importe salta solo —eso no entra en esta primera versión—.");
+  EXPECT_EQ(
+      v.notaTarjeta,
+      "Teclea 7,35\u00a0€ en el datáfono y espera la confirmación. Con el datáfono conectado el "
+      "importe salta solo —eso no entra en esta primera versión—.");
 
   EXPECT_EQ(cobro("efectivo", 20, std::nullopt, false).cambio, "12,65\u00a0€");
   EXPECT_EQ(cobro("efectivo", 10.004, std::nullopt, false).cambio, "2,65\u00a0€");

@@ -84,7 +84,9 @@ Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
                          textoDinero(p.precio), textoCantidad(p.iva) + " %",
                          textoCantidad(margen) + " %", colorDelMargen(margen),
                          textoCantidad(p.stock) + ' ' + p.unidad,
-                         p.stock <= 0 ? "agotado" : p.stock <= p.stockMin ? "bajo" : "normal"});
+                         p.stock <= 0            ? "agotado"
+                         : p.stock <= p.stockMin ? "bajo"
+                                                 : "normal"});
     }
     ++v.total;
   }

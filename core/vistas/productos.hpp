@@ -34,7 +34,7 @@ struct FilaProducto {
   std::string nombre;
   std::string categoria;
   std::string codigo;
-  std::string coste;        // money texts
+  std::string coste;  // money texts
   std::string precio;
   std::string iva;          // "21 %"
   std::string margen;       // "36 %"
@@ -61,8 +61,8 @@ struct VistaCatalogo {
   static constexpr const char* kTipo = "VistaCatalogo";
   std::string resumen;  // "12 referencias · 345,60 € en almacén a precio de coste"
   std::vector<std::string> familias;  // in order of first appearance
-  int bajoMinimo = 0;   // in the whole catalog
-  int total = 0;        // products that pass the filters
+  int bajoMinimo = 0;                 // in the whole catalog
+  int total = 0;                      // products that pass the filters
   std::vector<FilaProducto> filas;
   template <class S, class V>
   static void campos(S& s, V&& v) {
@@ -137,7 +137,8 @@ struct TextosProductos {
 const TextosProductos& textosProductos(const Almacen& a);
 
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args);
-Resultado<VistaFormularioProducto> formularioProducto(Almacen& a, const ArgsFormularioProducto& args);
+Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,
+                                                      const ArgsFormularioProducto& args);
 // The hint under the prices while the cost is above 0; none otherwise.
 Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMargen& args);
 

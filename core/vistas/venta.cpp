@@ -53,10 +53,12 @@ Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
     }
     if (v.total >= desde && v.total < hasta) {
       const bool agotado = p.stock <= 0;
-      v.teselas.push_back({p.id, p.nombre, textoDinero(p.precio),
-                           agotado ? "sin existencias"
-                                   : "quedan " + textoCantidad(p.stock) + ' ' + p.unidad,
-                           agotado ? "agotado" : p.stock <= p.stockMin ? "bajo" : "normal"});
+      v.teselas.push_back(
+          {p.id, p.nombre, textoDinero(p.precio),
+           agotado ? "sin existencias" : "quedan " + textoCantidad(p.stock) + ' ' + p.unidad,
+           agotado                 ? "agotado"
+           : p.stock <= p.stockMin ? "bajo"
+                                   : "normal"});
     }
     ++v.total;
   }

@@ -82,8 +82,8 @@ struct LineaCarrito {
   static constexpr const char* kTipo = "LineaCarrito";
   std::string productoId;
   std::string nombre;
-  std::string detalle;   // "2 ud × 1,20 € · IVA 21 %"
-  std::string importe;   // money text of the line
+  std::string detalle;  // "2 ud × 1,20 € · IVA 21 %"
+  std::string importe;  // money text of the line
   double cantidad = 0;
   double menos = 0;      // the quantity after "Uno menos"
   double mas = 0;        // the quantity after "Uno más"
@@ -152,9 +152,9 @@ struct VistaCobro {
   std::string textoTotal;
   std::string desglose;  // "IVA 10 %: 0,20 €  ·  IVA 21 %: 0,60 €"
   std::vector<ImporteRapido> rapidos;
-  std::string cambio;     // money text, never below 0
+  std::string cambio;  // money text, never below 0
   std::string notaTarjeta;
-  std::string cliente;    // "A nombre de …" or "Se elige el cliente al marcar"
+  std::string cliente;  // "A nombre de …" or "Se elige el cliente al marcar"
   // What a confirmation now would say instead of charging, and whether it
   // sends the cashier to pick a customer.
   std::optional<std::string> aviso;
