@@ -1,10 +1,10 @@
 #include "core/vistas/genero.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
+#include "core/numeros.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
 
@@ -16,12 +16,11 @@ namespace {
 constexpr std::size_t kUltimasEntradas = 8;
 constexpr std::size_t kFilasRecuento = 40;
 
-// A number as a field takes it: the shortest text that reads back the same,
-// with a point ("1.15").
+// A number as a field takes it: JavaScript's text of it ("1.15").
 std::string numeroPlano(double x) {
-  char texto[32];
-  auto [fin, error] = std::to_chars(texto, texto + sizeof texto, x);
-  return error == std::errc{} ? std::string(texto, fin) : std::string("0");
+  std::string texto;
+  anexarNumeroJs(texto, x);
+  return texto;
 }
 
 double margenDeLaTienda(const Almacen& a) {
