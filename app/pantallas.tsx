@@ -4,6 +4,7 @@ import { PantallaProductos } from '../screens/catalog/PantallaProductos';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
+import { PantallaEntrada } from '../screens/stock/PantallaEntrada';
 import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
 
@@ -17,7 +18,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'venta':
       return <PantallaVenta />;
     case 'genero':
-      return <PorVenir titulo="Entrada de género" />;
+      return <PantallaEntrada />;
     case 'productos':
       return <PantallaProductos />;
     case 'clientes':
@@ -37,7 +38,7 @@ export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
     case 'vender':
       return <PorVenir titulo="Vender" />;
     case 'genero':
-      return <PorVenir titulo="Entrada de género" />;
+      return <PantallaEntrada />;
     case 'recuento':
       return <PorVenir titulo="Recuento" />;
     case 'caja':
