@@ -8,69 +8,18 @@
 //
 //   make bench-venta      (or: node bench/venta.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… to change the sizes.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
-import { opcionesChromium } from '../tests/e2e/chromium.mjs';
+import { conPagina, filas, ponerCronometro } from './medida.mjs';
 import { llenar } from './llenar.mjs';
 
-const raiz = resolve(import.meta.dirname, '..');
-const puerto = 41799;
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
 const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
 
-const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
-  cwd: raiz,
-  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((listo) => servidor.stdout.once('data', listo));
-
-const fila = (que, v, limite) => {
-  const orden = [...v].sort((a, b) => a - b);
-  const p50 = orden[Math.floor(orden.length / 2)];
-  const p95 = orden[Math.min(orden.length - 1, Math.ceil(orden.length * 0.95) - 1)];
-  console.log(
-    `  ${que.padEnd(62)} mediana ${p50.toFixed(1).padStart(6)} ms   p95 ${p95.toFixed(1).padStart(6)} ms   límite ${String(limite).padStart(3)} ms   × ${(p95 / limite).toFixed(2)}`,
-  );
-};
-
 /** Runs every measure in the page, on the shop it holds now. */
-async function medir(pagina, codigos, busqueda) {
+async function medirVenta(pagina, codigos, busqueda) {
   return pagina.evaluate(
     async ([codigos, busqueda]) => {
-      const pintado = () => new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
-      // The frame that shows a change: laid out in its animation callback
-      // (what other tasks then run, such as a tone, is no longer this frame's).
-      const fotograma = () =>
-        new Promise((hecho) =>
-          requestAnimationFrame(() => {
-            document.body.getBoundingClientRect();
-            const t = performance.now();
-            setTimeout(() => hecho(t));
-          }),
-        );
-      // Two figures per action: the work on the page's one thread (the
-      // handler, the redraw, style and layout) and the time until the frame
-      // that shows it is laid out, which also waits for the screen's next
-      // refresh (up to one frame more).
-      const trabajo = [];
-      const cronometrar = async (accion) => {
-        const t0 = performance.now();
-        accion();
-        await Promise.resolve();
-        await Promise.resolve();
-        document.body.getBoundingClientRect();
-        trabajo.push(performance.now() - t0);
-        return (await fotograma()) - t0;
-      };
-      const conTrabajo = async (lista, accion) => {
-        const t = await cronometrar(accion);
-        lista.push(t);
-        (lista.trabajo ??= []).push(trabajo.at(-1));
-      };
+      const { pintado, medir } = window.__cronometro;
+      const conTrabajo = async (lista, accion) => lista.push(await medir(accion));
       const seccion = (nombre) =>
         [...document.querySelectorAll('.lateral__secciones button')].find(
           (b) => b.querySelector('.lateral__etiqueta').textContent === nombre,
@@ -118,7 +67,7 @@ async function medir(pagina, codigos, busqueda) {
         await conTrabajo(r.tecla, () => escribir(campo, busqueda.slice(0, n)));
       }
       comprobar(document.querySelectorAll('.venta__tesela').length > 0, 'la búsqueda');
-      await cronometrar(() => escribir(campo, ''));
+      await medir(() => escribir(campo, ''));
 
       // Eleven sales, each from a fresh cart: the checkout open, then the time
       // from "Cobrar e imprimir" to the print dialog.
@@ -139,8 +88,6 @@ async function medir(pagina, codigos, busqueda) {
         comprobar(document.querySelector('h1')?.textContent === 'Productos', 'el catálogo');
         await conTrabajo(r.vender, () => seccion('Vender').click());
       }
-      // Arrays lose their extra field on the way out.
-      for (const k of Object.keys(r)) r[k] = { pintado: r[k], trabajo: r[k].trabajo };
       r.dibujadas = document.querySelectorAll('.venta__tesela').length;
       return r;
     },
@@ -161,41 +108,28 @@ function informe(titulo, r) {
   for (const [clave, que, limite] of medidas) {
     // The first of each series warm up; the search has no warm-up to drop.
     const desde = { escanear: 10, tesela: 10, tecla: 0 }[clave] ?? 1;
-    fila(`${que}: trabajo`, r[clave].trabajo.slice(desde), limite);
-    fila(`${que}: hasta el fotograma`, r[clave].pintado.slice(desde), limite);
+    filas(que, r[clave], limite, desde);
   }
   console.log(`  teselas dibujadas: ${r.dibujadas}`);
 }
 
-const perfil = mkdtempSync(join(tmpdir(), 'quimbo-bench-'));
-const contexto = await chromium.launchPersistentContext(perfil, {
-  ...opcionesChromium,
-  locale: 'es-ES',
-  timezoneId: 'Europe/Madrid',
-  serviceWorkers: 'block',
-  viewport: { width: 1280, height: 800 },
-});
-try {
-  const pagina = await contexto.newPage();
-  await pagina.goto(`http://127.0.0.1:${puerto}/`);
+await conPagina(41799, async (pagina) => {
   await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
   await pagina.waitForTimeout(5_000);
+  await ponerCronometro(pagina);
   const ejemplo = ['8410000010015', '8410000010039', '8410000010060', '8410000010145', '8410000010107'];
-  informe('Venta en la tienda de ejemplo (perfil en disco):', await medir(pagina, ejemplo, 'leche'));
+  informe('Venta en la tienda de ejemplo (perfil en disco):', await medirVenta(pagina, ejemplo, 'leche'));
 
   await llenar(pagina, PRODUCTOS, VENTAS);
   await pagina.reload();
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor({ timeout: 600_000 });
   // Let the start-up's background work (the safety copy) end first.
   await pagina.waitForTimeout(5_000);
+  await ponerCronometro(pagina);
   const grandes = [0.0001, 0.05, 0.2, 0.5, 0.75, 1].map((f) => String(8400000000000 + Math.ceil(f * PRODUCTOS)));
   informe(
     `Venta con ${PRODUCTOS} productos y ${VENTAS} ventas (perfil en disco):`,
-    await medir(pagina, grandes, 'artículo de prueba 1999'),
+    await medirVenta(pagina, grandes, 'artículo de prueba 1999'),
   );
-} finally {
-  await contexto.close();
-  rmSync(perfil, { recursive: true, force: true });
-  servidor.kill();
-}
+});

@@ -8,7 +8,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -49,4 +49,7 @@ bench-listas: dist-pruebas
 bench-venta: dist-pruebas
 	node bench/venta.mjs
 
-bench: bench-arranque bench-guardar bench-listas bench-venta
+bench-genero: dist-pruebas
+	node bench/genero.mjs
+
+bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero

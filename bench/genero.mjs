@@ -1,0 +1,72 @@
+// Goods in, in the tests' build (build/pruebas) in Chromium on an on-disk
+// profile, in a shop of 20,000 products: a scanned code (Enter) to its
+// receipt line drawn, and registering a receipt of 200 lines to the notice
+// shown. Each figure beside its limit as a ratio. Prints figures; never
+// fails on time.
+//
+//   make bench-genero      (or: node bench/genero.mjs, after make dist-pruebas)
+//   QUIMBO_PRODUCTOS=… to change the size.
+import { conPagina, filas, ponerCronometro } from './medida.mjs';
+import { llenar } from './llenar.mjs';
+
+const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
+
+async function medirEntrada(pagina, productos) {
+  return pagina.evaluate(async (productos) => {
+    const { pintado, medir } = window.__cronometro;
+    const seccion = (nombre) =>
+      [...document.querySelectorAll('.lateral__secciones button')].find(
+        (b) => b.querySelector('.lateral__etiqueta').textContent === nombre,
+      );
+    const comprobar = (bien, que) => {
+      if (!bien) throw new Error(`no se ve ${que}`);
+    };
+    const lineas = () => document.querySelectorAll('.entrada__tabla tbody tr').length;
+    const codigo = (i) => String(8400000000000 + 1 + ((i * 97) % productos));
+    seccion('Entrada de género').click();
+    await pintado();
+    const lector = document.querySelector('.entrada-codigo__texto');
+    // The scanner types the code, then Enter: the time runs from the Enter.
+    const escanear = async (c) => {
+      lector.value = c;
+      lector.dispatchEvent(new Event('input', { bubbles: true }));
+      await pintado();
+      return medir(() => lector.form.requestSubmit());
+    };
+    const registrar = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Registrar entrada');
+    const aviso = () => document.querySelector('.aviso')?.textContent ?? '';
+
+    const r = { escanear: [], registrar: [] };
+    // 110 codes over 40 products: the receipt grows to 40 lines, then adds up.
+    for (let i = 0; i < 110; i++) {
+      r.escanear.push(await escanear(codigo(i % 40)));
+      comprobar(lineas() === Math.min(i + 1, 40), 'la línea escaneada');
+    }
+    registrar().click();
+    await pintado();
+
+    for (let vez = 0; vez < 6; vez++) {
+      for (let i = 0; i < 200; i++) await escanear(codigo(1000 * vez + i));
+      comprobar(lineas() === 200, 'las 200 líneas');
+      const antes = aviso();
+      r.registrar.push(await medir(() => registrar().click()));
+      comprobar(aviso() !== antes && aviso().includes('registrada: 200 referencias') && lineas() === 0, 'el aviso');
+    }
+    return r;
+  }, productos);
+}
+
+await conPagina(41800, async (pagina) => {
+  await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+  await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
+  await llenar(pagina, PRODUCTOS, 20_000);
+  await pagina.reload();
+  await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor({ timeout: 600_000 });
+  // Let the start-up's background work (the safety copy) end first.
+  await pagina.waitForTimeout(5_000);
+  await ponerCronometro(pagina);
+  const r = await medirEntrada(pagina, PRODUCTOS);
+  console.log(`Entrada de género con ${PRODUCTOS} productos (perfil en disco):`);
+  filas('código escaneado (Enter) hasta su línea', r.escanear, 16, 10);
+  filas('registrar un albarán de 200 líneas hasta el aviso', r.registrar, 50, 1);
+});
