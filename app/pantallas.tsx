@@ -4,6 +4,7 @@ import { PantallaProductos } from '../screens/catalog/PantallaProductos';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
+import { PantallaRecuento } from '../screens/stock/PantallaRecuento';
 import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
 
@@ -39,7 +40,7 @@ export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
     case 'genero':
       return <PorVenir titulo="Entrada de género" />;
     case 'recuento':
-      return <PorVenir titulo="Recuento" />;
+      return <PantallaRecuento />;
     case 'caja':
       return <PorVenir titulo="Caja del día" />;
     case 'ajustes':
