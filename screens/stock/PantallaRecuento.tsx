@@ -13,6 +13,9 @@ import { EscanerCamara } from '../selling/EscanerCamara';
 import { sonar } from '../selling/tonos';
 import './PantallaRecuento.css';
 
+/** The largest count the core takes in, either way (core/campos.hpp). */
+const MAYOR_CUENTA = 1e9;
+
 /** Product id → the count typed. A product without an entry has no count. */
 type Contados = Record<string, number>;
 
@@ -65,9 +68,9 @@ export function PantallaRecuento() {
         <EntradaCodigo onCodigo={alCodigo} placeholder="Código del producto que estás contando…" />
         <CampoBusqueda valor={busqueda} onCambio={setBusqueda} placeholder="O búscalo por nombre…" />
         {vista.pendientes && (
-          <div>
-            <Insignia color="ambar">{vista.pendientes}</Insignia>
-          </div>
+          <Insignia color="ambar" class="recuento__pendientes">
+            {vista.pendientes}
+          </Insignia>
         )}
       </div>
       <Panel sinRelleno class="recuento__panel">
@@ -137,13 +140,18 @@ function Fila({
       </div>
       <div class="recuento__abajo">
         <CampoContado nombre={fila.nombre} paso={fila.paso} contado={contado} onContar={onContar} />
-        {fila.diferencia !== undefined && (
+        {fila.diferencia !== null && (
           <Insignia color={fila.colorDiferencia as ColorInsignia}>
             {fila.diferencia === 'cuadra' && <Icono nombre="marca" tamano={14} />}
             {fila.diferencia}
           </Insignia>
         )}
-        <Boton class="recuento__ajustar" disabled={contado === undefined} aria-describedby={idNombre} onClick={onAjustar}>
+        <Boton
+          class="recuento__ajustar"
+          disabled={contado === undefined}
+          aria-describedby={idNombre}
+          onClick={onAjustar}
+        >
           Ajustar
         </Boton>
       </div>
@@ -180,11 +188,12 @@ function CampoContado({
         const valor = e.currentTarget.value;
         setTexto(valor);
         // An emptied field takes the count away. So does text that is no
-        // number: the browser hands half a number ("-") over as empty, and
-        // one too big for a number ("1e999") would reach the core as
-        // Infinity.
+        // count: the browser hands half a number ("-") over as empty, one
+        // too big for a number ("1e999") would be Infinity, and the core
+        // refuses any number beyond a billion.
         const cantidad = Number(valor);
-        onContar(valor.trim() !== '' && Number.isFinite(cantidad) ? cantidad : null);
+        const legible = valor.trim() !== '' && Math.abs(cantidad) <= MAYOR_CUENTA;
+        onContar(legible ? cantidad : null);
       }}
       onBlur={() => setTexto(null)}
     />
