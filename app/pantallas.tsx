@@ -5,6 +5,7 @@ import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
 import { PantallaEntrada } from '../screens/stock/PantallaEntrada';
+import { PantallaRecuento } from '../screens/stock/PantallaRecuento';
 import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
 
@@ -40,7 +41,7 @@ export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
     case 'genero':
       return <PantallaEntrada />;
     case 'recuento':
-      return <PorVenir titulo="Recuento" />;
+      return <PantallaRecuento />;
     case 'caja':
       return <PorVenir titulo="Caja del día" />;
     case 'ajustes':

@@ -1,0 +1,201 @@
+// The stock count screen ("Recuento"): walk the shelves with the phone, find
+// each product by its code or by name, type what is really there and see at
+// once how it differs from the stock on record; "Ajustar" makes the count
+// the new stock. The counts live here only while the screen is shown; the
+// core filters the list and writes every figure and badge.
+import { useState } from 'preact/hooks';
+import { useTienda, useVista } from '../../tienda/contexto';
+import type { FilaRecuento } from '../../tienda/nucleo.generado';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, type ColorInsignia } from '../../ui';
+import { CampoBusqueda } from '../selling/CampoBusqueda';
+import { EntradaCodigo } from '../selling/EntradaCodigo';
+import { EscanerCamara } from '../selling/EscanerCamara';
+import { sonar } from '../selling/tonos';
+import './PantallaRecuento.css';
+
+/** The largest count the core takes in, either way (core/campos.hpp). */
+const MAYOR_CUENTA = 1e9;
+
+/** Product id → the count typed. A product without an entry has no count. */
+type Contados = Record<string, number>;
+
+export function PantallaRecuento() {
+  const tienda = useTienda();
+  const [busqueda, setBusqueda] = useState('');
+  const [contados, setContados] = useState<Contados>({});
+  const [resaltado, setResaltado] = useState<string | null>(null);
+  const [camara, setCamara] = useState(false);
+  const vista = useVista('vistaRecuento', { busqueda, contados });
+
+  const contar = (id: string, cantidad: number | null) =>
+    setContados((c) => {
+      const { [id]: _, ...resto } = c;
+      return cantidad === null ? resto : { ...resto, [id]: cantidad };
+    });
+
+  const alCodigo = (codigo: string) => {
+    const producto = tienda.ver('porCodigo', { codigo });
+    if (producto) {
+      sonar('acierto');
+      setBusqueda(producto.nombre);
+      setResaltado(producto.id);
+    } else {
+      sonar('fallo');
+      tienda.hacer('avisar', { texto: `Ningún producto con el código ${codigo}.` });
+    }
+  };
+
+  // The store announces the new stock itself.
+  const ajustar = (id: string) => {
+    const cantidad = contados[id];
+    if (cantidad === undefined) return;
+    tienda.hacer('ajustarStock', { productoId: id, cantidad });
+    contar(id, null);
+  };
+
+  return (
+    <div class="recuento">
+      <Titular
+        titulo="Recuento"
+        texto="Cuenta lo que hay y ajusta. Sirve igual para recibir mercancía sin albarán."
+        accion={
+          <Boton variante="secundario" onClick={() => setCamara(true)}>
+            <Icono nombre="camara" tamano={16} /> Escanear
+          </Boton>
+        }
+      />
+      <div class="recuento__buscar">
+        <EntradaCodigo onCodigo={alCodigo} placeholder="Código del producto que estás contando…" />
+        <CampoBusqueda valor={busqueda} onCambio={setBusqueda} placeholder="O búscalo por nombre…" />
+        {vista.pendientes && (
+          <Insignia color="ambar" class="recuento__pendientes">
+            {vista.pendientes}
+          </Insignia>
+        )}
+      </div>
+      <Panel sinRelleno class="recuento__panel">
+        {vista.filas.length === 0 ? (
+          <EstadoVacio titulo="Nada encontrado" texto="Prueba con otro nombre o pasa el código de barras." />
+        ) : (
+          <ul class="recuento__lista" aria-label="Productos">
+            {vista.filas.map((f) => (
+              <Fila
+                key={f.id}
+                fila={f}
+                contado={contados[f.id]}
+                resaltada={f.id === resaltado}
+                onContar={(q) => contar(f.id, q)}
+                onAjustar={() => ajustar(f.id)}
+              />
+            ))}
+          </ul>
+        )}
+      </Panel>
+      {camara && (
+        <Camara
+          onCodigo={(codigo) => {
+            alCodigo(codigo);
+            setCamara(false);
+          }}
+          onCerrar={() => setCamara(false)}
+        />
+      )}
+    </div>
+  );
+}
+
+/** The camera scanner, with the first products of the catalog on its shelf. */
+function Camara({ onCodigo, onCerrar }: { onCodigo: (codigo: string) => void; onCerrar: () => void }) {
+  const { filas } = useVista('catalogo', { busqueda: '', familia: 'todas', bajoMinimo: false, desde: 0, cuantos: 12 });
+  return <EscanerCamara titulo="Escanear para contar" productos={filas} onCodigo={onCodigo} onCerrar={onCerrar} />;
+}
+
+function Fila({
+  fila,
+  contado,
+  resaltada,
+  onContar,
+  onAjustar,
+}: {
+  fila: FilaRecuento;
+  contado: number | undefined;
+  resaltada: boolean;
+  onContar: (cantidad: number | null) => void;
+  onAjustar: () => void;
+}) {
+  const idNombre = `recuento-${fila.id}`;
+  return (
+    <li class="recuento__fila" aria-current={resaltada ? 'true' : undefined}>
+      <div class="recuento__arriba">
+        <div class="recuento__producto">
+          <bdi class="recuento__nombre" id={idNombre}>
+            {fila.nombre}
+          </bdi>
+          <span class="recuento__detalle numeros">{fila.detalle}</span>
+        </div>
+        <div class="recuento__programa">
+          <span class="recuento__rotulo">Según el programa</span>
+          <span class="recuento__existencias numeros">{fila.existencias}</span>
+        </div>
+      </div>
+      <div class="recuento__abajo">
+        <CampoContado nombre={fila.nombre} paso={fila.paso} contado={contado} onContar={onContar} />
+        {fila.diferencia !== null && (
+          <Insignia color={fila.colorDiferencia as ColorInsignia}>
+            {fila.diferencia === 'cuadra' && <Icono nombre="marca" tamano={14} />}
+            {fila.diferencia}
+          </Insignia>
+        )}
+        <Boton
+          class="recuento__ajustar"
+          disabled={contado === undefined}
+          aria-describedby={idNombre}
+          onClick={onAjustar}
+        >
+          Ajustar
+        </Boton>
+      </div>
+    </li>
+  );
+}
+
+/**
+ * The count of one product. While it is typed the field keeps the text as
+ * it stands ("2." on the way to 2.5); on leaving it shows the count held.
+ */
+function CampoContado({
+  nombre,
+  paso,
+  contado,
+  onContar,
+}: {
+  nombre: string;
+  paso: number;
+  contado: number | undefined;
+  onContar: (cantidad: number | null) => void;
+}) {
+  const [texto, setTexto] = useState<string | null>(null);
+  return (
+    <input
+      type="number"
+      class="recuento__contado numeros"
+      aria-label={`Contado de ${nombre}`}
+      placeholder="Contado"
+      inputMode="decimal"
+      step={paso}
+      value={texto ?? (contado === undefined ? '' : String(contado))}
+      onInput={(e) => {
+        const valor = e.currentTarget.value;
+        setTexto(valor);
+        // An emptied field takes the count away. So does text that is no
+        // count: the browser hands half a number ("-") over as empty, one
+        // too big for a number ("1e999") would be Infinity, and the core
+        // refuses any number beyond a billion.
+        const cantidad = Number(valor);
+        const legible = valor.trim() !== '' && Math.abs(cantidad) <= MAYOR_CUENTA;
+        onContar(legible ? cantidad : null);
+      }}
+      onBlur={() => setTexto(null)}
+    />
+  );
+}
