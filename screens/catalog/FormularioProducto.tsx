@@ -14,6 +14,7 @@ import {
   type ColorInsignia,
   type OpcionSeleccion,
   type PropsCampoTexto,
+  numeroDelCampo,
 } from '../../ui';
 import './FormularioProducto.css';
 
@@ -69,12 +70,6 @@ function aCampos(p: Producto): Campos {
 // only lacks `list`, which ties the family field to its suggestions.
 const CampoConSugerencias = CampoTexto as (props: PropsCampoTexto & { list: string }) => ReturnType<typeof CampoTexto>;
 
-/** A number field's value: emptied or unreadable counts as 0. */
-function numero(texto: string): number {
-  const n = Number(texto);
-  return Number.isFinite(n) ? n : 0;
-}
-
 /** The choices, plus the record's own value when it is none of them (a restored shop may hold one). */
 function conValorPropio(opciones: OpcionSeleccion[], valor: string, texto: string): OpcionSeleccion[] {
   return opciones.some((o) => o.valor === valor) ? opciones : [...opciones, { valor, texto }];
@@ -93,9 +88,9 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
   const guardado = useRef(false);
   const idFamilias = `familias-${useId()}`;
 
-  const precio = numero(campos.precio);
-  const iva = numero(campos.iva);
-  const coste = numero(campos.coste);
+  const precio = numeroDelCampo(campos.precio);
+  const iva = numeroDelCampo(campos.iva);
+  const coste = numeroDelCampo(campos.coste);
   const pista = useVista('pistaMargen', { precio, iva, coste });
 
   const poner = (nombre: keyof Campos, valor: string) => setCampos((c) => ({ ...c, [nombre]: valor }));
@@ -117,8 +112,8 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
       precio,
       iva,
       coste,
-      stock: numero(campos.stock),
-      stockMin: numero(campos.stockMin),
+      stock: numeroDelCampo(campos.stock),
+      stockMin: numeroDelCampo(campos.stockMin),
       unidad: campos.unidad,
     };
     const r = tienda.hacer('guardarProducto', { producto });

@@ -6,7 +6,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { Factura, Venta } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoTexto, Dialogo, Icono, Visor } from '../../ui';
+import { Boton, CampoTexto, Dialogo, Icono, Visor, numeroDelCampo } from '../../ui';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import './DialogoCobro.css';
 
@@ -23,12 +23,6 @@ export interface PropsDialogoCobro {
   onCerrar: () => void;
 }
 
-/** The field's text as an amount: an emptied or unreadable field is 0. */
-function importeDe(texto: string): number {
-  const n = Number(texto);
-  return texto.trim() === '' || !Number.isFinite(n) ? 0 : n;
-}
-
 export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsDialogoCobro) {
   const tienda = useTienda();
   const [pago, setPago] = useState<Pago>('efectivo');
@@ -41,7 +35,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
   // One confirmation is one sale, however fast the next press comes.
   const cobrado = useRef(false);
 
-  const entregado = importeDe(entrega);
+  const entregado = numeroDelCampo(entrega);
   const v = useVista('vistaCobro', { caja, pago, entregado, clienteId: cliente ?? undefined, conFactura });
 
   const elegirPago = (p: Pago) => {

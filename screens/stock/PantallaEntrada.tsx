@@ -7,18 +7,12 @@ import { useRef, useState } from 'preact/hooks';
 import type { LineaCompra } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoSeleccion, CampoTexto, EstadoVacio, Icono, Insignia, Panel, Titular } from '../../ui';
+import { Boton, CampoSeleccion, CampoTexto, EstadoVacio, Icono, Insignia, Panel, Titular, numeroDelCampo } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
 import { sonar } from '../selling/tonos';
 import './PantallaEntrada.css';
-
-/** A number field's text as a number: emptied or unreadable is 0. */
-function numeroDe(texto: string): number {
-  const n = Number(texto);
-  return texto.trim() === '' || !Number.isFinite(n) ? 0 : n;
-}
 
 export function PantallaEntrada() {
   const tienda = useTienda();
@@ -286,7 +280,7 @@ function CampoNumero({
       onInput={(e) => {
         const t = e.currentTarget.value;
         setTexto(t);
-        onCambio(numeroDe(t));
+        onCambio(numeroDelCampo(t));
       }}
       onBlur={() => setTexto(null)}
     />

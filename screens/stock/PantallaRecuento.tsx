@@ -6,15 +6,12 @@
 import { useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import type { FilaRecuento } from '../../tienda/nucleo.generado';
-import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, type ColorInsignia } from '../../ui';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, esNumeroDeCampo, type ColorInsignia } from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
 import { sonar } from '../selling/tonos';
 import './PantallaRecuento.css';
-
-/** The largest count the core takes in, either way (core/campos.hpp). */
-const MAYOR_CUENTA = 1e9;
 
 /** Product id → the count typed. A product without an entry has no count. */
 type Contados = Record<string, number>;
@@ -188,12 +185,9 @@ function CampoContado({
         const valor = e.currentTarget.value;
         setTexto(valor);
         // An emptied field takes the count away. So does text that is no
-        // count: the browser hands half a number ("-") over as empty, one
-        // too big for a number ("1e999") would be Infinity, and the core
-        // refuses any number beyond a billion.
-        const cantidad = Number(valor);
-        const legible = valor.trim() !== '' && Math.abs(cantidad) <= MAYOR_CUENTA;
-        onContar(legible ? cantidad : null);
+        // count: half a number ("-"), one too big to be a number ("1e999")
+        // or beyond what the core takes.
+        onContar(esNumeroDeCampo(valor) ? Number(valor) : null);
       }}
       onBlur={() => setTexto(null)}
     />

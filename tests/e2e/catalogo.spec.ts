@@ -241,8 +241,11 @@ test('la pista del margen y la edición de un producto', async ({ page }) => {
     await expect(margen, iva).toHaveClass(new RegExp(`insignia--${color}`));
     await expect(pista, iva).toContainText(`saldría a ${sugerido}.`);
   }
-  await campo('Coste sin IVA').fill('');
-  await expect(pista).toHaveCount(0);
+  // Emptied, or beyond what the till stores: a cost of 0, and no hint.
+  for (const coste of ['', '2e9']) {
+    await campo('Coste sin IVA').fill(coste);
+    await expect(pista, coste).toHaveCount(0);
+  }
   await dialogo.getByRole('button', { name: 'Cancelar' }).click();
   await expect(dialogo).toBeHidden();
   await expect(page.getByText(/^16 referencias · /)).toBeVisible();

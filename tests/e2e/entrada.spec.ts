@@ -104,7 +104,7 @@ test('lo que no se puede leer cuenta como 0, y nada raro llega al albarán guard
   await escanear(page, LECHE);
   const cantidad = fila(page, 'Leche').getByLabel(/^Cantidad/);
   const coste = fila(page, 'Leche').getByLabel(/^Coste/);
-  await cantidad.fill('1e999');
+  await cantidad.fill('2e9'); // beyond what the till stores
   await coste.fill('');
   await coste.pressSequentially('-');
   await fila(page, 'Leche').getByLabel(/^PVP nuevo/).fill('1e999');
