@@ -1,7 +1,8 @@
-// Goods in, in the tests' build (build/pruebas) in Chromium on an on-disk
-// profile, in a shop of 20,000 products: a scanned code (Enter) to its
-// receipt line drawn, and registering a receipt of 200 lines to the notice
-// shown. Each figure beside its limit as a ratio. Prints figures; never
+// Goods in and the stock count, in the tests' build (build/pruebas) in
+// Chromium on an on-disk profile, in a shop of 20,000 products: a scanned
+// code (Enter) to its receipt line drawn, registering a receipt of 200
+// lines to the notice shown, and on the phone's "Recuento" a scanned code
+// to its row highlighted. Each figure beside its limit as a ratio. Prints figures; never
 // fails on time.
 //
 //   make bench-genero      (or: node bench/genero.mjs, after make dist-pruebas)
@@ -56,6 +57,26 @@ async function medirEntrada(pagina, productos) {
   }, productos);
 }
 
+async function medirRecuento(pagina, productos) {
+  return pagina.evaluate(async (productos) => {
+    const { pintado, medir } = window.__cronometro;
+    [...document.querySelectorAll('.movil__pestana')].find((b) => b.textContent.includes('Recuento')).click();
+    await pintado();
+    const lector = document.querySelector('.entrada-codigo__texto');
+    const r = [];
+    for (let i = 0; i < 110; i++) {
+      const codigo = String(8400000000000 + 1 + ((i * 389) % productos));
+      lector.value = codigo;
+      lector.dispatchEvent(new Event('input', { bubbles: true }));
+      await pintado();
+      r.push(await medir(() => lector.form.requestSubmit()));
+      const fila = document.querySelector('.recuento__fila[aria-current="true"]');
+      if (!fila?.textContent.includes(codigo)) throw new Error(`no se ve resaltado ${codigo}`);
+    }
+    return r;
+  }, productos);
+}
+
 await conPagina(41800, async (pagina) => {
   await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
@@ -69,4 +90,11 @@ await conPagina(41800, async (pagina) => {
   console.log(`Entrada de género con ${PRODUCTOS} productos (perfil en disco):`);
   filas('código escaneado (Enter) hasta su línea', r.escanear, 16, 10);
   filas('registrar un albarán de 200 líneas hasta el aviso', r.registrar, 50, 1);
+
+  // The count is the phone's: the phone layout at 390 px.
+  await pagina.setViewportSize({ width: 390, height: 844 });
+  await pagina.getByRole('navigation', { name: 'Secciones del móvil' }).waitFor();
+  const recuento = await medirRecuento(pagina, PRODUCTOS);
+  console.log(`Recuento con ${PRODUCTOS} productos, a 390 px (perfil en disco):`);
+  filas('código escaneado (Enter) hasta su fila resaltada', recuento, 16, 10);
 });
