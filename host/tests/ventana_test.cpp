@@ -493,6 +493,62 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// Goods in, in the window: a code typed into the field, the receipt
+// registered; after a restart the receipt is on the disk and the stock rose.
+TEST_F(Ventana, EntraGeneroYSigueTrasReiniciar) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const std::string boton =
+      "const boton = (t) => [...document.querySelectorAll('button')]"
+      "  .find(b => b.textContent.trim() === t && !b.disabled);";
+  const Salida entrada = ejecutar(
+      {programa,
+       "js=" + kEsperar + kHasta + boton +
+           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await hasta(() => boton('Entrada de género'));"
+           "boton('Entrada de género').click();"
+           "await hasta(() => document.activeElement?.classList.contains('entrada-codigo__texto'));"
+           "const lector = document.activeElement;"
+           "lector.value = '8410000010015';"
+           "lector.dispatchEvent(new Event('input', {bubbles: true}));"
+           "await new Promise(r => requestAnimationFrame(r));"
+           "lector.form.requestSubmit();"
+           "await hasta(() => boton('Registrar entrada'));"
+           "boton('Registrar entrada').click();"
+           "await hasta(() => /Entrada E\\/\\d+\\/\\d+ registrada/.test(texto()));"
+           "const numero = texto().match(/Entrada (E\\/\\d+\\/\\d+) registrada/)[1];"
+           // A read over every store ends after the receipt's writes.
+           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "const t = db.transaction([...db.objectStoreNames], 'readonly');"
+           "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+           "return numero"});
+  const std::string inicio = "js \"E/";
+  ASSERT_TRUE(entrada.salida.starts_with(inicio)) << texto(entrada);
+  ASSERT_EQ(entrada.estado, 0) << texto(entrada);
+  const std::string numero = entrada.salida.substr(4, entrada.salida.rfind('"') - 4);
+
+  const Salida despues = ejecutar(
+      {programa,
+       "js=" + kEsperar +
+           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "const q = db.transaction('compras').objectStore('compras').getAll();"
+           "const compras = await new Promise((r, f) => {"
+           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+           "db.close();"
+           "const c = compras.find(c => c.numero === '" + numero + "');"
+           "const leche = window.__quimbo.ver('porCodigo', {codigo: '8410000010015'});"
+           "return {albaran: c?.albaran, lineas: c?.lineas.length, stock: leche.stock}"});
+  EXPECT_EQ(despues.salida, "js {\"albaran\":\"sin número\",\"lineas\":1,\"stock\":49}\n")
+      << texto(despues);
+  EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
 // The host keeps the copy for the till's own page only, and says what it
 // does not understand.
 TEST_F(Ventana, LaCopiaSeguraSoloAtiendeALaCaja) {
