@@ -473,23 +473,27 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   const std::string inicio = "js {\"numero\":\"";
   ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
   ASSERT_EQ(venta.estado, 0) << texto(venta);
-  const std::string numero = venta.salida.substr(inicio.size(), venta.salida.find('"', inicio.size()) - inicio.size());
+  const std::string numero =
+      venta.salida.substr(inicio.size(), venta.salida.find('"', inicio.size()) - inicio.size());
   const std::string antes = venta.salida.substr(venta.salida.find("\"antes\":") + 8);
 
   const Salida despues = ejecutar(
-      {programa,
-       "js=" + kEsperar +
-           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "const q = db.transaction('ventas').objectStore('ventas').getAll();"
-           "const ventas = await new Promise((r, f) => {"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "db.close();"
-           "const v = ventas.find(v => v.numero === '" + numero + "');"
-           "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
-           "return {lineas: v?.lineas.map(l => l.nombre + ' ' + l.cantidad), antes: pan.stock + 1}"});
-  EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"antes\":" + antes) << texto(despues);
+      {programa, "js=" + kEsperar +
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+                     "const q = db.transaction('ventas').objectStore('ventas').getAll();"
+                     "const ventas = await new Promise((r, f) => {"
+                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+                     "db.close();"
+                     "const v = ventas.find(v => v.numero === '" +
+                     numero +
+                     "');"
+                     "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
+                     "return {lineas: v?.lineas.map(l => l.nombre + ' ' + l.cantidad), antes: "
+                     "pan.stock + 1}"});
+  EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"antes\":" + antes)
+      << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
@@ -532,18 +536,19 @@ TEST_F(Ventana, EntraGeneroYSigueTrasReiniciar) {
   const std::string numero = entrada.salida.substr(4, entrada.salida.rfind('"') - 4);
 
   const Salida despues = ejecutar(
-      {programa,
-       "js=" + kEsperar +
-           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "const q = db.transaction('compras').objectStore('compras').getAll();"
-           "const compras = await new Promise((r, f) => {"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "db.close();"
-           "const c = compras.find(c => c.numero === '" + numero + "');"
-           "const leche = window.__quimbo.ver('porCodigo', {codigo: '8410000010015'});"
-           "return {albaran: c?.albaran, lineas: c?.lineas.length, stock: leche.stock}"});
+      {programa, "js=" + kEsperar +
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+                     "const q = db.transaction('compras').objectStore('compras').getAll();"
+                     "const compras = await new Promise((r, f) => {"
+                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+                     "db.close();"
+                     "const c = compras.find(c => c.numero === '" +
+                     numero +
+                     "');"
+                     "const leche = window.__quimbo.ver('porCodigo', {codigo: '8410000010015'});"
+                     "return {albaran: c?.albaran, lineas: c?.lineas.length, stock: leche.stock}"});
   EXPECT_EQ(despues.salida, "js {\"albaran\":\"sin número\",\"lineas\":1,\"stock\":49}\n")
       << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
