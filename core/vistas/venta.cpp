@@ -39,28 +39,45 @@ Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
   VistaRejilla v;
   v.categorias.push_back({"todas", "Todo"});
   for (const auto& f : t.familias) v.categorias.push_back({f, f});
-  // Not trimmed: a space typed is a space looked for.
-  const std::string aguja = minusculas(args.busqueda);
-  const int desde = std::max(args.desde, 0);
-  const int hasta = desde + std::clamp(args.cuantos, 0, 1000);
-  for (std::size_t i = 0; i < productos.size(); ++i) {
-    const Producto& p = productos[i];
-    if (args.categoria != "todas" && p.categoria != args.categoria) continue;
-    if (!aguja.empty() &&
-        std::string_view(t.busqueda[i]).substr(0, t.largoNombreCodigo[i]).find(aguja) ==
-            std::string_view::npos) {
-      continue;
+  // The products that pass, kept while the shop and the filters stay as
+  // they are: a scan or a tap changes only the cart, so the grid's next
+  // window costs what it shows, not the size of the catalog.
+  static struct {
+    std::uint64_t generacion = 0;
+    std::string busqueda, categoria;
+    std::vector<std::size_t> pasan;
+  } filtro;
+  if (filtro.generacion != a.generacion() || filtro.generacion == 0 ||
+      filtro.busqueda != args.busqueda || filtro.categoria != args.categoria) {
+    // Not trimmed: a space typed is a space looked for.
+    const std::string aguja = minusculas(args.busqueda);
+    filtro.pasan.clear();
+    for (std::size_t i = 0; i < productos.size(); ++i) {
+      if (args.categoria != "todas" && productos[i].categoria != args.categoria) continue;
+      if (!aguja.empty() &&
+          std::string_view(t.busqueda[i]).substr(0, t.largoNombreCodigo[i]).find(aguja) ==
+              std::string_view::npos) {
+        continue;
+      }
+      filtro.pasan.push_back(i);
     }
-    if (v.total >= desde && v.total < hasta) {
-      const bool agotado = p.stock <= 0;
-      v.teselas.push_back(
-          {p.id, p.nombre, textoDinero(p.precio),
-           agotado ? "sin existencias" : "quedan " + textoCantidad(p.stock) + ' ' + p.unidad,
-           agotado                 ? "agotado"
-           : p.stock <= p.stockMin ? "bajo"
-                                   : "normal"});
-    }
-    ++v.total;
+    filtro.generacion = a.generacion();
+    filtro.busqueda = args.busqueda;
+    filtro.categoria = args.categoria;
+  }
+  v.total = static_cast<int>(filtro.pasan.size());
+  const std::size_t desde = std::min<std::size_t>(std::max(args.desde, 0), filtro.pasan.size());
+  const std::size_t hasta =
+      std::min(filtro.pasan.size(), desde + std::clamp(args.cuantos, 0, 1000));
+  for (std::size_t k = desde; k < hasta; ++k) {
+    const Producto& p = productos[filtro.pasan[k]];
+    const bool agotado = p.stock <= 0;
+    v.teselas.push_back(
+        {p.id, p.nombre, textoDinero(p.precio),
+         agotado ? "sin existencias" : "quedan " + textoCantidad(p.stock) + ' ' + p.unidad,
+         agotado                 ? "agotado"
+         : p.stock <= p.stockMin ? "bajo"
+                                 : "normal"});
   }
   return v;
 }
