@@ -434,6 +434,32 @@ TEST_F(Ventana, ElTicketYLaFacturaSeImprimenEnSuPapel) {
   EXPECT_EQ(f.texto.find("Ticket 80 mm"), std::string::npos) << f.texto;
 }
 
+// The till driven as the shopkeeper does, for the tests below: `boton`
+// finds an enabled button by its text; `escanear` types a code into the
+// focused code field and ends it with Enter, once the field is drawn with
+// it; `escrito` waits until the shop's writes so far are on the disk (a read
+// over every store ends after them); `leer` gives one store's records.
+const std::string kMostrador =
+    "const boton = (t) => [...document.querySelectorAll('button')]"
+    "  .find(b => b.textContent.trim() === t && !b.disabled);"
+    "const escanear = async (codigo) => {"
+    "  await hasta(() => document.activeElement?.classList.contains('entrada-codigo__texto'));"
+    "  const lector = document.activeElement;"
+    "  lector.value = codigo;"
+    "  lector.dispatchEvent(new Event('input', {bubbles: true}));"
+    "  await new Promise(r => requestAnimationFrame(r));"
+    "  lector.form.requestSubmit(); };"
+    "const abrir = () => new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+    "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+    "const escrito = async () => { const db = await abrir();"
+    "  const t = db.transaction([...db.objectStoreNames], 'readonly');"
+    "  await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close(); };"
+    "const leer = async (almacen) => { const db = await abrir();"
+    "  const q = db.transaction(almacen).objectStore(almacen).getAll();"
+    "  const r = await new Promise((r, f) => {"
+    "    q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+    "  db.close(); return r; };";
+
 // The counter in the window: a code typed into the scanner's field, the
 // checkout, the print dialog; after a restart the sale is on the disk with
 // its number and the stock it took.
@@ -442,57 +468,36 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const std::string boton =
-      "const boton = (t) => [...document.querySelectorAll('button')]"
-      "  .find(b => b.textContent.trim() === t && !b.disabled);";
-  const Salida venta = ejecutar(
-      {programa,
-       "js=" + kEsperar + kHasta + boton +
-           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-           "boton('Entrar en la tienda de ejemplo').click();"
-           "await hasta(() => document.activeElement?.classList.contains('entrada-codigo__texto'));"
-           "const antes = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'}).stock;"
-           "const lector = document.activeElement;"
-           "lector.value = '8410000010039';"
-           "lector.dispatchEvent(new Event('input', {bubbles: true}));"
-           "await new Promise(r => requestAnimationFrame(r));"
-           "lector.form.requestSubmit();"
-           "await hasta(() => boton('Cobrar'));"
-           "boton('Cobrar').click();"
-           "await hasta(() => boton('Cobrar e imprimir'));"
-           "boton('Cobrar e imprimir').click();"
-           "await hasta(() => boton('Nueva venta'));"
-           "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
-           "boton('Nueva venta').click();"
-           // A read over every store ends after the sale's writes.
-           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "const t = db.transaction([...db.objectStoreNames], 'readonly');"
-           "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
-           "return {numero, antes}"});
-  const std::string inicio = "js {\"numero\":\"";
+  const Salida venta =
+      ejecutar({programa, "js=" + kEsperar + kHasta + kMostrador +
+                              "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                              "boton('Entrar en la tienda de ejemplo').click();"
+                              "await escanear('8410000010039');"
+                              "await hasta(() => boton('Cobrar'));"
+                              "boton('Cobrar').click();"
+                              "await hasta(() => boton('Cobrar e imprimir'));"
+                              "boton('Cobrar e imprimir').click();"
+                              "await hasta(() => boton('Nueva venta'));"
+                              "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+                              "boton('Nueva venta').click();"
+                              "await escrito();"
+                              "return numero"});
+  const std::string inicio = "js \"T/";
   ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
   ASSERT_EQ(venta.estado, 0) << texto(venta);
-  const std::string numero =
-      venta.salida.substr(inicio.size(), venta.salida.find('"', inicio.size()) - inicio.size());
-  const std::string antes = venta.salida.substr(venta.salida.find("\"antes\":") + 8);
+  const std::string numero = venta.salida.substr(4, venta.salida.rfind('"') - 4);
 
+  // The sample shop's bread starts at 30 in stock.
   const Salida despues = ejecutar(
-      {programa, "js=" + kEsperar +
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
                      "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-                     "const q = db.transaction('ventas').objectStore('ventas').getAll();"
-                     "const ventas = await new Promise((r, f) => {"
-                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-                     "db.close();"
-                     "const v = ventas.find(v => v.numero === '" +
+                     "const v = (await leer('ventas')).find(v => v.numero === '" +
                      numero +
                      "');"
                      "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
-                     "return {lineas: v?.lineas.map(l => l.nombre + ' ' + l.cantidad), antes: "
-                     "pan.stock + 1}"});
-  EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"antes\":" + antes)
+                     "return {lineas: v?.lineas.map(l => l.nombre + ' ' + l.cantidad),"
+                     "  stock: pan.stock}"});
+  EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"stock\":29}\n")
       << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
@@ -504,47 +509,29 @@ TEST_F(Ventana, EntraGeneroYSigueTrasReiniciar) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const std::string boton =
-      "const boton = (t) => [...document.querySelectorAll('button')]"
-      "  .find(b => b.textContent.trim() === t && !b.disabled);";
   const Salida entrada = ejecutar(
-      {programa,
-       "js=" + kEsperar + kHasta + boton +
-           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-           "boton('Entrar en la tienda de ejemplo').click();"
-           "await hasta(() => boton('Entrada de género'));"
-           "boton('Entrada de género').click();"
-           "await hasta(() => document.activeElement?.classList.contains('entrada-codigo__texto'));"
-           "const lector = document.activeElement;"
-           "lector.value = '8410000010015';"
-           "lector.dispatchEvent(new Event('input', {bubbles: true}));"
-           "await new Promise(r => requestAnimationFrame(r));"
-           "lector.form.requestSubmit();"
-           "await hasta(() => boton('Registrar entrada'));"
-           "boton('Registrar entrada').click();"
-           "await hasta(() => /Entrada E\\/\\d+\\/\\d+ registrada/.test(texto()));"
-           "const numero = texto().match(/Entrada (E\\/\\d+\\/\\d+) registrada/)[1];"
-           // A read over every store ends after the receipt's writes.
-           "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-           "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-           "const t = db.transaction([...db.objectStoreNames], 'readonly');"
-           "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
-           "return numero"});
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
+                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                     "boton('Entrar en la tienda de ejemplo').click();"
+                     "await hasta(() => boton('Entrada de género'));"
+                     "boton('Entrada de género').click();"
+                     "await escanear('8410000010015');"
+                     "await hasta(() => boton('Registrar entrada'));"
+                     "boton('Registrar entrada').click();"
+                     "await hasta(() => /Entrada E\\/\\d+\\/\\d+ registrada/.test(texto()));"
+                     "const numero = texto().match(/Entrada (E\\/\\d+\\/\\d+) registrada/)[1];"
+                     "await escrito();"
+                     "return numero"});
   const std::string inicio = "js \"E/";
   ASSERT_TRUE(entrada.salida.starts_with(inicio)) << texto(entrada);
   ASSERT_EQ(entrada.estado, 0) << texto(entrada);
   const std::string numero = entrada.salida.substr(4, entrada.salida.rfind('"') - 4);
 
+  // The sample shop's milk starts at 48 in stock.
   const Salida despues = ejecutar(
-      {programa, "js=" + kEsperar +
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
                      "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
-                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-                     "const q = db.transaction('compras').objectStore('compras').getAll();"
-                     "const compras = await new Promise((r, f) => {"
-                     "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-                     "db.close();"
-                     "const c = compras.find(c => c.numero === '" +
+                     "const c = (await leer('compras')).find(c => c.numero === '" +
                      numero +
                      "');"
                      "const leche = window.__quimbo.ver('porCodigo', {codigo: '8410000010015'});"
