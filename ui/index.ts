@@ -14,3 +14,4 @@ export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
 export { LIMITE_NUMERO, esNumeroDeCampo, numeroDelCampo } from './numero';
+export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';

@@ -7,7 +7,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { textoDelFallo } from '../../tienda/errores';
-import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Visor, useTramoVisible } from '../../ui';
+import { Boton, CampoNumeroVivo, Dialogo, EstadoVacio, Icono, Insignia, Panel, Visor, useTramoVisible } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { DialogoImpresion } from '../documents/DialogoImpresion';
 import { SelectorCliente } from '../documents/SelectorCliente';
@@ -304,11 +304,16 @@ function TicketEnCurso({
                     >
                       <Icono nombre="menos" tamano={14} />
                     </button>
-                    <CampoCantidad
-                      nombre={l.nombre}
-                      cantidad={l.cantidad}
+                    <CampoNumeroVivo
+                      class="venta__cantidad"
+                      etiqueta={`Cantidad de ${l.nombre}`}
+                      valor={l.cantidad}
                       paso={l.pasoCampo}
-                      onCantidad={(q) => cambiar(l.productoId, q)}
+                      onTexto={(texto, campo) =>
+                        // Half a number ("-", "1e") is not a quantity yet; an
+                        // emptied field is 0, which takes the line out.
+                        campo.validity.badInput || cambiar(l.productoId, texto === '' ? 0 : Number(texto))
+                      }
                     />
                     <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => cambiar(l.productoId, l.mas)}>
                       <Icono nombre="mas" tamano={14} />
@@ -347,48 +352,5 @@ function TicketEnCurso({
         </div>
       </Panel>
     </div>
-  );
-}
-
-/**
- * A line's quantity: every change goes to the cart at once. While the
- * cashier types, the field keeps the text typed ("1." on the way to 1.5);
- * on leaving it shows what the cart holds (1.125 becomes 1.13).
- */
-function CampoCantidad({
-  nombre,
-  cantidad,
-  paso,
-  onCantidad,
-}: {
-  nombre: string;
-  cantidad: number;
-  paso: number;
-  onCantidad: (q: number) => boolean;
-}) {
-  const [texto, setTexto] = useState<string | null>(null);
-  return (
-    <input
-      type="number"
-      class="venta__cantidad numeros"
-      aria-label={`Cantidad de ${nombre}`}
-      inputMode="decimal"
-      step={paso}
-      value={texto ?? String(cantidad)}
-      onInput={(e) => {
-        const campo = e.currentTarget;
-        // Half a number ("-", "1e") is not a quantity yet.
-        if (campo.validity.badInput) return;
-        const valor = campo.value;
-        // An emptied field is 0, which takes the line out.
-        if (onCantidad(valor === '' ? 0 : Number(valor))) {
-          setTexto(valor);
-        } else {
-          setTexto(null);
-          campo.value = String(cantidad);
-        }
-      }}
-      onBlur={() => setTexto(null)}
-    />
   );
 }

@@ -7,7 +7,18 @@ import { useRef, useState } from 'preact/hooks';
 import type { LineaCompra } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoSeleccion, CampoTexto, EstadoVacio, Icono, Insignia, Panel, Titular, numeroDelCampo } from '../../ui';
+import {
+  Boton,
+  CampoNumeroVivo,
+  CampoSeleccion,
+  CampoTexto,
+  EstadoVacio,
+  Icono,
+  Insignia,
+  Panel,
+  Titular,
+  numeroDelCampo,
+} from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
@@ -128,28 +139,31 @@ export function PantallaEntrada() {
                             <span class="entrada__detalle numeros">{fila.detalle}</span>
                           </td>
                           <td>
-                            <CampoNumero
+                            <CampoNumeroVivo
+                              class="entrada__numero"
                               etiqueta={`Cantidad de ${l.nombre}`}
                               paso={0.001}
                               valor={l.cantidad}
-                              onCambio={(cantidad) => cambiarLinea(l.productoId, { cantidad })}
+                              onTexto={(t) => cambiarLinea(l.productoId, { cantidad: numeroDelCampo(t) })}
                             />
                           </td>
                           <td>
-                            <CampoNumero
+                            <CampoNumeroVivo
+                              class="entrada__numero"
                               etiqueta={`Coste por unidad de ${l.nombre}`}
                               paso={0.01}
                               valor={l.coste}
-                              onCambio={(coste) => cambiarLinea(l.productoId, { coste })}
+                              onTexto={(t) => cambiarLinea(l.productoId, { coste: numeroDelCampo(t) })}
                             />
                           </td>
                           <td>
-                            <CampoNumero
+                            <CampoNumeroVivo
+                              class="entrada__numero"
                               etiqueta={`PVP nuevo de ${l.nombre}`}
                               paso={0.01}
                               valor={pvps[l.productoId]}
-                              pista={fila.pistaPvp}
-                              onCambio={(pvp) => setPvps((m) => ({ ...m, [l.productoId]: pvp }))}
+                              placeholder={fila.pistaPvp}
+                              onTexto={(t) => setPvps((m) => ({ ...m, [l.productoId]: numeroDelCampo(t) }))}
                             />
                             <button
                               type="button"
@@ -248,41 +262,4 @@ export function PantallaEntrada() {
 function Estante({ onCodigo, onCerrar }: { onCodigo: (codigo: string) => void; onCerrar: () => void }) {
   const { filas } = useVista('catalogo', { busqueda: '', familia: 'todas', bajoMinimo: false, desde: 0, cuantos: 12 });
   return <EscanerCamara titulo="Escanear lo que llega" productos={filas} onCodigo={onCodigo} onCerrar={onCerrar} />;
-}
-
-/**
- * A number of a line: every edit goes through at once. While the user types,
- * the field keeps the text typed ("1." on the way to 1.5).
- */
-function CampoNumero({
-  etiqueta,
-  paso,
-  valor,
-  pista,
-  onCambio,
-}: {
-  etiqueta: string;
-  paso: number;
-  valor: number | undefined;
-  pista?: string;
-  onCambio: (n: number) => void;
-}) {
-  const [texto, setTexto] = useState<string | null>(null);
-  return (
-    <input
-      type="number"
-      class="entrada__numero numeros"
-      aria-label={etiqueta}
-      inputMode="decimal"
-      step={paso}
-      placeholder={pista}
-      value={texto ?? (valor === undefined ? '' : String(valor))}
-      onInput={(e) => {
-        const t = e.currentTarget.value;
-        setTexto(t);
-        onCambio(numeroDelCampo(t));
-      }}
-      onBlur={() => setTexto(null)}
-    />
-  );
 }

@@ -6,7 +6,17 @@
 import { useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import type { FilaRecuento } from '../../tienda/nucleo.generado';
-import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, esNumeroDeCampo, type ColorInsignia } from '../../ui';
+import {
+  Boton,
+  CampoNumeroVivo,
+  EstadoVacio,
+  Icono,
+  Insignia,
+  Panel,
+  Titular,
+  esNumeroDeCampo,
+  type ColorInsignia,
+} from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
@@ -136,7 +146,17 @@ function Fila({
         </div>
       </div>
       <div class="recuento__abajo">
-        <CampoContado nombre={fila.nombre} paso={fila.paso} contado={contado} onContar={onContar} />
+        <CampoNumeroVivo
+          class="recuento__contado"
+          etiqueta={`Contado de ${fila.nombre}`}
+          placeholder="Contado"
+          paso={fila.paso}
+          valor={contado}
+          // An emptied field takes the count away. So does text that is no
+          // count: half a number ("-"), one too big to be a number ("1e999")
+          // or beyond what the core takes.
+          onTexto={(t) => onContar(esNumeroDeCampo(t) ? Number(t) : null)}
+        />
         {fila.diferencia !== null && (
           <Insignia color={fila.colorDiferencia as ColorInsignia}>
             {fila.diferencia === 'cuadra' && <Icono nombre="marca" tamano={14} />}
@@ -156,40 +176,3 @@ function Fila({
   );
 }
 
-/**
- * The count of one product. While it is typed the field keeps the text as
- * it stands ("2." on the way to 2.5); on leaving it shows the count held.
- */
-function CampoContado({
-  nombre,
-  paso,
-  contado,
-  onContar,
-}: {
-  nombre: string;
-  paso: number;
-  contado: number | undefined;
-  onContar: (cantidad: number | null) => void;
-}) {
-  const [texto, setTexto] = useState<string | null>(null);
-  return (
-    <input
-      type="number"
-      class="recuento__contado numeros"
-      aria-label={`Contado de ${nombre}`}
-      placeholder="Contado"
-      inputMode="decimal"
-      step={paso}
-      value={texto ?? (contado === undefined ? '' : String(contado))}
-      onInput={(e) => {
-        const valor = e.currentTarget.value;
-        setTexto(valor);
-        // An emptied field takes the count away. So does text that is no
-        // count: half a number ("-"), one too big to be a number ("1e999")
-        // or beyond what the core takes.
-        onContar(esNumeroDeCampo(valor) ? Number(valor) : null);
-      }}
-      onBlur={() => setTexto(null)}
-    />
-  );
-}
