@@ -22,7 +22,8 @@ async function medirEntrada(pagina, productos) {
     const comprobar = (bien, que) => {
       if (!bien) throw new Error(`no se ve ${que}`);
     };
-    const lineas = () => document.querySelectorAll('.entrada__tabla tbody tr').length;
+    // The receipt draws only the lines in view: its row count tells them all.
+    const lineas = () => Number(document.querySelector('.entrada__tabla')?.getAttribute('aria-rowcount') ?? 1) - 1;
     const codigo = (i) => String(8400000000000 + 1 + ((i * 97) % productos));
     seccion('Entrada de género').click();
     await pintado();
@@ -46,7 +47,7 @@ async function medirEntrada(pagina, productos) {
     registrar().click();
     await pintado();
 
-    for (let vez = 0; vez < 6; vez++) {
+    for (let vez = 0; vez < 10; vez++) {
       for (let i = 0; i < 200; i++) await escanear(codigo(1000 * vez + i));
       comprobar(lineas() === 200, 'las 200 líneas');
       const antes = aviso();

@@ -2,12 +2,13 @@
 // figures, the filters and their orders, each row's texts, the form's
 // starting values, its two checks and the generated code, the margin hint.
 
+#include "core/vistas/productos.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/fecha.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
-#include "core/vistas/productos.hpp"
 
 namespace quimbo {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(ProductosTest, ElFormularioEmpiezaComoToca) {
   EXPECT_EQ(v.producto.categoria, "Bebidas");
   EXPECT_EQ(v.producto.codigo, "8410000010015");
   const Producto yogur = t.producto("Yogur");
-  EXPECT_EQ(vistas::formularioProducto(t.almacen, {yogur.id, std::nullopt}).valor().producto, yogur);
+  EXPECT_EQ(vistas::formularioProducto(t.almacen, {yogur.id, std::nullopt}).valor().producto,
+            yogur);
 }
 
 TEST_F(ProductosTest, GuardarPideNombreYPrecioYDaCodigo) {
@@ -94,9 +96,9 @@ TEST_F(ProductosTest, GuardarPideNombreYPrecioYDaCodigo) {
 
 TEST_F(ProductosTest, ElCatalogoFiltraYEscribeCadaFila) {
   alta("Yogur natural", "Lácteos", 6, 6, 1, 2.5, "111");  // at its minimum
-  alta("Agua", "Bebidas", 0, 6, 0.2, 0.5);                 // none left
-  alta("Queso", "Lácteos", 10, 2, 0, 3);                   // cost 0
-  alta("Vino", "Bebidas", 10, 2, 5, 5);                    // sold below cost
+  alta("Agua", "Bebidas", 0, 6, 0.2, 0.5);                // none left
+  alta("Queso", "Lácteos", 10, 2, 0, 3);                  // cost 0
+  alta("Vino", "Bebidas", 10, 2, 5, 5);                   // sold below cost
   auto v = vistas::catalogo(t.almacen, {"", "todas", false, 0, 10}).valor();
   EXPECT_EQ(v.resumen, "4 referencias · 56,00\u00a0€ en almacén a precio de coste");
   EXPECT_EQ(v.familias, (std::vector<std::string>{"Bebidas", "Lácteos"}));  // first in name order
@@ -109,6 +111,15 @@ TEST_F(ProductosTest, ElCatalogoFiltraYEscribeCadaFila) {
   EXPECT_EQ(nombres({"", "Bebidas", false}), (V{"Agua", "Vino"}));
   EXPECT_EQ(nombres({"", "todas", true}), (V{"Agua", "Yogur natural"}));
   EXPECT_EQ(nombres({"", "Bebidas", true}), V{"Agua"});
+  // Every text is searched on its own: nothing matches across two of them.
+  EXPECT_EQ(nombres({std::string("bebidas\0queso", 13), "todas", false}), V{});
+  EXPECT_EQ(nombres({"lácteosvino", "todas", false}), V{});
+  // A renamed product is found by its new name; the others as before.
+  Producto agua = t.producto("Agua");
+  agua.nombre = "Agua con gas";
+  ASSERT_TRUE(operaciones::guardarProducto(t.almacen, {agua}).ok());
+  EXPECT_EQ(nombres({"con gas", "todas", false}), V{"Agua con gas"});
+  EXPECT_EQ(nombres({"queso", "todas", false}), V{"Queso"});
 
   struct Fila {
     const char* margen;

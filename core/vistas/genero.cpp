@@ -85,8 +85,9 @@ Resultado<VistaRecuento> vistaRecuento(Almacen& a, const ArgsRecuento& args) {
   const auto& t = textosProductos(a);
   VistaRecuento v;
   const std::string aguja = minusculas(args.busqueda);
+  const auto pasa = aguja.empty() ? std::vector<char>() : contienen(t, aguja);
   for (std::size_t i = 0; i < productos.size() && v.filas.size() < kFilasRecuento; ++i) {
-    if (!aguja.empty() && t.busqueda[i].find(aguja) == std::string::npos) continue;
+    if (!aguja.empty() && !pasa[i]) continue;
     const Producto& p = productos[i];
     FilaRecuento f;
     f.id = p.id;

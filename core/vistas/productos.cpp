@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -32,6 +33,7 @@ const TextosProductos& textosProductos(const Almacen& a) {
   const std::size_t n = productos.size();
   const std::size_t antes = campos.size();
   bool familiasCambian = n != antes;
+  bool textosCambian = n != antes || t.generacion == 0;
   t.busqueda.resize(n);
   t.largoNombreCodigo.resize(n);
   campos.resize(n);
@@ -40,6 +42,7 @@ const TextosProductos& textosProductos(const Almacen& a) {
     auto& c = campos[i];
     if (i < antes && c[0] == p.nombre && c[1] == p.codigo && c[2] == p.categoria) continue;
     familiasCambian = familiasCambian || c[2] != p.categoria;
+    textosCambian = true;
     c = {p.nombre, p.codigo, p.categoria};
     // Small letters go code point by code point, so the two halves can be
     // lowered apart and joined.
@@ -54,8 +57,53 @@ const TextosProductos& textosProductos(const Almacen& a) {
       if (vistas.insert(p.categoria).second) t.familias.push_back(p.categoria);
     }
   }
+  if (textosCambian) {
+    t.todo.clear();
+    t.inicio.clear();
+    for (const auto& texto : t.busqueda) {
+      t.inicio.push_back(t.todo.size());
+      t.todo += texto;
+      t.todo += '\0';
+    }
+    t.inicio.push_back(t.todo.size());
+  }
   t.generacion = a.generacion();
   return t;
+}
+
+std::vector<char> contienen(const TextosProductos& t, std::string_view aguja,
+                            bool soloNombreCodigo) {
+  const std::size_t n = t.busqueda.size();
+  std::vector<char> pasa(n, 0);
+  const auto cabe = [&](std::size_t i, std::size_t donde) {
+    const std::size_t largo = soloNombreCodigo ? t.largoNombreCodigo[i] : t.busqueda[i].size();
+    return donde + aguja.size() <= t.inicio[i] + largo;
+  };
+  if (aguja.find('\0') != std::string_view::npos) {
+    // Never in a product's text, but it would join two of them in `todo`.
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string_view texto(t.busqueda[i]);
+      pasa[i] =
+          texto.substr(0, soloNombreCodigo ? t.largoNombreCodigo[i] : texto.size()).find(aguja) !=
+          std::string_view::npos;
+    }
+    return pasa;
+  }
+  const std::string_view todo(t.todo);
+  const std::boyer_moore_horspool_searcher buscador(aguja.begin(), aguja.end());
+  std::size_t desde = 0;
+  while (desde < todo.size()) {
+    const auto hallado = std::search(todo.begin() + desde, todo.end(), buscador);
+    if (hallado == todo.end()) break;
+    const auto donde = static_cast<std::size_t>(hallado - todo.begin());
+    // The product whose text holds the match; the next search starts after it.
+    const auto i = static_cast<std::size_t>(
+        std::upper_bound(t.inicio.begin(), t.inicio.end(), donde) - t.inicio.begin() - 1);
+    // A later match in the same text lies further right: this one decides.
+    pasa[i] = cabe(i, donde);
+    desde = t.inicio[i + 1];
+  }
+  return pasa;
 }
 
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
@@ -71,13 +119,14 @@ Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args) {
               " en almacén a precio de coste";
   v.familias = t.familias;
   const std::string aguja = minusculas(args.busqueda);
+  const auto pasa = aguja.empty() ? std::vector<char>() : contienen(t, aguja);
   const int desde = std::max(args.desde, 0);
   const int hasta = desde + std::clamp(args.cuantos, 0, 1000);
   for (std::size_t i = 0; i < productos.size(); ++i) {
     const Producto& p = productos[i];
     if (args.familia != "todas" && p.categoria != args.familia) continue;
     if (args.bajoMinimo && !(p.stock <= p.stockMin)) continue;
-    if (!aguja.empty() && t.busqueda[i].find(aguja) == std::string::npos) continue;
+    if (!aguja.empty() && !pasa[i]) continue;
     if (v.total >= desde && v.total < hasta) {
       const double margen = margenPorcentaje(p.precio, p.iva, p.coste);
       v.filas.push_back({p.id, p.nombre, p.categoria, p.codigo, textoDinero(p.coste),

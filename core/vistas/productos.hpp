@@ -127,14 +127,23 @@ struct PistaMargen {
 // What the searches over the catalog look through, kept until the shop
 // changes: per product, "nombre codigo categoria" in small letters (the
 // counter's search looks only at its first largoNombreCodigo bytes), and the
-// families in order of first appearance.
+// families in order of first appearance. `todo` holds every product's text
+// one after another, each ended by a '\0', product i's from inicio[i]: a
+// search goes through it in one pass instead of product by product.
 struct TextosProductos {
   std::uint64_t generacion = 0;
   std::vector<std::string> busqueda;
   std::vector<std::size_t> largoNombreCodigo;
   std::vector<std::string> familias;
+  std::string todo;
+  std::vector<std::size_t> inicio;
 };
 const TextosProductos& textosProductos(const Almacen& a);
+
+// One mark per product: whether its text holds `aguja` (already in small
+// letters), or only its name and code with `soloNombreCodigo`.
+std::vector<char> contienen(const TextosProductos& t, std::string_view aguja,
+                            bool soloNombreCodigo = false);
 
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args);
 Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,

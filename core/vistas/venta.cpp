@@ -51,14 +51,11 @@ Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
       filtro.busqueda != args.busqueda || filtro.categoria != args.categoria) {
     // Not trimmed: a space typed is a space looked for.
     const std::string aguja = minusculas(args.busqueda);
+    const auto pasa = aguja.empty() ? std::vector<char>() : contienen(t, aguja, true);
     filtro.pasan.clear();
     for (std::size_t i = 0; i < productos.size(); ++i) {
       if (args.categoria != "todas" && productos[i].categoria != args.categoria) continue;
-      if (!aguja.empty() &&
-          std::string_view(t.busqueda[i]).substr(0, t.largoNombreCodigo[i]).find(aguja) ==
-              std::string_view::npos) {
-        continue;
-      }
+      if (!aguja.empty() && !pasa[i]) continue;
       filtro.pasan.push_back(i);
     }
     filtro.generacion = a.generacion();

@@ -3,8 +3,9 @@
 // price, and one receipt stored with `recibirGenero`. The receipt being
 // filled lives here until it is stored; the core writes every figure,
 // suggestion and total of it, and refuses what cannot be stored.
-import { useRef, useState } from 'preact/hooks';
-import type { LineaCompra } from '../../tienda/nucleo.generado';
+import { memo } from 'preact/compat';
+import { useCallback, useRef, useState } from 'preact/hooks';
+import type { FilaRecepcion, LineaCompra } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
 import {
@@ -13,11 +14,13 @@ import {
   CampoSeleccion,
   CampoTexto,
   EstadoVacio,
+  HuecoDeFilas,
   Icono,
   Insignia,
   Panel,
   Titular,
   numeroDelCampo,
+  useTramoVisible,
 } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
@@ -55,8 +58,20 @@ export function PantallaEntrada() {
     sumar(p.id);
   };
 
-  const cambiarLinea = (productoId: string, cambio: Partial<LineaCompra>) =>
-    setLineas((ls) => ls.map((l) => (l.productoId === productoId ? { ...l, ...cambio } : l)));
+  // Stable, so a scan redraws only the line it changed.
+  const cambiarLinea = useCallback(
+    (productoId: string, cambio: Partial<LineaCompra>) =>
+      setLineas((ls) => ls.map((l) => (l.productoId === productoId ? { ...l, ...cambio } : l))),
+    [],
+  );
+  const cambiarPvp = useCallback(
+    (productoId: string, pvp: number) => setPvps((m) => ({ ...m, [productoId]: pvp })),
+    [],
+  );
+  const quitar = useCallback(
+    (productoId: string) => setLineas((ls) => ls.filter((l) => l.productoId !== productoId)),
+    [],
+  );
 
   const registrar = () => {
     if (registrado.current) return;
@@ -115,81 +130,14 @@ export function PantallaEntrada() {
                 texto="Pasa el primer código de barras o busca el producto por nombre."
               />
             ) : (
-              <div class="entrada__desplazable">
-                <table class="entrada__tabla">
-                  <thead>
-                    <tr>
-                      <th scope="col">Producto</th>
-                      <th scope="col">Cantidad</th>
-                      <th scope="col">Coste ud.</th>
-                      <th scope="col">PVP nuevo</th>
-                      <th scope="col">Importe</th>
-                      <th scope="col">
-                        <span class="oculto">Acciones</span>
-                      </th>
-                    </tr>
-                  </thead>
-                  <tbody>
-                    {lineas.map((l, i) => {
-                      const fila = v.filas[i];
-                      return (
-                        <tr key={l.productoId}>
-                          <td>
-                            <bdi class="entrada__nombre">{fila.nombre}</bdi>
-                            <span class="entrada__detalle numeros">{fila.detalle}</span>
-                          </td>
-                          <td>
-                            <CampoNumeroVivo
-                              class="entrada__numero"
-                              etiqueta={`Cantidad de ${l.nombre}`}
-                              paso={0.001}
-                              valor={l.cantidad}
-                              onTexto={(t) => cambiarLinea(l.productoId, { cantidad: numeroDelCampo(t) })}
-                            />
-                          </td>
-                          <td>
-                            <CampoNumeroVivo
-                              class="entrada__numero"
-                              etiqueta={`Coste por unidad de ${l.nombre}`}
-                              paso={0.01}
-                              valor={l.coste}
-                              onTexto={(t) => cambiarLinea(l.productoId, { coste: numeroDelCampo(t) })}
-                            />
-                          </td>
-                          <td>
-                            <CampoNumeroVivo
-                              class="entrada__numero"
-                              etiqueta={`PVP nuevo de ${l.nombre}`}
-                              paso={0.01}
-                              valor={pvps[l.productoId]}
-                              placeholder={fila.pistaPvp}
-                              onTexto={(t) => setPvps((m) => ({ ...m, [l.productoId]: numeroDelCampo(t) }))}
-                            />
-                            <button
-                              type="button"
-                              class="entrada__sugerido numeros"
-                              onClick={() => setPvps((m) => ({ ...m, [l.productoId]: fila.sugerido }))}
-                            >
-                              {fila.textoSugerido}
-                            </button>
-                          </td>
-                          <td class="entrada__importe numeros">{fila.importe}</td>
-                          <td>
-                            <button
-                              type="button"
-                              class="entrada__quitar"
-                              aria-label="Quitar línea"
-                              onClick={() => setLineas((ls) => ls.filter((x) => x.productoId !== l.productoId))}
-                            >
-                              <Icono nombre="papelera" tamano={16} />
-                            </button>
-                          </td>
-                        </tr>
-                      );
-                    })}
-                  </tbody>
-                </table>
-              </div>
+              <TablaLineas
+                lineas={lineas}
+                filas={v.filas}
+                pvps={pvps}
+                onLinea={cambiarLinea}
+                onPvp={cambiarPvp}
+                onQuitar={quitar}
+              />
             )}
           </Panel>
         </div>
@@ -257,6 +205,142 @@ export function PantallaEntrada() {
     </div>
   );
 }
+
+/** A line's height: fixed, so a long receipt draws only the lines in view. */
+const ALTO_LINEA = 72;
+
+/** The receipt's lines, those in view drawn. */
+function TablaLineas({
+  lineas,
+  filas,
+  pvps,
+  onLinea,
+  onPvp,
+  onQuitar,
+}: {
+  lineas: LineaCompra[];
+  filas: FilaRecepcion[];
+  pvps: Record<string, number>;
+  onLinea: (productoId: string, cambio: Partial<LineaCompra>) => void;
+  onPvp: (productoId: string, pvp: number) => void;
+  onQuitar: (productoId: string) => void;
+}) {
+  const cuerpo = useRef<HTMLTableSectionElement>(null);
+  const { desde, cuantos } = useTramoVisible(cuerpo, lineas.length, ALTO_LINEA);
+  return (
+    <div class="entrada__desplazable">
+      <table class="entrada__tabla" aria-rowcount={lineas.length + 1}>
+        <thead>
+          <tr aria-rowindex={1}>
+            <th scope="col">Producto</th>
+            <th scope="col">Cantidad</th>
+            <th scope="col">Coste ud.</th>
+            <th scope="col">PVP nuevo</th>
+            <th scope="col">Importe</th>
+            <th scope="col">
+              <span class="oculto">Acciones</span>
+            </th>
+          </tr>
+        </thead>
+        <tbody ref={cuerpo}>
+          <HuecoDeFilas filas={desde} alto={ALTO_LINEA} />
+          {lineas.slice(desde, desde + cuantos).map((l, i) => {
+            const fila = filas[desde + i];
+            return (
+              <LineaAlbaran
+                key={l.productoId}
+                indice={desde + i + 2}
+                productoId={l.productoId}
+                nombre={fila.nombre}
+                detalle={fila.detalle}
+                cantidad={l.cantidad}
+                coste={l.coste}
+                pvp={pvps[l.productoId]}
+                pistaPvp={fila.pistaPvp}
+                sugerido={fila.sugerido}
+                textoSugerido={fila.textoSugerido}
+                importe={fila.importe}
+                onLinea={onLinea}
+                onPvp={onPvp}
+                onQuitar={onQuitar}
+              />
+            );
+          })}
+          <HuecoDeFilas filas={lineas.length - desde - cuantos} alto={ALTO_LINEA} />
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
+/** One line of the receipt; redrawn only when something of its own changed. */
+const LineaAlbaran = memo(function LineaAlbaran(props: {
+  indice: number;
+  productoId: string;
+  nombre: string;
+  detalle: string;
+  cantidad: number;
+  coste: number;
+  pvp: number | undefined;
+  pistaPvp: string;
+  sugerido: number;
+  textoSugerido: string;
+  importe: string;
+  onLinea: (productoId: string, cambio: Partial<LineaCompra>) => void;
+  onPvp: (productoId: string, pvp: number) => void;
+  onQuitar: (productoId: string) => void;
+}) {
+  const { productoId, nombre } = props;
+  return (
+    <tr aria-rowindex={props.indice}>
+      <td>
+        <bdi class="entrada__nombre">{nombre}</bdi>
+        <span class="entrada__detalle numeros">{props.detalle}</span>
+      </td>
+      <td>
+        <CampoNumeroVivo
+          class="entrada__numero"
+          etiqueta={`Cantidad de ${nombre}`}
+          paso={0.001}
+          valor={props.cantidad}
+          onTexto={(t) => props.onLinea(productoId, { cantidad: numeroDelCampo(t) })}
+        />
+      </td>
+      <td>
+        <CampoNumeroVivo
+          class="entrada__numero"
+          etiqueta={`Coste por unidad de ${nombre}`}
+          paso={0.01}
+          valor={props.coste}
+          onTexto={(t) => props.onLinea(productoId, { coste: numeroDelCampo(t) })}
+        />
+      </td>
+      <td>
+        <CampoNumeroVivo
+          class="entrada__numero"
+          etiqueta={`PVP nuevo de ${nombre}`}
+          paso={0.01}
+          valor={props.pvp}
+          placeholder={props.pistaPvp}
+          onTexto={(t) => props.onPvp(productoId, numeroDelCampo(t))}
+        />
+        <button
+          type="button"
+          class="entrada__sugerido numeros"
+          onClick={() => props.onPvp(productoId, props.sugerido)}
+        >
+          {props.textoSugerido}
+        </button>
+      </td>
+      <td class="entrada__importe numeros">{props.importe}</td>
+      <td>
+        <button type="button" class="entrada__quitar" aria-label="Quitar línea" onClick={() => props.onQuitar(productoId)}>
+          <Icono nombre="papelera" tamano={16} />
+        </button>
+      </td>
+    </tr>
+  );
+});
 
 /** The camera scanner, with the first products of the catalog on its shelf. */
 function Estante({ onCodigo, onCerrar }: { onCodigo: (codigo: string) => void; onCerrar: () => void }) {
