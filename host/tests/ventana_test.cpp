@@ -502,32 +502,50 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
-// Goods in, in the window: a code typed into the field, the receipt
-// registered; after a restart the receipt is on the disk and the stock rose.
-TEST_F(Ventana, EntraGeneroYSigueTrasReiniciar) {
+// Goods in and the count, in the window: a code typed into the field and the
+// receipt registered, then the product counted on the phone shown over the
+// desktop; after a restart the receipt is on the disk and the stock counted.
+TEST_F(Ventana, EntraGeneroSeRecuentaYSigueTrasReiniciar) {
   const std::string programa = QUIMBO_PRUEBA_TIENDA;
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
   const Salida entrada = ejecutar(
-      {programa, "js=" + kEsperar + kHasta + kMostrador +
-                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-                     "boton('Entrar en la tienda de ejemplo').click();"
-                     "await hasta(() => boton('Entrada de género'));"
-                     "boton('Entrada de género').click();"
-                     "await escanear('8410000010015');"
-                     "await hasta(() => boton('Registrar entrada'));"
-                     "boton('Registrar entrada').click();"
-                     "await hasta(() => /Entrada E\\/\\d+\\/\\d+ registrada/.test(texto()));"
-                     "const numero = texto().match(/Entrada (E\\/\\d+\\/\\d+) registrada/)[1];"
-                     "await escrito();"
-                     "return numero"});
+      {programa,
+       "js=" + kEsperar + kHasta + kMostrador +
+           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await hasta(() => boton('Entrada de género'));"
+           "boton('Entrada de género').click();"
+           "await escanear('8410000010015');"
+           "await hasta(() => boton('Registrar entrada'));"
+           "boton('Registrar entrada').click();"
+           "await hasta(() => /Entrada E\\/\\d+\\/\\d+ registrada/.test(texto()));"
+           "const numero = texto().match(/Entrada (E\\/\\d+\\/\\d+) registrada/)[1];"
+           // Then counted on the phone, shown over the desktop: 45 on the shelf.
+           "boton('Ver el móvil').click();"
+           "const pestana = () => [...document.querySelectorAll('.movil__pestana')]"
+           "  .find(b => b.textContent.includes('Recuento'));"
+           "await hasta(pestana);"
+           "pestana().click();"
+           "await hasta(() => document.activeElement?.closest('.recuento'));"
+           "await escanear('8410000010015');"
+           "const contado = () => document.querySelector('[aria-label^=\"Contado de Leche\"]');"
+           "await hasta(contado);"
+           "contado().value = '45';"
+           "contado().dispatchEvent(new Event('input', {bubbles: true}));"
+           "await hasta(() => texto().includes('-4') && boton('Ajustar'));"
+           "boton('Ajustar').click();"
+           "await hasta(() => texto().includes('existencias ajustadas a 45'));"
+           "await escrito();"
+           "return numero"});
   const std::string inicio = "js \"E/";
   ASSERT_TRUE(entrada.salida.starts_with(inicio)) << texto(entrada);
   ASSERT_EQ(entrada.estado, 0) << texto(entrada);
   const std::string numero = entrada.salida.substr(4, entrada.salida.rfind('"') - 4);
 
-  // The sample shop's milk starts at 48 in stock.
+  // The sample shop's milk starts at 48 in stock: 49 after the receipt, 45
+  // once counted.
   const Salida despues = ejecutar(
       {programa, "js=" + kEsperar + kHasta + kMostrador +
                      "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
@@ -536,7 +554,7 @@ TEST_F(Ventana, EntraGeneroYSigueTrasReiniciar) {
                      "');"
                      "const leche = window.__quimbo.ver('porCodigo', {codigo: '8410000010015'});"
                      "return {albaran: c?.albaran, lineas: c?.lineas.length, stock: leche.stock}"});
-  EXPECT_EQ(despues.salida, "js {\"albaran\":\"sin número\",\"lineas\":1,\"stock\":49}\n")
+  EXPECT_EQ(despues.salida, "js {\"albaran\":\"sin número\",\"lineas\":1,\"stock\":45}\n")
       << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
