@@ -1,6 +1,9 @@
 #include "core/copia.hpp"
 
 #include <cstdio>
+#include <limits>
+#include <memory>
+#include <type_traits>
 
 #include "core/escritor_json.hpp"
 #include "core/fecha.hpp"
@@ -12,49 +15,13 @@ namespace quimbo {
 
 namespace {
 
-// Appends `"nombre": [records]` as it stands inside `contenido`.
-template <class Lista>
-void anexarLista(std::string& out, const char* nombre, const Lista& lista, bool sangrado) {
-  out += sangrado ? "\n    \"" : "\"";
-  out += nombre;
-  out += sangrado ? "\": " : "\":";
-  if (lista.begin() == lista.end()) {
-    out += "[]";
-    return;
+template <class R>
+void anexarRegistro(std::string& out, const R& r, bool sangrado) {
+  if constexpr (std::is_same_v<R, Json>) {
+    anexarJson(out, r, sangrado, 3);
+  } else {
+    anexarJson(out, aJson(r), sangrado, 3);
   }
-  out += '[';
-  bool primero = true;
-  for (const auto& r : lista) {
-    if (!primero) out += ',';
-    primero = false;
-    if (sangrado) out += "\n      ";
-    if constexpr (std::is_same_v<typename Lista::value_type, Json>) {
-      anexarJson(out, r, sangrado, 3);
-    } else {
-      anexarJson(out, aJson(r), sangrado, 3);
-    }
-  }
-  out += sangrado ? "\n    ]" : "]";
-}
-
-// The eight lists, in the stores' order and under their names.
-template <class Fuente>
-void anexarAlmacenes(std::string& out, const std::vector<Json>& ajustes, const Fuente& f,
-                     bool sangrado) {
-  std::size_t i = 0;
-  auto una = [&](const auto& lista) {
-    out += i == 0 ? '{' : ',';
-    anexarLista(out, kAlmacenes[i++].nombre, lista, sangrado);
-  };
-  una(ajustes);
-  una(f.productos());
-  una(f.clientes());
-  una(f.proveedores());
-  una(f.ventas());
-  una(f.compras());
-  una(f.facturas());
-  una(f.arqueos());
-  out += sangrado ? "\n  }" : "}";
 }
 
 // The lists of a Contenido under the names the store gives them.
@@ -69,23 +36,159 @@ struct ListasDe {
   const auto& arqueos() const { return c.arqueos; }
 };
 
-}  // namespace
+// Writes the object of the eight lists of a source (the store, or a
+// Contenido), in the stores' order and under their names, a record at a
+// time: each call goes on where the last one stopped.
+template <class Fuente>
+class EscritorListas {
+ public:
+  EscritorListas(std::vector<Json> ajustes, const Fuente& f, bool sangrado)
+      : ajustes_(std::move(ajustes)), f_(f), sangrado_(sangrado) {
+    for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
+      total_ += con(i, [](const auto& lista) { return lista.size(); });
+    }
+  }
 
-std::string textoCopia(const Almacen& a) {
+  // Appends whole records while `out` is shorter than `hasta`; returns true
+  // once the object is complete.
+  bool anexar(std::string& out, std::size_t hasta) {
+    while (lista_ < kNumeroAlmacenes) {
+      if (!con(lista_, [&](const auto& lista) { return anexarLista(out, lista, hasta); })) {
+        return false;
+      }
+      ++lista_;
+      registro_ = 0;
+      abierta_ = false;
+    }
+    if (!cerrado_) {
+      out += sangrado_ ? "\n  }" : "}";
+      cerrado_ = true;
+    }
+    return true;
+  }
+
+  [[nodiscard]] std::size_t escritos() const { return escritos_; }
+  [[nodiscard]] std::size_t total() const { return total_; }
+
+ private:
+  // Runs f on list i.
+  template <class F>
+  auto con(std::size_t i, F&& f) const {
+    switch (i) {
+      case 0:
+        return f(ajustes_);
+      case 1:
+        return f(f_.productos());
+      case 2:
+        return f(f_.clientes());
+      case 3:
+        return f(f_.proveedores());
+      case 4:
+        return f(f_.ventas());
+      case 5:
+        return f(f_.compras());
+      case 6:
+        return f(f_.facturas());
+      default:
+        return f(f_.arqueos());
+    }
+  }
+
+  // `"nombre": [records]` as it stands inside `contenido`, from the record
+  // where it stopped; true once its closing bracket is written.
+  template <class Lista>
+  bool anexarLista(std::string& out, const Lista& lista, std::size_t hasta) {
+    if (!abierta_) {
+      if (out.size() >= hasta) return false;
+      out += lista_ == 0 ? '{' : ',';
+      out += sangrado_ ? "\n    \"" : "\"";
+      out += kAlmacenes[lista_].nombre;
+      out += sangrado_ ? "\": " : "\":";
+      abierta_ = true;
+      if (lista.size() == 0) {
+        out += "[]";
+        return true;
+      }
+      out += '[';
+    }
+    if (lista.size() == 0) return true;
+    while (registro_ < lista.size()) {
+      if (out.size() >= hasta) return false;
+      if (registro_ > 0) out += ',';
+      if (sangrado_) out += "\n      ";
+      anexarRegistro(out, lista[registro_], sangrado_);
+      ++registro_;
+      ++escritos_;
+    }
+    out += sangrado_ ? "\n    ]" : "]";
+    return true;
+  }
+
+  std::vector<Json> ajustes_;
+  const Fuente& f_;
+  bool sangrado_;
+  std::size_t lista_ = 0;
+  std::size_t registro_ = 0;
+  bool abierta_ = false;
+  bool cerrado_ = false;
+  std::size_t escritos_ = 0;
+  std::size_t total_ = 0;
+};
+
+// The settings entries a backup of the store carries: its shop record,
+// then any other entry a restored file brought.
+std::vector<Json> ajustesDe(const Almacen& a) {
   std::vector<Json> ajustes;
   if (a.tienda()) ajustes.push_back(entradaTienda(*a.tienda()));
   ajustes.insert(ajustes.end(), a.otrosAjustes().begin(), a.otrosAjustes().end());
-  std::string out = "{\n  \"programa\": \"Quimbo\",\n  \"version\": 1,\n  \"fecha\": ";
-  anexarTextoJson(out, ahoraIso(a.reloj()));
-  out += ",\n  \"contenido\": ";
-  anexarAlmacenes(out, ajustes, a, true);
+  return ajustes;
+}
+
+}  // namespace
+
+struct CopiaPorPartes::Estado {
+  std::string cabecera;
+  EscritorListas<Almacen> listas;
+  bool empezada = false;
+  bool terminada = false;
+};
+
+CopiaPorPartes::CopiaPorPartes(const Almacen& a)
+    : e_(std::make_unique<Estado>(Estado{{}, {ajustesDe(a), a, true}})) {
+  e_->cabecera = "{\n  \"programa\": \"Quimbo\",\n  \"version\": 1,\n  \"fecha\": ";
+  anexarTextoJson(e_->cabecera, ahoraIso(a.reloj()));
+  e_->cabecera += ",\n  \"contenido\": ";
+}
+
+CopiaPorPartes::~CopiaPorPartes() = default;
+
+bool CopiaPorPartes::anexar(std::string& out, std::size_t bytes) {
+  if (e_->terminada) return true;
+  const std::size_t hasta =
+      bytes > std::numeric_limits<std::size_t>::max() - out.size() ? bytes : out.size() + bytes;
+  if (!e_->empezada) {
+    out += e_->cabecera;
+    e_->empezada = true;
+  }
+  if (!e_->listas.anexar(out, hasta)) return false;
   out += "\n}";
+  e_->terminada = true;
+  return true;
+}
+
+std::size_t CopiaPorPartes::escritos() const { return e_->listas.escritos(); }
+std::size_t CopiaPorPartes::total() const { return e_->listas.total(); }
+
+std::string textoCopia(const Almacen& a) {
+  std::string out;
+  CopiaPorPartes(a).anexar(out, std::numeric_limits<std::size_t>::max());
   return out;
 }
 
 std::string textoContenido(const Contenido& c) {
   std::string out;
-  anexarAlmacenes(out, c.ajustes, ListasDe{c}, false);
+  EscritorListas<ListasDe>(c.ajustes, ListasDe{c}, false)
+      .anexar(out, std::numeric_limits<std::size_t>::max());
   return out;
 }
 

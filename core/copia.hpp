@@ -12,6 +12,8 @@
 // entry a restored file brought, or nothing. This form is stored by
 // shopkeepers: change it only with a migration.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,31 @@ inline constexpr std::size_t kTamañoMaximoCopia = 512u * 1024u * 1024u;
 
 // Returns the backup text of the store's state, dated now.
 std::string textoCopia(const Almacen& almacen);
+
+// The backup text of the store's state, dated when this is made, written a
+// piece at a time: a big shop's backup runs to hundreds of megabytes, and
+// in pieces the page can draw between them and never holds the whole text.
+// The pieces joined are textoCopia() of that instant, provided the store
+// does not change until the last one (Almacen::generacion() tells).
+class CopiaPorPartes {
+ public:
+  explicit CopiaPorPartes(const Almacen& almacen);
+  ~CopiaPorPartes();
+  CopiaPorPartes(const CopiaPorPartes&) = delete;
+  CopiaPorPartes& operator=(const CopiaPorPartes&) = delete;
+
+  // Appends the next piece to out: whole records until it has grown by
+  // `bytes` or more, or to the end of the text. Returns true once the text
+  // is complete.
+  bool anexar(std::string& out, std::size_t bytes);
+  // Returns the records written so far, and how many there are.
+  [[nodiscard]] std::size_t escritos() const;
+  [[nodiscard]] std::size_t total() const;
+
+ private:
+  struct Estado;
+  std::unique_ptr<Estado> e_;
+};
 
 // Returns the eight stores of c as one compact JSON object, as the database
 // must hold them after a restore: exactly what the restore keeps.

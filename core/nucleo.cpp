@@ -1,5 +1,7 @@
 #include "core/nucleo.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "core/copia.hpp"
@@ -7,6 +9,7 @@
 #include "core/escritor_json.hpp"
 #include "core/lector.hpp"
 #include "core/puente/llamadas.hpp"
+#include "core/texto.hpp"
 
 namespace quimbo {
 
@@ -146,5 +149,40 @@ std::string Nucleo::contenidoPendiente() const {
 }
 
 std::string Nucleo::textoCopia() const { return quimbo::textoCopia(almacen_); }
+
+std::string Nucleo::empezarCopia() {
+  try {
+    copia_ = std::make_unique<CopiaPorPartes>(almacen_);
+    generacionCopia_ = almacen_.generacion();
+    return exito(nombreFicheroCopia(reloj_->ahoraMs()));
+  } catch (const std::bad_alloc&) {
+    copia_.reset();
+    return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
+  }
+}
+
+Nucleo::TrozoCopia Nucleo::trozoCopia(std::size_t bytes) {
+  TrozoCopia t;
+  if (!copia_) {
+    t.error = "No hay ninguna copia a medias.";
+    return t;
+  }
+  if (almacen_.generacion() != generacionCopia_) {
+    copia_.reset();
+    t.error = "La tienda ha cambiado mientras se hacía la copia.";
+    return t;
+  }
+  try {
+    t.terminada = copia_->anexar(t.bytes, std::max<std::size_t>(bytes, 1));
+    const std::size_t total = copia_->total();
+    const double parte = total == 0 ? 1 : static_cast<double>(copia_->escritos()) / total;
+    t.avance = textoCantidad(std::floor(parte * 100)) + " %";
+  } catch (const std::bad_alloc&) {
+    t = {};
+    t.error = "La caja se ha quedado sin memoria.";
+  }
+  if (t.terminada || t.error) copia_.reset();
+  return t;
+}
 
 }  // namespace quimbo

@@ -12,13 +12,16 @@
 // WebAssembly bridge is a thin wrapper around it, and the native tests drive
 // it directly.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/almacen.hpp"
+#include "core/copia.hpp"
 #include "core/identificador.hpp"
 #include "core/reloj.hpp"
 
@@ -54,6 +57,20 @@ class Nucleo {
   // it does not travel inside a JSON answer).
   [[nodiscard]] std::string textoCopia() const;
 
+  // The same backup a piece at a time, so that the page draws between the
+  // pieces. empezarCopia() dates it now and answers like llamar(), with the
+  // file's name as `valor`; each trozoCopia() then gives the next piece of
+  // about `bytes`. The shop must not change meanwhile: a piece asked for
+  // after it did ends the backup with a failure instead.
+  [[nodiscard]] std::string empezarCopia();
+  struct TrozoCopia {
+    std::string bytes;
+    bool terminada = false;
+    std::string avance;                // the share written so far, "40 %"
+    std::optional<std::string> error;  // set when the backup cannot go on
+  };
+  [[nodiscard]] TrozoCopia trozoCopia(std::size_t bytes);
+
   [[nodiscard]] Almacen& almacen() { return almacen_; }
   [[nodiscard]] const Reloj& reloj() const { return *reloj_; }
 
@@ -68,6 +85,8 @@ class Nucleo {
   GeneradorIds ids_;
   Almacen almacen_;
   std::unordered_map<std::string, Llamada> llamadas_;
+  std::unique_ptr<CopiaPorPartes> copia_;
+  std::uint64_t generacionCopia_ = 0;
 };
 
 }  // namespace quimbo

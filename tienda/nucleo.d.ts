@@ -13,6 +13,10 @@ declare module '@nucleo/nucleo.mjs' {
     contenidoPendiente(): string;
     /** The backup file of the shop now. */
     copiaDeSeguridad(): Uint8Array;
+    /** Starts the backup of the shop now, taken a piece at a time; answers like llamar, with the file's name. */
+    empezarCopia(): string;
+    /** The backup's next piece of about `bytes`; `avance` is the share written, "40 %". */
+    trozoCopia(bytes: number): { parte: Uint8Array<ArrayBuffer>; terminada: boolean; avance: string; error: string | null };
     delete(): void;
   }
   export interface ModuloNucleo {

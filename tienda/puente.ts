@@ -69,4 +69,19 @@ export class Puente {
   copiaDeSeguridad(): Uint8Array {
     return this.modulo.copiaDeSeguridad();
   }
+
+  /** Starts the backup taken a piece at a time: its file name, or why not. */
+  empezarCopia(): Respuesta<string> {
+    return leer(() => this.modulo.empezarCopia());
+  }
+
+  /** The backup's next piece; a trap of the module ends it as an internal failure. */
+  trozoCopia(bytes: number): { parte: Uint8Array<ArrayBuffer>; terminada: boolean; avance: string; error: string | null } {
+    try {
+      return this.modulo.trozoCopia(bytes);
+    } catch (error) {
+      const texto = error instanceof Error ? `${error.name}: ${error.message}` : String(error);
+      return { parte: new Uint8Array(), terminada: false, avance: '', error: texto };
+    }
+  }
 }

@@ -30,7 +30,12 @@ export type Resultado<T> = { ok: true; valor: T } | Fallido;
 /** An operation's result, and whether its records reached the disk. */
 export type Hecho<T> = Resultado<T> & { guardado: Promise<boolean> };
 /** A long step during which no operation may run. */
-export type Ocupacion = 'restaurando' | 'borrando';
+export type Ocupacion = 'restaurando' | 'borrando' | 'copiando';
+/** A backup file ready to hand over, and the name to offer it under. */
+export interface Copia {
+  fichero: Blob;
+  nombreFichero: string;
+}
 
 export interface Tienda {
   /** Changes after every operation; reading it subscribes a component. */
@@ -51,6 +56,12 @@ export interface Tienda {
   borrarTodo(): Promise<void>;
   /** The backup file of the shop now and the file name to offer. */
   copiaDeSeguridad(): { datos: Uint8Array; nombreFichero: string };
+  /**
+   * The same backup made a piece at a time, letting the page draw between
+   * the pieces; `alAvanzar` hears the share done so far ("40 %"). No
+   * operation runs until it is made, so the file is the shop of one moment.
+   */
+  hacerCopia(alAvanzar?: (avance: string) => void): Promise<Resultado<Copia>>;
   /** Restores a backup file (its bytes, or its text); on failure, what to tell. */
   restaurarCopia(fichero: Blob | Uint8Array | string): Promise<Resultado<ResumenCopia>>;
   /** Brings back the shop from the safety copy on offer. */
@@ -71,7 +82,29 @@ const CARGANDO: VistaEstado = {
 const ESPERA: Record<Ocupacion, string> = {
   restaurando: 'Espera un momento: la caja está restaurando una copia.',
   borrando: 'Espera un momento: la caja está borrando la tienda.',
+  copiando: 'Espera un momento: la caja está haciendo una copia de seguridad.',
 };
+
+/** A backup is taken in pieces of this size… */
+const TROZO_COPIA = 256 * 1024;
+/** …for this long before the page may draw again. */
+const TRAMO_COPIA_MS = 40;
+
+/**
+ * Lets the page handle input and draw before the work goes on. A message
+ * to itself: unlike a timer it is not slowed down while the page is hidden,
+ * and unlike scheduler.yield() it does not jump ahead of drawing.
+ */
+function ceder(): Promise<void> {
+  return new Promise((seguir) => {
+    const canal = new MessageChannel();
+    canal.port1.onmessage = () => {
+      canal.port1.close();
+      seguir();
+    };
+    canal.port2.postMessage(null);
+  });
+}
 
 /** The stores of a shop that has nothing yet. */
 const CONTENIDO_VACIO = '{"ajustes":[]}';
@@ -216,6 +249,37 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const nombre = p.llamar('nombreCopia');
       if (!nombre.ok) throw new ErrorDeLaCaja(nombre.tipo, nombre.error);
       return { datos: p.copiaDeSeguridad(), nombreFichero: nombre.valor };
+    },
+
+    async hacerCopia(alAvanzar?: (avance: string) => void): Promise<Resultado<Copia>> {
+      if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
+      const p = elPuente();
+      const inicio = p.empezarCopia();
+      if (!inicio.ok) return inicio;
+      ocupada.value = 'copiando';
+      try {
+        // Each stretch's pieces become a file of their own at once, so the
+        // browser takes the bytes stretch by stretch; the whole is then
+        // made of those files without copying them again.
+        const tramos: Blob[] = [];
+        for (;;) {
+          const desde = performance.now();
+          const piezas: Uint8Array<ArrayBuffer>[] = [];
+          let trozo;
+          do {
+            trozo = p.trozoCopia(TROZO_COPIA);
+            if (trozo.error !== null) return { ok: false, tipo: 'interno', error: trozo.error };
+            if (trozo.parte.length > 0) piezas.push(trozo.parte);
+          } while (!trozo.terminada && performance.now() - desde < TRAMO_COPIA_MS);
+          tramos.push(new Blob(piezas));
+          if (trozo.terminada) break;
+          alAvanzar?.(trozo.avance);
+          await ceder();
+        }
+        return { ok: true, valor: { fichero: new Blob(tramos, { type: 'application/json' }), nombreFichero: inicio.valor } };
+      } finally {
+        ocupada.value = null;
+      }
     },
 
     // The core reads the file's bytes (one reader decides what the file

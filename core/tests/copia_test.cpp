@@ -256,6 +256,35 @@ TEST(Copia, OtrosAjustesSiguenEnLaSiguienteCopia) {
             R"([{"clave":"tienda","valor":{"nombre":"X"}},{"clave":"otra","valor":[1,2]}])");
 }
 
+// In pieces of any size, the backup is the same text: each piece grows by
+// at least what was asked (by one record at most past it) and the records
+// written are counted.
+TEST(Copia, PorPartesEsElMismoTexto) {
+  prueba::Tienda vacia;
+  prueba::Tienda ejemplo;
+  ejemplo.almacen.abrirTienda(prueba::tiendaDePrueba(), true);
+  for (prueba::Tienda* t : {&vacia, &ejemplo}) {
+    const std::string entero = textoCopia(t->almacen);
+    for (std::size_t bytes : {std::size_t{1}, std::size_t{700}, entero.size()}) {
+      CopiaPorPartes copia(t->almacen);
+      std::string junto;
+      std::size_t piezas = 0;
+      std::size_t escritos = 0;
+      for (bool terminada = false; !terminada; ++piezas) {
+        ASSERT_LT(piezas, 1000u) << bytes;
+        const std::size_t antes = junto.size();
+        terminada = copia.anexar(junto, bytes);
+        if (!terminada) EXPECT_GE(junto.size() - antes, bytes) << bytes;
+        EXPECT_LE(copia.escritos() - escritos, bytes == 1 ? 1u : copia.total()) << bytes;
+        escritos = copia.escritos();
+      }
+      EXPECT_EQ(junto, entero) << bytes;
+      EXPECT_EQ(copia.escritos(), copia.total()) << bytes;
+    }
+  }
+  EXPECT_EQ(CopiaPorPartes(ejemplo.almacen).total(), 1u + 16 + 3 + 3 + 5);
+}
+
 TEST(Copia, SoloAjustesDaListasVacias) {
   auto r = comprobarCopia(
       R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"X"}},{"clave":"z","valor":3}]}})");

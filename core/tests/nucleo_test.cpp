@@ -206,6 +206,39 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_EQ(nucleo.contenidoPendiente(), "null");
 }
 
+// The backup a piece at a time: its file's name first, then the pieces with
+// the share written; a shop that changes between pieces ends it.
+TEST_F(NucleoTest, CopiaPorTrozos) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", {{"nombre", "X"}, {"tipo", "moda"}}}, {"conEjemplos", true}});
+  const std::string entera = nucleo.textoCopia();
+
+  EXPECT_EQ(Json::parse(nucleo.empezarCopia())["valor"], "quimbo-2025-01-31.json");
+  std::string junta;
+  std::vector<std::string> avances;
+  for (;;) {
+    const auto t = nucleo.trozoCopia(entera.size() / 3);
+    ASSERT_FALSE(t.error) << *t.error;
+    junta += t.bytes;
+    avances.push_back(t.avance);
+    if (t.terminada) break;
+  }
+  EXPECT_EQ(junta, entera);
+  EXPECT_EQ(avances.back(), "100 %");
+  EXPECT_EQ(avances.size(), 3u);  // the last piece runs to the end
+  EXPECT_EQ(nucleo.trozoCopia(100).error, "No hay ninguna copia a medias.");
+
+  (void)nucleo.empezarCopia();
+  EXPECT_FALSE(nucleo.trozoCopia(100).error);
+  llamar("guardarTienda", {{"tienda", {{"nombre", "Y"}}}});
+  EXPECT_EQ(nucleo.trozoCopia(100).error, "La tienda ha cambiado mientras se hacía la copia.");
+  EXPECT_EQ(nucleo.trozoCopia(100).error, "No hay ninguna copia a medias.");
+  // A notice changes no record: the backup goes on.
+  (void)nucleo.empezarCopia();
+  llamar("avisar", {{"texto", "Hola"}});
+  EXPECT_FALSE(nucleo.trozoCopia(100).error);
+}
+
 TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
   // The database could not be read: memory only, no notice.
   EXPECT_TRUE(Json::parse(nucleo.cargar(R"({"disponible":true,"contenido":null})"))["ok"]);

@@ -1,9 +1,9 @@
 // The interface's door into the core: one class whose llamar() takes and
 // gives JSON text (see core/nucleo.hpp for the answers), plus the calls that
 // carry a whole shop: the start-up text, a backup file's bytes in, and the
-// backup out as bytes (a big shop's backup is hundreds of megabytes: it
-// never becomes a JavaScript string). The clock and the zone are the web
-// view's own.
+// backup out as bytes, whole or in pieces (a big shop's backup is hundreds
+// of megabytes: it never becomes a JavaScript string). The clock and the
+// zone are the web view's own.
 
 #include <emscripten.h>
 #include <emscripten/bind.h>
@@ -47,6 +47,18 @@ class NucleoWeb {
   }
   std::string contenidoPendiente() { return nucleo_.contenidoPendiente(); }
   emscripten::val copiaDeSeguridad() { return bytes(nucleo_.textoCopia()); }
+  std::string empezarCopia() { return nucleo_.empezarCopia(); }
+  // {parte: Uint8Array, terminada, avance, error}
+  emscripten::val trozoCopia(double tamano) {
+    using emscripten::val;
+    const auto t = nucleo_.trozoCopia(static_cast<std::size_t>(tamano));
+    val r = val::object();
+    r.set("parte", bytes(t.bytes));
+    r.set("terminada", t.terminada);
+    r.set("avance", t.avance);
+    r.set("error", t.error ? val(*t.error) : val::null());
+    return r;
+  }
 
  private:
   quimbo::Nucleo nucleo_;
@@ -62,5 +74,7 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
       .function("contenidoPendiente", &NucleoWeb::contenidoPendiente)
-      .function("copiaDeSeguridad", &NucleoWeb::copiaDeSeguridad);
+      .function("copiaDeSeguridad", &NucleoWeb::copiaDeSeguridad)
+      .function("empezarCopia", &NucleoWeb::empezarCopia)
+      .function("trozoCopia", &NucleoWeb::trozoCopia);
 }
