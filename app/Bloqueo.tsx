@@ -1,10 +1,10 @@
 // The lock overlay "Fuera de esta versión": tells what a feature outside
 // this version would do and points to the maker. Covers everything.
 import { useId, useRef } from 'preact/hooks';
+import { descripcionDe } from '../screens/settings/hojaDeRuta';
 import { Icono, useFocoAtrapado, usePulsacionFuera } from '../ui';
 import { useTienda } from '../tienda/contexto';
 import { EnlaceExterno } from './EnlaceExterno';
-import { descripcionDe } from './hojaDeRuta';
 import './Bloqueo.css';
 
 export function Bloqueo({ titulo }: { titulo: string }) {

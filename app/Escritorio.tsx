@@ -84,6 +84,16 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
                 {s.etiqueta}
               </button>
             ))}
+            {/* Below 1024 px there is no sidebar: settings go at the strip's end. */}
+            <button
+              type="button"
+              class="cabecera__seccion"
+              aria-current={seleccion === 'ajustes' ? 'page' : undefined}
+              onClick={() => setSeleccion('ajustes')}
+            >
+              <Icono nombre="ajustes" tamano={16} />
+              Ajustes
+            </button>
           </nav>
           <div class="cabecera__titulo">
             <p class="cabecera__seccion-actual">{titulo}</p>

@@ -4,6 +4,7 @@ import { PantallaProductos } from '../screens/catalog/PantallaProductos';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
+import { PantallaAjustes } from '../screens/settings/PantallaAjustes';
 import { PantallaEntrada } from '../screens/stock/PantallaEntrada';
 import { PantallaRecuento } from '../screens/stock/PantallaRecuento';
 import { Titular } from '../ui';
@@ -29,7 +30,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'caja':
       return <PorVenir titulo="Caja del día" />;
     case 'ajustes':
-      return <PorVenir titulo="Ajustes" />;
+      return <PantallaAjustes />;
   }
 }
 
@@ -45,6 +46,6 @@ export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
     case 'caja':
       return <PorVenir titulo="Caja del día" />;
     case 'ajustes':
-      return <PorVenir titulo="Ajustes" />;
+      return <PantallaAjustes />;
   }
 }

@@ -83,6 +83,32 @@ export interface PasoAlta {
   tienda: Tienda | null;
 }
 
+export interface ArgsTienda {
+  tienda: Tienda;
+}
+
+export interface OpcionAjustes {
+  valor: string;
+  texto: string;
+}
+
+export interface VistaAjustes {
+  tipos: OpcionAjustes[];
+  tipo: string;
+  ivas: OpcionAjustes[];
+  iva: string;
+  margen: string;
+  guardaEnElAparato: boolean;
+  colorDatos: string;
+  insigniaDatos: string;
+  textoDatos: string;
+}
+
+export interface ArgsElegirTipo {
+  tienda: Tienda;
+  tipo: string;
+}
+
 export interface ArgsCatalogo {
   busqueda: string;
   familia: string;
@@ -591,10 +617,6 @@ export interface ArgsAbrirTienda {
   conEjemplos: boolean;
 }
 
-export interface ArgsTienda {
-  tienda: Tienda;
-}
-
 export interface ArgsAvisar {
   texto: string;
 }
@@ -618,6 +640,8 @@ export interface Vistas {
   formularioAlta: { argumentos: SinArgumentos; valor: FormularioAlta };
   altaDeTienda: { argumentos: ArgsAltaDeTienda; valor: PasoAlta };
   tiendaDeEjemplo: { argumentos: SinArgumentos; valor: Tienda };
+  vistaAjustes: { argumentos: ArgsTienda; valor: VistaAjustes };
+  elegirTipoDeTienda: { argumentos: ArgsElegirTipo; valor: Tienda };
   catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
   formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
   pistaMargen: { argumentos: ArgsPistaMargen; valor: PistaMargen | null };

@@ -9,6 +9,7 @@
 // A screen's views live in core/vistas/, one file per screen.
 
 #include "core/puente/operaciones.hpp"
+#include "core/vistas/ajustes.hpp"
 #include "core/vistas/bienvenida.hpp"
 #include "core/vistas/clientes.hpp"
 #include "core/vistas/documentos.hpp"
@@ -36,6 +37,10 @@ void llamadas(Registro& r) {
   r.vista("formularioAlta", &v::formularioAlta);
   r.vista("altaDeTienda", &v::altaDeTienda);
   r.vista("tiendaDeEjemplo", &v::tiendaDeEjemplo);
+
+  // Settings screen.
+  r.vista("vistaAjustes", &v::vistaAjustes);
+  r.vista("elegirTipoDeTienda", &v::elegirTipoDeTienda);
 
   // Catalog and product form.
   r.vista("catalogo", &v::catalogo);

@@ -55,7 +55,7 @@ test('en el móvil, abrir ajustes y pulsar Recuento muestra el recuento con ajus
   await entrarEnElEjemplo(page);
   await page.getByRole('button', { name: 'Ajustes' }).click();
   await expect(page.getByRole('heading', { name: 'Ajustes' })).toBeVisible();
-  await expect(page.getByRole('button', { name: 'Volver' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Volver', exact: true })).toBeVisible();
   await page.getByRole('button', { name: 'Recuento' }).click();
   await expect(page.getByRole('heading', { name: 'Recuento' })).toBeVisible();
   await expect(page.getByRole('button', { name: 'Ajustes' })).toBeVisible();

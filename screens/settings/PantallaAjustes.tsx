@@ -1,0 +1,286 @@
+// Settings ("Ajustes"): the shop's own data as tickets and invoices print
+// them, the selling defaults and document series, the install hint, how the
+// device keeps the shop with backup, restore and erase, and what is still
+// to come. Every field edits a working copy of the shop record, taken when
+// the screen opens and again after a restore; nothing reaches the store
+// before "Guardar".
+import { useRef, useState } from 'preact/hooks';
+import type { Tienda } from '../../tienda/nucleo.generado';
+import { textoDelFallo } from '../../tienda/errores';
+import { useTienda, useVista } from '../../tienda/contexto';
+import { descargar } from '../../host/web/descarga';
+import {
+  Boton,
+  CampoSeleccion,
+  CampoTexto,
+  Icono,
+  Insignia,
+  Panel,
+  Titular,
+  numeroDelCampo,
+  type ColorInsignia,
+} from '../../ui';
+import { PistaInstalar } from '../admin/PistaInstalar';
+import { HOJA_DE_RUTA } from './hojaDeRuta';
+import './PantallaAjustes.css';
+
+/** The text fields of the record, each stored as typed. */
+type CampoDeTexto =
+  | 'nombre'
+  | 'fiscal'
+  | 'nif'
+  | 'telefono'
+  | 'direccion'
+  | 'cp'
+  | 'poblacion'
+  | 'email'
+  | 'serieTicket'
+  | 'serieFactura'
+  | 'pieTicket';
+
+/** Resolves once the page has drawn what was just set: a busy button shows before a long step holds the page. */
+function pintado(): Promise<void> {
+  return new Promise((seguir) => {
+    requestAnimationFrame(() => setTimeout(seguir));
+    // A hidden page draws nothing: the work need not wait for it.
+    setTimeout(seguir, 200);
+  });
+}
+
+export function PantallaAjustes() {
+  const tienda = useTienda();
+  const [copia, setCopia] = useState<Tienda>(() => ({ ...tienda.estado().tienda }));
+  // The margin's text while it is typed; null shows the value held.
+  const [margen, setMargen] = useState<string | null>(null);
+  const [confirmando, setConfirmando] = useState(false);
+  // The backup's progress while it is made ("" before the first piece).
+  const [avanceCopia, setAvanceCopia] = useState<string | null>(null);
+  const [restaurando, setRestaurando] = useState(false);
+  const selector = useRef<HTMLInputElement>(null);
+  const v = useVista('vistaAjustes', { tienda: copia });
+  const ocupada = tienda.ocupada.value !== null || avanceCopia !== null || restaurando;
+  if (!tienda.estado().tienda) return null;
+
+  const avisar = (texto: string) => tienda.hacer('avisar', { texto });
+
+  const campo = (nombre: CampoDeTexto) => ({
+    value: copia[nombre] ?? '',
+    onInput: (e: Event) => {
+      const valor = (e.currentTarget as HTMLInputElement).value;
+      setCopia((c) => ({ ...c, [nombre]: valor }));
+    },
+  });
+
+  const guardar = () => {
+    const r = tienda.hacer('guardarTienda', { tienda: copia });
+    avisar(r.ok ? 'Ajustes guardados. El próximo ticket sale con los datos nuevos.' : textoDelFallo(r));
+  };
+
+  const guardarCopia = async () => {
+    setAvanceCopia('');
+    let aviso = 'No se ha podido crear la copia.';
+    try {
+      await pintado();
+      const r = await tienda.hacerCopia(setAvanceCopia);
+      if (r.ok) {
+        descargar(r.valor.fichero, r.valor.nombreFichero);
+        aviso = 'Copia guardada. Ponla a salvo fuera de este ordenador.';
+      } else {
+        console.error('No se ha podido crear la copia:', r.error);
+      }
+    } catch (error) {
+      console.error('No se ha podido crear la copia:', error);
+    } finally {
+      setAvanceCopia(null);
+    }
+    avisar(aviso);
+  };
+
+  const restaurar = async (e: Event) => {
+    const entrada = e.currentTarget as HTMLInputElement;
+    const fichero = entrada.files?.[0];
+    // Emptied at once, so that the same file can be chosen again.
+    entrada.value = '';
+    if (!fichero) return;
+    setRestaurando(true);
+    let aviso: string;
+    try {
+      await pintado();
+      const r = await tienda.restaurarCopia(fichero);
+      if (r.ok) {
+        setCopia({ ...tienda.estado().tienda });
+        setMargen(null);
+        aviso = 'Copia restaurada. La tienda vuelve a estar como en esa fecha.';
+      } else {
+        aviso = textoDelFallo(r);
+      }
+    } catch (error) {
+      console.error('No se ha podido leer la copia:', error);
+      aviso = 'Esa copia no se ha podido leer.';
+    } finally {
+      setRestaurando(false);
+    }
+    avisar(aviso);
+  };
+
+  const borrar = async () => {
+    await tienda.borrarTodo();
+    setConfirmando(false);
+  };
+
+  return (
+    <div class="ajustes">
+      <Titular titulo="Ajustes" texto="Los datos que salen en el ticket y en la factura." />
+      <div class="ajustes__rejilla">
+        <Panel titulo="La tienda">
+          <div class="ajustes__campos">
+            <CampoTexto etiqueta="Nombre comercial" autoComplete="off" {...campo('nombre')} />
+            <CampoTexto etiqueta="Nombre fiscal" autoComplete="off" {...campo('fiscal')} />
+            <div class="ajustes__fila">
+              <CampoTexto etiqueta="NIF" autoComplete="off" spellcheck={false} {...campo('nif')} />
+              <CampoTexto etiqueta="Teléfono" type="tel" autoComplete="off" {...campo('telefono')} />
+            </div>
+            <CampoTexto etiqueta="Dirección" autoComplete="off" {...campo('direccion')} />
+            <div class="ajustes__fila ajustes__fila--postal">
+              <CampoTexto etiqueta="C. postal" inputMode="numeric" autoComplete="off" {...campo('cp')} />
+              <CampoTexto etiqueta="Población" autoComplete="off" {...campo('poblacion')} />
+            </div>
+            <CampoTexto etiqueta="Correo" type="email" autoComplete="off" spellcheck={false} {...campo('email')} />
+          </div>
+        </Panel>
+
+        <div class="ajustes__columna">
+          <Panel titulo="Venta y documentos">
+            <div class="ajustes__campos">
+              <CampoSeleccion
+                etiqueta="Tipo de tienda"
+                opciones={v.tipos}
+                value={v.tipo}
+                onChange={(tipo) => {
+                  setCopia((c) => tienda.ver('elegirTipoDeTienda', { tienda: c, tipo }));
+                  setMargen(null);
+                }}
+              />
+              <div class="ajustes__fila">
+                <CampoSeleccion
+                  etiqueta="IVA por defecto"
+                  opciones={v.ivas}
+                  value={v.iva}
+                  onChange={(iva) => setCopia((c) => ({ ...c, iva: numeroDelCampo(iva) }))}
+                />
+                <CampoTexto
+                  etiqueta="Margen habitual (%)"
+                  ayuda="Para el PVP sugerido al recibir género."
+                  type="number"
+                  step="any"
+                  inputMode="decimal"
+                  value={margen ?? v.margen}
+                  onInput={(e) => {
+                    const texto = e.currentTarget.value;
+                    setMargen(texto);
+                    setCopia((c) => ({ ...c, margen: numeroDelCampo(texto) }));
+                  }}
+                  onBlur={() => setMargen(null)}
+                />
+              </div>
+              <div class="ajustes__fila">
+                <CampoTexto etiqueta="Serie de tickets" autoComplete="off" spellcheck={false} {...campo('serieTicket')} />
+                <CampoTexto etiqueta="Serie de facturas" autoComplete="off" spellcheck={false} {...campo('serieFactura')} />
+              </div>
+              <CampoTexto etiqueta="Pie del ticket" autoComplete="off" {...campo('pieTicket')} />
+            </div>
+            <Boton ancho class="ajustes__guardar" disabled={ocupada} onClick={guardar}>
+              Guardar
+            </Boton>
+          </Panel>
+
+          <Panel titulo="Instalar en este aparato">
+            <PistaInstalar compacta />
+          </Panel>
+
+          <Panel
+            titulo="Tus datos"
+            accion={
+              <Insignia color={v.colorDatos as ColorInsignia}>
+                <Icono nombre={v.guardaEnElAparato ? 'marca' : 'advertencia'} tamano={14} /> {v.insigniaDatos}
+              </Insignia>
+            }
+          >
+            <p class="ajustes__texto">{v.textoDatos}</p>
+            <Boton
+              ancho
+              class="ajustes__copia"
+              disabled={ocupada}
+              aria-busy={avanceCopia !== null}
+              onClick={() => void guardarCopia()}
+            >
+              {avanceCopia === null ? 'Guardar copia de seguridad' : `Preparando la copia… ${avanceCopia}`.trim()}
+            </Boton>
+            <Boton
+              variante="secundario"
+              ancho
+              class="ajustes__restaurar"
+              disabled={ocupada}
+              aria-busy={restaurando}
+              onClick={() => selector.current?.click()}
+            >
+              {restaurando ? 'Restaurando la copia…' : 'Restaurar una copia'}
+            </Boton>
+            <input
+              ref={selector}
+              type="file"
+              accept="application/json,.json"
+              hidden
+              onChange={(e) => void restaurar(e)}
+            />
+            <p class="ajustes__nota">
+              La copia es un solo fichero. Guárdalo en un pincho o en tu carpeta de la nube: es lo único que te salva si
+              se rompe el ordenador o alguien borra los datos del navegador.
+            </p>
+            <div class="ajustes__borrado">
+              {confirmando ? (
+                <>
+                  <p class="ajustes__advertencia" role="alert">
+                    Se borra la tienda entera: catálogo, ventas, clientes y facturas. No hay vuelta atrás.
+                  </p>
+                  <div class="ajustes__confirmar">
+                    <Boton variante="peligro" disabled={ocupada} onClick={() => void borrar()}>
+                      Sí, borrar todo
+                    </Boton>
+                    <Boton variante="fantasma" onClick={() => setConfirmando(false)}>
+                      Cancelar
+                    </Boton>
+                  </div>
+                </>
+              ) : (
+                <Boton variante="peligro" ancho disabled={ocupada} onClick={() => setConfirmando(true)}>
+                  <Icono nombre="papelera" tamano={16} /> Borrar todos los datos
+                </Boton>
+              )}
+            </div>
+          </Panel>
+        </div>
+      </div>
+
+      <Panel titulo="Lo que viene después" sinRelleno class="ajustes__hoja">
+        <ul class="ajustes__funciones">
+          {HOJA_DE_RUTA.map((f) => (
+            <li key={f.titulo} class="ajustes__funcion">
+              <button
+                type="button"
+                class="ajustes__funcion-boton"
+                onClick={() => tienda.hacer('bloquear', { titulo: f.titulo })}
+              >
+                <span class="ajustes__funcion-titulo">
+                  <Icono nombre="candado" tamano={16} class="ajustes__candado" />
+                  {f.titulo}
+                </span>
+                <span class="ajustes__funcion-texto">{f.descripcion}</span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      </Panel>
+    </div>
+  );
+}
