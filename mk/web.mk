@@ -8,7 +8,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -52,4 +52,8 @@ bench-venta: dist-pruebas
 bench-genero: dist-pruebas
 	node bench/genero.mjs
 
-bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero
+# A big shop's backup from the settings screen: its time and what holds the page.
+bench-copia: dist-pruebas
+	node bench/copia.mjs
+
+bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia

@@ -811,32 +811,58 @@ TEST_F(Ventana, SoloLaCamaraSeConcede) {
   EXPECT_EQ(s.estado, 0) << texto(s);
 }
 
-TEST_F(Ventana, LasDescargasVanADescargasSinPisarNada) {
+// A backup made from the settings screen lands in the downloads folder
+// under its own name, and a second one the same day beside it, not over it.
+TEST_F(Ventana, LasCopiasVanADescargasSinPisarNada) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
   fs::create_directories(casa_ / "config");
   std::ofstream(casa_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n";
-  const std::string descargar =
-      "js=const a = document.createElement('a'); a.download = 'quimbo-2025-01-31.json';"
-      "a.href = URL.createObjectURL(new Blob([JSON.stringify({n: NUMERO})],"
-      "  {type: 'application/json'}));"
-      "document.body.append(a); a.click(); a.remove()";
-  auto con = [&](int n) {
-    std::string paso = descargar;
-    paso.replace(paso.find("NUMERO"), 6, std::to_string(n));
-    return paso;
-  };
-  const Salida s = probar({con(1), "descarga", con(2), "descarga"});
+  const std::string copiar =
+      "const copia = async () => {"
+      "  await hasta(() => boton('Guardar copia de seguridad'));"
+      "  boton('Guardar copia de seguridad').click();"
+      "  await hasta(() => texto().includes('Copia guardada.'));"
+      "  document.querySelector('[aria-label=\"Cerrar aviso\"]').click(); };";
+  const Salida s = ejecutar(
+      {programa,
+       "js=" + kEsperar + kHasta + kMostrador + copiar +
+           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await hasta(() => boton('Ajustes'));"
+           "boton('Ajustes').click();"
+           "await copia();"
+           "return new Date().toISOString().slice(0, 10)",
+       "descarga",
+       // The second backup, of the shop renamed.
+       "js=" + kEsperar + kHasta + kMostrador + copiar +
+           "const q = window.__quimbo;"
+           "q.hacer('guardarTienda', {tienda: {...q.estado().tienda, nombre: 'La Esquina Nueva'}});"
+           "await copia();"
+           "return null",
+       "descarga"});
+  ASSERT_TRUE(s.salida.starts_with("js \"")) << texto(s);
+  const std::string fecha = s.salida.substr(4, 10);
   const fs::path carpeta = casa_ / "Descargas";
-  EXPECT_EQ(s.salida, "js null\ndescarga " + (carpeta / "quimbo-2025-01-31.json").string() +
-                          "\njs null\ndescarga " +
-                          (carpeta / "quimbo-2025-01-31 (1).json").string() + "\n")
+  const fs::path primera = carpeta / ("quimbo-" + fecha + ".json");
+  const fs::path segunda = carpeta / ("quimbo-" + fecha + " (1).json");
+  EXPECT_EQ(s.salida, "js \"" + fecha + "\"\ndescarga " + primera.string() +
+                          "\njs null\ndescarga " + segunda.string() + "\n")
       << texto(s);
-  auto leer = [](const fs::path& p) {
-    std::ifstream f(p);
-    return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  };
-  EXPECT_EQ(leer(carpeta / "quimbo-2025-01-31.json"), "{\"n\":1}");
-  EXPECT_EQ(leer(carpeta / "quimbo-2025-01-31 (1).json"), "{\"n\":2}");
   EXPECT_EQ(s.estado, 0) << texto(s);
+  const struct {
+    const fs::path& fichero;
+    const char* tienda;
+  } kCopias[] = {{primera, "Ultramarinos La Esquina"}, {segunda, "La Esquina Nueva"}};
+  for (const auto& c : kCopias) {
+    const std::string copia = leerTexto(c.fichero);
+    EXPECT_TRUE(copia.starts_with("{\n  \"programa\": \"Quimbo\",")) << c.fichero;
+    EXPECT_NE(copia.find(std::string("\"nombre\": \"") + c.tienda + "\""), std::string::npos)
+        << c.fichero;
+    EXPECT_TRUE(copia.ends_with("\n  }\n}")) << c.fichero;  // whole
+  }
 }
 
 TEST_F(Ventana, SinPantallaLoDiceYFalla) {
