@@ -4,6 +4,7 @@ import { PantallaProductos } from '../screens/catalog/PantallaProductos';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
+import { PantallaVentaMovil } from '../screens/selling/PantallaVentaMovil';
 import { PantallaEntrada } from '../screens/stock/PantallaEntrada';
 import { PantallaRecuento } from '../screens/stock/PantallaRecuento';
 import { Titular } from '../ui';
@@ -37,7 +38,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
 export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
   switch (pestana) {
     case 'vender':
-      return <PorVenir titulo="Vender" />;
+      return <PantallaVentaMovil />;
     case 'genero':
       return <PantallaEntrada />;
     case 'recuento':

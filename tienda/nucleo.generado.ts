@@ -225,6 +225,31 @@ export interface VistaCobro {
   faltaCliente: boolean;
 }
 
+export interface LineaMovil {
+  productoId: string;
+  nombre: string;
+  importe: string;
+  cantidad: string;
+  menos: number;
+  mas: number;
+}
+
+export interface RapidoMovil {
+  id: string;
+  nombre: string;
+  codigo: string;
+  precio: string;
+}
+
+export interface VistaVentaMovil {
+  titulo: string;
+  lineas: LineaMovil[];
+  iva: string;
+  total: string;
+  rapidos: RapidoMovil[];
+  mostrador: string;
+}
+
 export interface LineaCompra {
   productoId: string;
   codigo: string;
@@ -624,6 +649,7 @@ export interface Vistas {
   rejillaVenta: { argumentos: ArgsRejilla; valor: VistaRejilla };
   ticketVenta: { argumentos: ArgsTicket; valor: VistaCarrito };
   vistaCobro: { argumentos: ArgsVistaCobro; valor: VistaCobro };
+  ventaMovil: { argumentos: SinArgumentos; valor: VistaVentaMovil };
   vistaRecepcion: { argumentos: ArgsRecepcion; valor: VistaRecepcion };
   sumarRecepcion: { argumentos: ArgsSumarRecepcion; valor: LineaCompra[] };
   vistaRecuento: { argumentos: ArgsRecuento; valor: VistaRecuento };

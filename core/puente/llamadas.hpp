@@ -46,6 +46,7 @@ void llamadas(Registro& r) {
   r.vista("rejillaVenta", &v::rejillaVenta);
   r.vista("ticketVenta", &v::ticketVenta);
   r.vista("vistaCobro", &v::vistaCobro);
+  r.vista("ventaMovil", &v::ventaMovil);
 
   // Goods receiving and the stock count.
   r.vista("vistaRecepcion", &v::vistaRecepcion);
