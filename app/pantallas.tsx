@@ -1,6 +1,7 @@
 // Which screen each section shows. Screens still to come show their
 // Screen heading alone.
 import { PantallaProductos } from '../screens/catalog/PantallaProductos';
+import { PantallaCaja } from '../screens/closing/PantallaCaja';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
@@ -28,7 +29,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'facturas':
       return <PantallaFacturas />;
     case 'caja':
-      return <PorVenir titulo="Caja del día" />;
+      return <PantallaCaja />;
     case 'ajustes':
       return <PorVenir titulo="Ajustes" />;
   }
@@ -44,7 +45,7 @@ export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
     case 'recuento':
       return <PantallaRecuento />;
     case 'caja':
-      return <PorVenir titulo="Caja del día" />;
+      return <PantallaCaja compacto />;
     case 'ajustes':
       return <PorVenir titulo="Ajustes" />;
   }

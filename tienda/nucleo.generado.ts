@@ -398,6 +398,62 @@ export interface VentaPorFacturar {
   total: string;
 }
 
+export interface ArgsVistaCaja {
+  contado?: number | null;
+}
+
+export interface VentaDeHoy {
+  id: string;
+  numero: string;
+  detalle: string;
+  pago: string;
+  colorPago: string;
+  factura: boolean;
+  total: string;
+}
+
+export interface MasVendido {
+  productoId: string;
+  nombre: string;
+  unidades: string;
+  importe: string;
+}
+
+export interface PorReponer {
+  id: string;
+  nombre: string;
+  existencias: string;
+}
+
+export interface Descuadre {
+  texto: string;
+  clase: string;
+  aviso: string;
+}
+
+export interface CierreDeCaja {
+  id: string;
+  hora: string;
+  linea: string;
+}
+
+export interface VistaCaja {
+  vendido: string;
+  pie: string;
+  efectivo: string;
+  tarjeta: string;
+  facturas: string;
+  esperado: number;
+  tituloVentas: string;
+  ventas: VentaDeHoy[];
+  masVendidos: MasVendido[];
+  reponer: PorReponer[];
+  numeroReponer: number;
+  colorReponer: string;
+  descuadre: Descuadre | null;
+  cierres: CierreDeCaja[];
+}
+
 export interface ArgsVenta {
   ventaId: string;
 }
@@ -658,6 +714,7 @@ export interface Vistas {
   cliente: { argumentos: ArgsId; valor: Cliente | null };
   listaFacturas: { argumentos: ArgsTramo; valor: VistaFacturas };
   ventasPorFacturar: { argumentos: SinArgumentos; valor: VentaPorFacturar[] };
+  vistaCaja: { argumentos: ArgsVistaCaja; valor: VistaCaja };
   documentoTicket: { argumentos: ArgsVenta; valor: VistaTicket | null };
   documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
   dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };
