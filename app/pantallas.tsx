@@ -1,18 +1,14 @@
-// Which screen each section shows. Screens still to come show their
-// Screen heading alone.
+// Which screen each section shows.
 import { PantallaProductos } from '../screens/catalog/PantallaProductos';
+import { PantallaCaja } from '../screens/closing/PantallaCaja';
 import { PantallaClientes } from '../screens/documents/PantallaClientes';
 import { PantallaFacturas } from '../screens/documents/PantallaFacturas';
 import { PantallaVenta } from '../screens/selling/PantallaVenta';
+import { PantallaVentaMovil } from '../screens/selling/PantallaVentaMovil';
 import { PantallaAjustes } from '../screens/settings/PantallaAjustes';
 import { PantallaEntrada } from '../screens/stock/PantallaEntrada';
 import { PantallaRecuento } from '../screens/stock/PantallaRecuento';
-import { Titular } from '../ui';
 import type { IdEscritorio, IdMovil } from './secciones';
-
-function PorVenir({ titulo }: { titulo: string }) {
-  return <Titular titulo={titulo} />;
-}
 
 /** The screen of a desktop section, or of "ajustes". */
 export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'ajustes' }) {
@@ -28,7 +24,7 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
     case 'facturas':
       return <PantallaFacturas />;
     case 'caja':
-      return <PorVenir titulo="Caja del día" />;
+      return <PantallaCaja />;
     case 'ajustes':
       return <PantallaAjustes />;
   }
@@ -38,13 +34,13 @@ export function PantallaDeEscritorio({ seccion }: { seccion: IdEscritorio | 'aju
 export function PantallaDeMovil({ pestana }: { pestana: IdMovil | 'ajustes' }) {
   switch (pestana) {
     case 'vender':
-      return <PorVenir titulo="Vender" />;
+      return <PantallaVentaMovil />;
     case 'genero':
       return <PantallaEntrada />;
     case 'recuento':
       return <PantallaRecuento />;
     case 'caja':
-      return <PorVenir titulo="Caja del día" />;
+      return <PantallaCaja compacto />;
     case 'ajustes':
       return <PantallaAjustes />;
   }

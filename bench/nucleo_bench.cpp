@@ -11,6 +11,7 @@
 #include "core/fecha.hpp"
 #include "core/lector.hpp"
 #include "core/nucleo.hpp"
+#include "core/vistas/caja.hpp"
 
 namespace quimbo {
 namespace {
@@ -136,6 +137,13 @@ void BM_CajaDeHoy(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(a.cajaDeHoy());
 }
 BENCHMARK(BM_CajaDeHoy)->Unit(benchmark::kMicrosecond);
+
+// The day's till screen with a count typed: drawn again on every key.
+void BM_VistaCaja(benchmark::State& state) {
+  auto& a = tiendaGrande().almacen;
+  for (auto _ : state) benchmark::DoNotOptimize(vistas::vistaCaja(a, {123.45}).ok());
+}
+BENCHMARK(BM_VistaCaja)->Unit(benchmark::kMicrosecond);
 
 void BM_Cobrar(benchmark::State& state) {
   auto& g = tiendaGrande();

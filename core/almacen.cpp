@@ -506,19 +506,25 @@ void Almacen::bloquear(std::optional<std::string> titulo) { bloqueada_ = std::mo
 
 // --- figures -----------------------------------------------------------------------
 
-double Almacen::cajaDeHoy() const {
+std::vector<const Venta*> Almacen::ventasDeHoy() const {
   // Today's bounds, once: no look at the local zone per sale.
   const DiaLocal hoy = diaDeHoy(reloj_);
   // In the ordered part, the run of today ends at the first sale well
   // before today (a day's margin covers a `fecha` written in another form).
   const std::string limite = textoIso(hoy.desde - 86400000.0);
-  double suma = 0;
+  std::vector<const Venta*> deHoy;
   for (std::size_t i = 0; i < ventas_.size(); ++i) {
     const Venta& v = ventas_[i];
     if (i >= ventasDesordenadas_ && v.fecha < limite) break;
     const std::optional<double> ms = leerIso(v.fecha);
-    if (ms && hoy.contiene(*ms)) suma += totalLineas(v.lineas);
+    if (ms && hoy.contiene(*ms)) deHoy.push_back(&v);
   }
+  return deHoy;
+}
+
+double Almacen::cajaDeHoy() const {
+  double suma = 0;
+  for (const Venta* v : ventasDeHoy()) suma += totalLineas(v->lineas);
   return suma;
 }
 

@@ -144,9 +144,12 @@ class Almacen {
   void bloquear(std::optional<std::string> titulo);
 
   // --- figures ----------------------------------------------------------------
+  // Today's sales (the today test on their `fecha`), in list order. Looks at
+  // today's run at the front of the list and at the few out of order, not at
+  // the whole history. The pointers hold until the next operation.
+  [[nodiscard]] std::vector<const Venta*> ventasDeHoy() const;
   // Today's takings: the sum of the lines totals of today's sales, in list
-  // order. Looks at today's sales and the few out of order, not at the
-  // whole history.
+  // order.
   [[nodiscard]] double cajaDeHoy() const;
   // The number of products at or below their minimum.
   [[nodiscard]] std::size_t porReponer() const;

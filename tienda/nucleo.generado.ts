@@ -251,6 +251,31 @@ export interface VistaCobro {
   faltaCliente: boolean;
 }
 
+export interface LineaMovil {
+  productoId: string;
+  nombre: string;
+  importe: string;
+  cantidad: string;
+  menos: number;
+  mas: number;
+}
+
+export interface RapidoMovil {
+  id: string;
+  nombre: string;
+  codigo: string;
+  precio: string;
+}
+
+export interface VistaVentaMovil {
+  titulo: string;
+  lineas: LineaMovil[];
+  iva: string;
+  total: string;
+  rapidos: RapidoMovil[];
+  mostrador: string;
+}
+
 export interface LineaCompra {
   productoId: string;
   codigo: string;
@@ -397,6 +422,62 @@ export interface VentaPorFacturar {
   numero: string;
   detalle: string;
   total: string;
+}
+
+export interface ArgsVistaCaja {
+  contado?: number | null;
+}
+
+export interface VentaDeHoy {
+  id: string;
+  numero: string;
+  detalle: string;
+  pago: string;
+  colorPago: string;
+  factura: boolean;
+  total: string;
+}
+
+export interface MasVendido {
+  productoId: string;
+  nombre: string;
+  unidades: string;
+  importe: string;
+}
+
+export interface PorReponer {
+  id: string;
+  nombre: string;
+  existencias: string;
+}
+
+export interface Descuadre {
+  texto: string;
+  clase: string;
+  aviso: string;
+}
+
+export interface CierreDeCaja {
+  id: string;
+  hora: string;
+  linea: string;
+}
+
+export interface VistaCaja {
+  vendido: string;
+  pie: string;
+  efectivo: string;
+  tarjeta: string;
+  facturas: string;
+  esperado: number;
+  tituloVentas: string;
+  ventas: VentaDeHoy[];
+  masVendidos: MasVendido[];
+  reponer: PorReponer[];
+  numeroReponer: number;
+  colorReponer: string;
+  descuadre: Descuadre | null;
+  cierres: CierreDeCaja[];
 }
 
 export interface ArgsVenta {
@@ -648,6 +729,7 @@ export interface Vistas {
   rejillaVenta: { argumentos: ArgsRejilla; valor: VistaRejilla };
   ticketVenta: { argumentos: ArgsTicket; valor: VistaCarrito };
   vistaCobro: { argumentos: ArgsVistaCobro; valor: VistaCobro };
+  ventaMovil: { argumentos: SinArgumentos; valor: VistaVentaMovil };
   vistaRecepcion: { argumentos: ArgsRecepcion; valor: VistaRecepcion };
   sumarRecepcion: { argumentos: ArgsSumarRecepcion; valor: LineaCompra[] };
   vistaRecuento: { argumentos: ArgsRecuento; valor: VistaRecuento };
@@ -656,6 +738,7 @@ export interface Vistas {
   cliente: { argumentos: ArgsId; valor: Cliente | null };
   listaFacturas: { argumentos: ArgsTramo; valor: VistaFacturas };
   ventasPorFacturar: { argumentos: SinArgumentos; valor: VentaPorFacturar[] };
+  vistaCaja: { argumentos: ArgsVistaCaja; valor: VistaCaja };
   documentoTicket: { argumentos: ArgsVenta; valor: VistaTicket | null };
   documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
   dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };

@@ -11,6 +11,7 @@
 #include "core/puente/operaciones.hpp"
 #include "core/vistas/ajustes.hpp"
 #include "core/vistas/bienvenida.hpp"
+#include "core/vistas/caja.hpp"
 #include "core/vistas/clientes.hpp"
 #include "core/vistas/documentos.hpp"
 #include "core/vistas/facturas.hpp"
@@ -51,6 +52,7 @@ void llamadas(Registro& r) {
   r.vista("rejillaVenta", &v::rejillaVenta);
   r.vista("ticketVenta", &v::ticketVenta);
   r.vista("vistaCobro", &v::vistaCobro);
+  r.vista("ventaMovil", &v::ventaMovil);
 
   // Goods receiving and the stock count.
   r.vista("vistaRecepcion", &v::vistaRecepcion);
@@ -63,6 +65,9 @@ void llamadas(Registro& r) {
   r.vista("cliente", &v::cliente);
   r.vista("listaFacturas", &v::listaFacturas);
   r.vista("ventasPorFacturar", &v::ventasPorFacturar);
+
+  // The day's till and its closing.
+  r.vista("vistaCaja", &v::vistaCaja);
 
   // Documents: the ticket, the invoice and the print dialog around them.
   r.vista("documentoTicket", &v::documentoTicket);

@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 
+#include "core/dinero.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
 
@@ -246,6 +247,54 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
   auto conCliente = cobro("tarjeta", 0, id, true);
   EXPECT_FALSE(conCliente.aviso);
   EXPECT_EQ(conCliente.cliente, "A nombre de Reformas Vega SL · B12345678");
+}
+
+TEST_F(VentaTest, ElMovilLlevaSuTicketYVeElDelMostrador) {
+  auto movil = [&] { return vistas::ventaMovil(t.almacen, {}).valor(); };
+  auto vacio = movil();
+  EXPECT_EQ(vacio.titulo, "Ticket · 0 líneas");
+  EXPECT_TRUE(vacio.rapidos.empty());  // an empty catalog
+  EXPECT_EQ(vacio.mostrador,
+            "Cada código que leas se añade al ticket del ordenador. Ahí están 0 líneas por "
+            "0,00\u00a0€.");
+
+  std::vector<std::string> nombres;
+  for (int i = 1; i <= 9; ++i) {
+    nombres.push_back("Producto " + std::to_string(i));
+    alta(nombres.back(), "Varios", "CODIGO-" + std::to_string(i), 1);
+  }
+  const Producto queso = alta("Queso al corte", "Charcutería", "2200001", 12.5, 4, "kg", 10);
+  const Producto pan = t.producto("Producto 1");
+  ASSERT_TRUE(operaciones::añadirPorCodigo(t.almacen, {"movil", "CODIGO-1"}).valor());
+  ASSERT_TRUE(operaciones::añadirPorCodigo(t.almacen, {"movil", "CODIGO-1"}).valor());
+  ASSERT_TRUE(operaciones::añadirPorCodigo(t.almacen, {"movil", "2200001"}).valor());
+  ASSERT_TRUE(operaciones::añadirPorCodigo(t.almacen, {"mostrador", "CODIGO-2"}).valor());
+  EXPECT_FALSE(operaciones::añadirPorCodigo(t.almacen, {"movil", "NADA"}).valor());
+
+  auto v = movil();
+  EXPECT_EQ(v.titulo, "Ticket · 2 líneas");
+  ASSERT_EQ(v.lineas.size(), 2u);
+  // Scanned twice, one line of 2; by weight, whole units too.
+  EXPECT_EQ(v.lineas[0].productoId, pan.id);
+  EXPECT_EQ(v.lineas[0].cantidad, "2");
+  EXPECT_EQ(v.lineas[0].importe, "2,00\u00a0€");
+  EXPECT_EQ(v.lineas[1].productoId, queso.id);
+  EXPECT_EQ(v.lineas[1].cantidad, "1");
+  EXPECT_EQ(v.lineas[1].menos, 0);
+  EXPECT_EQ(v.lineas[1].mas, 2);
+  EXPECT_EQ(v.total, "14,50\u00a0€");
+  EXPECT_EQ(v.iva, "IVA 1,49\u00a0€");  // 0,35 of 2 × 1 at 21 % and 1,14 of 12,50 at 10 %
+  // The counter's cart, with "líneas" also for one.
+  EXPECT_EQ(v.mostrador,
+            "Cada código que leas se añade al ticket del ordenador. Ahí están 1 líneas por "
+            "1,00\u00a0€.");
+  // The catalog's first eight in the store's order, not a ranking.
+  std::vector<std::string> rapidos;
+  for (const auto& r : v.rapidos) rapidos.push_back(r.nombre);
+  std::vector<std::string> primeros;
+  for (std::size_t i = 0; i < 8; ++i) primeros.push_back(t.almacen.productos()[i].nombre);
+  EXPECT_EQ(rapidos, primeros);
+  EXPECT_EQ(v.rapidos[0].precio, textoDinero(t.almacen.productos()[0].precio));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -89,18 +88,24 @@ std::vector<char> contienen(const TextosProductos& t, std::string_view aguja,
     }
     return pasa;
   }
+  // Horspool's search: on a mismatch, skip by how far the text's byte under
+  // the needle's last place lies from the needle's end.
   const std::string_view todo(t.todo);
-  const std::boyer_moore_horspool_searcher buscador(aguja.begin(), aguja.end());
+  const std::size_t m = aguja.size();
+  std::array<std::size_t, 256> salto;
+  salto.fill(m);
+  for (std::size_t k = 0; k + 1 < m; ++k) salto[static_cast<unsigned char>(aguja[k])] = m - 1 - k;
   std::size_t desde = 0;
-  while (desde < todo.size()) {
-    const auto hallado = std::search(todo.begin() + desde, todo.end(), buscador);
-    if (hallado == todo.end()) break;
-    const auto donde = static_cast<std::size_t>(hallado - todo.begin());
-    // The product whose text holds the match; the next search starts after it.
+  while (desde + m <= todo.size()) {
+    if (todo.compare(desde, m, aguja) != 0) {
+      desde += salto[static_cast<unsigned char>(todo[desde + m - 1])];
+      continue;
+    }
+    // The product whose text holds the match; the search goes on after it.
     const auto i = static_cast<std::size_t>(
-        std::upper_bound(t.inicio.begin(), t.inicio.end(), donde) - t.inicio.begin() - 1);
+        std::upper_bound(t.inicio.begin(), t.inicio.end(), desde) - t.inicio.begin() - 1);
     // A later match in the same text lies further right: this one decides.
-    pasa[i] = cabe(i, donde);
+    pasa[i] = cabe(i, desde);
     desde = t.inicio[i + 1];
   }
   return pasa;

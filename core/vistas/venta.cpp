@@ -101,6 +101,32 @@ Resultado<VistaCarrito> ticketVenta(Almacen& a, const ArgsTicket& args) {
   return v;
 }
 
+Resultado<VistaVentaMovil> ventaMovil(Almacen& a, const SinArgumentos&) {
+  constexpr std::size_t kRapidos = 8;
+  VistaVentaMovil v;
+  const auto& lineas = a.carrito("movil");
+  // "líneas" also for one: the phone says it so.
+  v.titulo = "Ticket · " + std::to_string(lineas.size()) + " líneas";
+  v.iva = "IVA " + textoDinero(totalIva(lineas));
+  v.total = textoDinero(totalLineas(lineas));
+  v.lineas.reserve(lineas.size());
+  for (const auto& l : lineas) {
+    // Whole units on the phone, also for what is sold by weight.
+    v.lineas.push_back({l.productoId, l.nombre, textoDinero(importeLinea(l)),
+                        textoCantidad(l.cantidad), l.cantidad - 1, l.cantidad + 1});
+  }
+  const auto& productos = a.productos();
+  for (std::size_t i = 0; i < std::min(productos.size(), kRapidos); ++i) {
+    const Producto& p = productos[i];
+    v.rapidos.push_back({p.id, p.nombre, p.codigo, textoDinero(p.precio)});
+  }
+  const auto& mostrador = a.carrito("mostrador");
+  v.mostrador = "Cada código que leas se añade al ticket del ordenador. Ahí están " +
+                std::to_string(mostrador.size()) + " líneas por " +
+                textoDinero(totalLineas(mostrador)) + ".";
+  return v;
+}
+
 Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
   if (auto f = operaciones::cajaDesconocida(args.caja)) return *f;
   const auto& lineas = a.carrito(args.caja);

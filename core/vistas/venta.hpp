@@ -178,8 +178,64 @@ struct VistaCobro {
 // without repeats, ascending.
 std::vector<double> importesRapidos(double total);
 
+// The phone's till: its own cart, the quick list and, for the mode in
+// which the phone reads codes for the counter, how the counter's cart stands.
+struct LineaMovil {
+  static constexpr const char* kTipo = "LineaMovil";
+  std::string productoId;
+  std::string nombre;
+  std::string importe;   // money text of the line
+  std::string cantidad;  // quantity text
+  double menos = 0;      // the quantity after "Uno menos": whole units
+  double mas = 0;        // the quantity after "Uno más"
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("productoId", s.productoId, Falta::kError);
+    v("nombre", s.nombre, Falta::kError);
+    v("importe", s.importe, Falta::kError);
+    v("cantidad", s.cantidad, Falta::kError);
+    v("menos", s.menos, Falta::kError);
+    v("mas", s.mas, Falta::kError);
+  }
+};
+
+struct RapidoMovil {
+  static constexpr const char* kTipo = "RapidoMovil";
+  std::string id;
+  std::string nombre;
+  std::string codigo;
+  std::string precio;  // money text
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("nombre", s.nombre, Falta::kError);
+    v("codigo", s.codigo, Falta::kError);
+    v("precio", s.precio, Falta::kError);
+  }
+};
+
+struct VistaVentaMovil {
+  static constexpr const char* kTipo = "VistaVentaMovil";
+  std::string titulo;  // "Ticket · 2 líneas"
+  std::vector<LineaMovil> lineas;
+  std::string iva;                   // "IVA 0,60 €"
+  std::string total;                 // money text
+  std::vector<RapidoMovil> rapidos;  // the catalog's first eight, in its order
+  std::string mostrador;             // "… Ahí están 2 líneas por 3,40 €."
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("titulo", s.titulo, Falta::kError);
+    v("lineas", s.lineas, Falta::kError);
+    v("iva", s.iva, Falta::kError);
+    v("total", s.total, Falta::kError);
+    v("rapidos", s.rapidos, Falta::kError);
+    v("mostrador", s.mostrador, Falta::kError);
+  }
+};
+
 Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args);
 Resultado<VistaCarrito> ticketVenta(Almacen& a, const ArgsTicket& args);
+Resultado<VistaVentaMovil> ventaMovil(Almacen& a, const SinArgumentos&);
 Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args);
 
 }  // namespace quimbo::vistas

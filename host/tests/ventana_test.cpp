@@ -502,6 +502,54 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// The phone's till in the preview over the desktop: two codes into the
+// phone's own ticket, its checkout and print dialog; after a restart the
+// sale is on the disk as the phone's.
+TEST_F(Ventana, SeVendeDesdeElMovilYLaVentaSigueTrasReiniciar) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida venta = ejecutar(
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
+                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                     "boton('Entrar en la tienda de ejemplo').click();"
+                     "await hasta(() => boton('Ver el móvil'));"
+                     "boton('Ver el móvil').click();"
+                     "await hasta(() => boton('Mi ticket'));"
+                     "const lector = document.querySelector('.vista-movil .entrada-codigo__texto');"
+                     "lector.focus();"
+                     "await escanear('8410000010039');"
+                     "await hasta(() => document.activeElement === lector);"
+                     "await escanear('8410000010039');"
+                     "await hasta(() => document.body.textContent.includes('Ticket · 1 líneas') && "
+                     "boton('Cobrar'));"
+                     "boton('Cobrar').click();"
+                     "await hasta(() => boton('Cobrar e imprimir'));"
+                     "boton('Cobrar e imprimir').click();"
+                     "await hasta(() => boton('Nueva venta'));"
+                     "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+                     "boton('Nueva venta').click();"
+                     "await escrito();"
+                     "return numero"});
+  const std::string inicio = "js \"T/";
+  ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
+  ASSERT_EQ(venta.estado, 0) << texto(venta);
+  const std::string numero = venta.salida.substr(4, venta.salida.rfind('"') - 4);
+
+  const Salida despues = ejecutar(
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "const v = (await leer('ventas')).find(v => v.numero === '" +
+                     numero +
+                     "');"
+                     "return {origen: v?.origen, lineas: v?.lineas.map(l => l.nombre + ' ' + "
+                     "l.cantidad)}"});
+  EXPECT_EQ(despues.salida, "js {\"origen\":\"movil\",\"lineas\":[\"Pan de barra 2\"]}\n")
+      << texto(despues);
+  EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
 // Goods in and the count, in the window: a code typed into the field and the
 // receipt registered, then the product counted on the phone shown over the
 // desktop; after a restart the receipt is on the disk and the stock counted.

@@ -26,7 +26,7 @@ test('el escritorio cambia de sección y "Caja de hoy" abre la caja del día', a
   // "Vender" first: the counter, with the scanner's field.
   await expect(page.getByRole('textbox', { name: 'Lector' })).toBeFocused();
   await page.getByRole('button', { name: /Caja de hoy/ }).click();
-  await expect(page.getByRole('heading', { name: 'Caja del día' })).toBeVisible();
+  await expect(page.getByRole('heading', { name: 'Caja de hoy' })).toBeVisible();
   await expect(page.getByRole('button', { name: /Caja del día/ })).toHaveAttribute('aria-current', 'page');
   await page.getByRole('button', { name: 'Ajustes' }).click();
   await expect(page.getByRole('heading', { name: 'Ajustes' })).toBeVisible();
