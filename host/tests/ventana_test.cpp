@@ -458,7 +458,17 @@ const std::string kMostrador =
     "  const q = db.transaction(almacen).objectStore(almacen).getAll();"
     "  const r = await new Promise((r, f) => {"
     "    q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
-    "  db.close(); return r; };";
+    "  db.close(); return r; };"
+    // "Cobrar", the checkout, the print dialog closed, the records on the
+    // disk: the sale's number.
+    "const cobrar = async () => {"
+    "  boton('Cobrar').click();"
+    "  await hasta(() => boton('Cobrar e imprimir'));"
+    "  boton('Cobrar e imprimir').click();"
+    "  await hasta(() => boton('Nueva venta'));"
+    "  const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+    "  boton('Nueva venta').click();"
+    "  await escrito(); return numero; };";
 
 // The counter in the window: a code typed into the scanner's field, the
 // checkout, the print dialog; after a restart the sale is on the disk with
@@ -474,14 +484,7 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
                               "boton('Entrar en la tienda de ejemplo').click();"
                               "await escanear('8410000010039');"
                               "await hasta(() => boton('Cobrar'));"
-                              "boton('Cobrar').click();"
-                              "await hasta(() => boton('Cobrar e imprimir'));"
-                              "boton('Cobrar e imprimir').click();"
-                              "await hasta(() => boton('Nueva venta'));"
-                              "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
-                              "boton('Nueva venta').click();"
-                              "await escrito();"
-                              "return numero"});
+                              "return await cobrar()"});
   const std::string inicio = "js \"T/";
   ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
   ASSERT_EQ(venta.estado, 0) << texto(venta);
@@ -524,14 +527,7 @@ TEST_F(Ventana, SeVendeDesdeElMovilYLaVentaSigueTrasReiniciar) {
                      "await escanear('8410000010039');"
                      "await hasta(() => document.body.textContent.includes('Ticket · 1 líneas') && "
                      "boton('Cobrar'));"
-                     "boton('Cobrar').click();"
-                     "await hasta(() => boton('Cobrar e imprimir'));"
-                     "boton('Cobrar e imprimir').click();"
-                     "await hasta(() => boton('Nueva venta'));"
-                     "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
-                     "boton('Nueva venta').click();"
-                     "await escrito();"
-                     "return numero"});
+                     "return await cobrar()"});
   const std::string inicio = "js \"T/";
   ASSERT_TRUE(venta.salida.starts_with(inicio)) << texto(venta);
   ASSERT_EQ(venta.estado, 0) << texto(venta);

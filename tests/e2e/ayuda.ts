@@ -105,3 +105,22 @@ export async function abrirDialogo(
   await page.evaluate((p) => (window as unknown as { __quimboDialogo(p: object): void }).__quimboDialogo(p), pedido);
   await expect(page.getByRole('dialog')).toBeVisible();
 }
+
+/** Counts the tones played from now on: 1180 Hz for a hit, 380 Hz for a miss. */
+export async function oirTonos(page: Page) {
+  await page.evaluate(() => {
+    const w = window as unknown as { tonos: number[] };
+    w.tonos = [];
+    const crear = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const o = crear.call(this);
+      const empezar = o.start.bind(o);
+      o.start = (...args) => {
+        w.tonos.push(o.frequency.value);
+        empezar(...args);
+      };
+      return o;
+    };
+  });
+  return () => page.evaluate(() => (window as unknown as { tonos: number[] }).tonos);
+}

@@ -4,7 +4,7 @@
 // shows at once. The sale is stored as the phone's and is there after a
 // reload.
 import type { Locator, Page } from '@playwright/test';
-import { entrarEnElEjemplo, expect, test, ver } from './ayuda';
+import { entrarEnElEjemplo, expect, oirTonos, test, ver } from './ayuda';
 import { revisarAccesibilidad } from './axe';
 
 test.use({ bypassCSP: true });
@@ -27,25 +27,6 @@ async function escanear(donde: Page | Locator, codigo: string) {
   const campo = donde.getByRole('textbox', { name: 'Lector' });
   await campo.fill(codigo);
   await campo.press('Enter');
-}
-
-/** Counts the tones played from now on: 1180 Hz for a hit, 380 Hz for a miss. */
-async function oirTonos(page: Page) {
-  await page.evaluate(() => {
-    const w = window as unknown as { tonos: number[] };
-    w.tonos = [];
-    const crear = AudioContext.prototype.createOscillator;
-    AudioContext.prototype.createOscillator = function () {
-      const o = crear.call(this);
-      const empezar = o.start.bind(o);
-      o.start = (...args) => {
-        w.tonos.push(o.frequency.value);
-        empezar(...args);
-      };
-      return o;
-    };
-  });
-  return () => page.evaluate(() => (window as unknown as { tonos: number[] }).tonos);
 }
 
 test.describe('en el móvil', () => {

@@ -3,7 +3,7 @@
 // and everything still there after a reload. Then the checkout's rules,
 // quantities typed into a line, and one sale per confirmation.
 import type { Locator, Page } from '@playwright/test';
-import { entrarEnElEjemplo, expect, hacer, test, vender, ver } from './ayuda';
+import { entrarEnElEjemplo, expect, hacer, oirTonos, test, vender, ver } from './ayuda';
 import { revisarAccesibilidad } from './axe';
 
 test.use({ bypassCSP: true });
@@ -191,21 +191,10 @@ test.describe('en la pantalla de venta', () => {
   test('la cámara: lo leído se busca como un código, con sus tonos, y el escáner se cierra', async ({ page }) => {
     // No camera here: the scanner offers typing the code and the shelf.
     await page.evaluate(() => {
-      const w = window as unknown as { tonos: number[] };
-      w.tonos = [];
       navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('no', 'NotAllowedError'));
-      const crear = AudioContext.prototype.createOscillator;
-      AudioContext.prototype.createOscillator = function () {
-        const o = crear.call(this);
-        const empezar = o.start.bind(o);
-        o.start = (...args) => {
-          w.tonos.push(o.frequency.value);
-          empezar(...args);
-        };
-        return o;
-      };
     });
-    const tonos = () => page.evaluate(() => (window as unknown as { tonos: number[] }).tonos.toSorted((a, b) => a - b));
+    const oidos = await oirTonos(page);
+    const tonos = async () => (await oidos()).toSorted((a, b) => a - b);
     const escaner = page.getByRole('dialog', { name: 'Escanear producto' });
 
     await page.getByRole('button', { name: 'Cámara' }).click();
