@@ -1,8 +1,9 @@
 // The shop store as the screens see it: a facade over the core with one
 // `revision` signal. Views are read with `ver`, changes made with `hacer`;
-// after each change the facade stores the records the core handed back (one
-// durable transaction per operation, never awaited by the screen) and bumps
-// the revision, so every screen that read it draws again.
+// after each change the facade bumps the revision, so every screen that read
+// it draws again, and stores the records the core handed back (one durable
+// transaction per operation, in the order of the operations, never awaited
+// by the screen) as soon as the frame that shows the change is on its way.
 //
 // What a change stored is told by `guardado`: it resolves true once the
 // records are on the disk, in the database and in the device's safety copy
@@ -141,9 +142,41 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     revision.value++;
   }
 
+  // Handing records to IndexedDB copies each of them on the page's one
+  // thread (a 200-line receipt: 201 records, up to 20 ms), so the writes
+  // wait until the frame that shows their operation is on its way. They are
+  // issued in the order of the operations, and at once whenever something
+  // must not overtake them: a restore, an erase, the page going away.
+  let enEspera: (() => void)[] = [];
+
+  function escribirLoPendiente() {
+    const lista = enEspera;
+    enEspera = [];
+    for (const escribir of lista) escribir();
+  }
+
+  function alSalirDelFotograma() {
+    // A hidden page draws no frames; the timer also covers a window whose
+    // frames are held back.
+    if (document.visibilityState !== 'hidden') requestAnimationFrame(() => setTimeout(escribirLoPendiente));
+    setTimeout(escribirLoPendiente, 100);
+  }
+
+  if (typeof document !== 'undefined') {
+    document.addEventListener('visibilitychange', escribirLoPendiente);
+    window.addEventListener('pagehide', escribirLoPendiente);
+  }
+
   /** Stores one operation's records; true once they are on the disk. */
   function guardar(escrituras: Escritura[]): Promise<boolean> {
     if (escrituras.length === 0) return Promise.resolve(!escrituraFallida && tienda.estado().guardaEnElAparato);
+    return new Promise((resolver) => {
+      if (enEspera.length === 0) alSalirDelFotograma();
+      enEspera.push(() => resolver(guardarYa(escrituras)));
+    });
+  }
+
+  function guardarYa(escrituras: Escritura[]): Promise<boolean> {
     const enBase = bd.escribir(escrituras).then(
       () => true,
       (error) => {
@@ -171,6 +204,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   async function restaurar(comprobar: () => Respuesta<ResumenCopia>): Promise<Resultado<ResumenCopia>> {
     if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
     ocupada.value = 'restaurando';
+    escribirLoPendiente();
     const p = elPuente();
     let aplicada = false;
     try {
@@ -232,6 +266,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (ocupada.value) return;
       const guarda = tienda.estado().guardaEnElAparato;
       ocupada.value = 'borrando';
+      escribirLoPendiente();
       try {
         if (guarda) {
           await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
@@ -310,6 +345,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
 
     async descartarCopiaSegura(): Promise<void> {
       if (!recuperable.value) return;
+      escribirLoPendiente();
       elPuente().llamar('descartarCopia');
       recuperable.value = null;
       if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(CONTENIDO_VACIO);

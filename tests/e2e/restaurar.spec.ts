@@ -98,13 +98,18 @@ test('mientras se restaura o se borra no se vende: ni números repetidos ni rest
   const siguiente = await (await fachada(page)).evaluate((f) => f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 }));
   expect(siguiente.valor!.venta.numero).not.toBe(venta.numero);
 
-  // A sale asked for while the shop is erased leaves nothing behind.
+  // A sale made the moment before an erase, whose records still wait for
+  // the frame, is not written after it; one asked for while the shop is
+  // erased leaves nothing behind.
   await (await fachada(page)).evaluate(async (f, producto) => {
+    f.hacer('añadir', { caja: 'mostrador', productoId: producto, cantidad: 1 });
+    f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
     const borrando = f.borrarTodo();
     f.hacer('guardarProducto', { producto: { id: '', nombre: 'Colado', precio: 1 } });
     f.hacer('añadir', { caja: 'mostrador', productoId: producto, cantidad: 1 });
     f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
     await borrando;
+    await new Promise((hecho) => setTimeout(hecho, 300));
   }, id);
   await page.reload();
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
