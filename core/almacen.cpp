@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <numeric>
 
 #include "core/cadenas.hpp"
@@ -53,6 +54,10 @@ std::size_t inicioEnOrden(const Recientes<R>& lista) {
   }
   return inicio;
 }
+
+bool bajoMinimo(const Producto& p) { return p.stock <= p.stockMin; }
+
+std::int64_t centimos(double euros) { return std::llround(euros * 100); }
 
 bool esEntradaTienda(const Json& e) {
   auto clave = e.find("clave");
@@ -174,6 +179,9 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
   ventasDesordenadas_ = inicioEnOrden(ventas_);
+  porReponer_ =
+      static_cast<std::size_t>(std::count_if(productos_.begin(), productos_.end(), bajoMinimo));
+  hoy_.reset();
 }
 
 void Almacen::reindexarProductos() {
@@ -202,6 +210,7 @@ void Almacen::reemplazarProducto(std::size_t pos, Producto p) {
     despues.insert(std::lower_bound(despues.begin(), despues.end(), pos), pos);
   }
   if (actual.nombre != p.nombre) clavesNombre_[pos] = claveNombre(p.nombre);
+  porReponer_ = porReponer_ - (bajoMinimo(actual) ? 1 : 0) + (bajoMinimo(p) ? 1 : 0);
   actual = std::move(p);
 }
 
@@ -367,6 +376,13 @@ ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
   }
   numerosVentas_.anotar(v.numero);
   ventas_.ponerDelante(v);
+  if (hoy_) {
+    const std::optional<double> ms = leerIso(v.fecha);
+    if (ms && hoy_->dia.contiene(*ms)) {
+      hoy_->ventas.insert(hoy_->ventas.begin(), v.id);
+      hoy_->centimos += centimos(total);
+    }
+  }
   if (factura) {
     numerosFacturas_.anotar(factura->numero);
     facturas_.ponerDelante(*factura);
@@ -390,6 +406,7 @@ Producto Almacen::guardarProducto(Producto producto) {
     // so memory and the database hold the same.
     if (producto.id.empty()) producto.id = ids_.nuevo();
     productos_.push_back(producto);
+    if (bajoMinimo(producto)) ++porReponer_;
     clavesNombre_.push_back(claveNombre(producto.nombre));
     ordenarProductos();
   }
@@ -506,32 +523,36 @@ void Almacen::bloquear(std::optional<std::string> titulo) { bloqueada_ = std::mo
 
 // --- figures -----------------------------------------------------------------------
 
-std::vector<const Venta*> Almacen::ventasDeHoy() const {
+const Almacen::CifrasDeHoy& Almacen::cifrasDeHoy() const {
   // Today's bounds, once: no look at the local zone per sale.
-  const DiaLocal hoy = diaDeHoy(reloj_);
-  // In the ordered part, the run of today ends at the first sale well
-  // before today (a day's margin covers a `fecha` written in another form).
-  const std::string limite = textoIso(hoy.desde - 86400000.0);
-  std::vector<const Venta*> deHoy;
+  const DiaLocal dia = diaDeHoy(reloj_);
+  if (hoy_ && hoy_->dia.desde == dia.desde && hoy_->dia.hasta == dia.hasta) return *hoy_;
+  CifrasDeHoy c{dia, {}, 0};
+  // Only today's run at the front of the list and the few sales out of
+  // order are looked at, not the whole history: in the ordered part, the
+  // run of today ends at the first sale well before today (a day's margin
+  // covers a `fecha` written in another form).
+  const std::string limite = textoIso(dia.desde - 86400000.0);
   for (std::size_t i = 0; i < ventas_.size(); ++i) {
     const Venta& v = ventas_[i];
     if (i >= ventasDesordenadas_ && v.fecha < limite) break;
     const std::optional<double> ms = leerIso(v.fecha);
-    if (ms && hoy.contiene(*ms)) deHoy.push_back(&v);
+    if (!ms || !dia.contiene(*ms)) continue;
+    c.ventas.push_back(v.id);
+    c.centimos += centimos(totalLineas(v.lineas));
   }
+  hoy_ = std::move(c);
+  return *hoy_;
+}
+
+std::vector<const Venta*> Almacen::ventasDeHoy() const {
+  const CifrasDeHoy& hoy = cifrasDeHoy();
+  std::vector<const Venta*> deHoy;
+  deHoy.reserve(hoy.ventas.size());
+  for (const std::string& id : hoy.ventas) deHoy.push_back(ventas_.porId(id));
   return deHoy;
 }
 
-double Almacen::cajaDeHoy() const {
-  double suma = 0;
-  for (const Venta* v : ventasDeHoy()) suma += totalLineas(v->lineas);
-  return suma;
-}
-
-std::size_t Almacen::porReponer() const {
-  return static_cast<std::size_t>(
-      std::count_if(productos_.begin(), productos_.end(),
-                    [](const Producto& p) { return p.stock <= p.stockMin; }));
-}
+double Almacen::cajaDeHoy() const { return static_cast<double>(cifrasDeHoy().centimos) / 100; }
 
 }  // namespace quimbo

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/contenido.hpp"
+#include "core/fecha.hpp"
 #include "core/identificador.hpp"
 #include "core/numeracion.hpp"
 #include "core/recientes.hpp"
@@ -144,15 +145,18 @@ class Almacen {
   void bloquear(std::optional<std::string> titulo);
 
   // --- figures ----------------------------------------------------------------
-  // Today's sales (the today test on their `fecha`), in list order. Looks at
-  // today's run at the front of the list and at the few out of order, not at
-  // the whole history. The pointers hold until the next operation.
+  // These are kept as the operations change them, not counted again over
+  // the lists on every call: today's figures are worked out once a day
+  // (and after a load or a restore) and then follow each sale.
+  //
+  // Today's sales (the today test on their `fecha`), in list order. The
+  // pointers hold until the next operation.
   [[nodiscard]] std::vector<const Venta*> ventasDeHoy() const;
-  // Today's takings: the sum of the lines totals of today's sales, in list
-  // order.
+  // Today's takings: the sum of the lines totals of today's sales, added in
+  // whole cents.
   [[nodiscard]] double cajaDeHoy() const;
   // The number of products at or below their minimum.
-  [[nodiscard]] std::size_t porReponer() const;
+  [[nodiscard]] std::size_t porReponer() const { return porReponer_; }
 
  private:
   std::vector<LineaVenta>& carritoDe(std::string_view caja);
@@ -166,6 +170,13 @@ class Almacen {
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);
+  struct CifrasDeHoy {
+    DiaLocal dia;
+    std::vector<std::string> ventas;  // ids of today's sales, in list order
+    std::int64_t centimos = 0;
+  };
+  // Today's figures, worked out again only when the day is another one.
+  const CifrasDeHoy& cifrasDeHoy() const;
 
   const Reloj& reloj_;
   GeneradorIds& ids_;
@@ -199,6 +210,8 @@ class Almacen {
   // ventas_ from this position on is newest first; the sales before it may
   // be in any order (a sale made while a later-dated one heads the list).
   std::size_t ventasDesordenadas_ = 0;
+  std::size_t porReponer_ = 0;
+  mutable std::optional<CifrasDeHoy> hoy_;
 
   std::vector<Escritura> escrituras_;
   std::uint64_t generacion_ = 0;
