@@ -1,12 +1,16 @@
-// Start-up time of the built till (dist/) in Chromium: from the start of
-// navigation until the desktop layout shows the day's takings, with the
-// sample shop and with a big shop (20,000 products, 200,000 sales) stored in
-// IndexedDB. Prints figures; never fails on time.
+// Start-up time of the built till (the tests' build) in Chromium on an
+// on-disk profile, as a shop runs it: from the start of navigation until the
+// desktop layout shows the day's takings, with the sample shop and with a big
+// shop (20,000 products, 200,000 sales) stored in IndexedDB; beside it, as
+// its limit, a raw `getAll` of every store in one transaction in the same
+// page, and the ratio. Prints figures; never fails on time.
 //
-//   make bench-arranque        (or: node bench/arranque.mjs, after make dist)
+//   make bench-arranque        (or: node bench/arranque.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… QUIMBO_VUELTAS=… to change the sizes.
 import { spawn } from 'node:child_process';
-import { resolve } from 'node:path';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { opcionesChromium } from '../tests/e2e/chromium.mjs';
 import { llenar } from './llenar.mjs';
@@ -15,7 +19,7 @@ const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41799;
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
 const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
-const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 3);
+const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 5);
 
 const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
   cwd: raiz,
@@ -24,7 +28,6 @@ const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
 });
 await new Promise((listo) => servidor.stdout.once('data', listo));
 
-const navegador = await chromium.launch(opcionesChromium);
 
 // Notes the moment the day's takings first appear, before any polling sees it.
 function vigilarCabecera() {
@@ -36,9 +39,10 @@ function vigilarCabecera() {
   }).observe(document, { childList: true, subtree: true });
 }
 
-// One start: reload and read the page's own marks (ms since navigation start).
+// One start: open the till and read the page's own marks (ms since
+// navigation start).
 async function arrancar(pagina) {
-  await pagina.reload();
+  await pagina.goto(`http://127.0.0.1:${puerto}/`);
   await pagina.waitForFunction(() => performance.getEntriesByName('quimbo:escritorio').length > 0, null, {
     timeout: 600_000,
     polling: 100,
@@ -55,13 +59,44 @@ async function arrancar(pagina) {
   });
 }
 
+// The database read bare: every store's getAll in one read-only transaction.
+function leerEnCrudo() {
+  return new Promise((hecho, fallo) => {
+    const t0 = performance.now();
+    const p = indexedDB.open('quimbo', 1);
+    p.onerror = () => fallo(p.error);
+    p.onsuccess = () => {
+      const bd = p.result;
+      const nombres = [...bd.objectStoreNames];
+      const t = bd.transaction(nombres, 'readonly');
+      let registros = 0;
+      for (const n of nombres) {
+        const r = t.objectStore(n).getAll();
+        r.onsuccess = () => (registros += r.result.length);
+      }
+      t.oncomplete = () => {
+        bd.close();
+        hecho({ ms: performance.now() - t0, registros });
+      };
+      t.onerror = () => fallo(t.error);
+    };
+  });
+}
+
 function mediana(valores) {
   const v = [...valores].sort((a, b) => a - b);
   return v[Math.floor(v.length / 2)];
 }
 
 async function medir(titulo, preparar) {
-  const contexto = await navegador.newContext({ locale: 'es-ES', timezoneId: 'Europe/Madrid', serviceWorkers: 'block' });
+  const perfil = mkdtempSync(join(tmpdir(), 'quimbo-arranque-'));
+  const contexto = await chromium.launchPersistentContext(perfil, {
+    ...opcionesChromium,
+    locale: 'es-ES',
+    timezoneId: 'Europe/Madrid',
+    serviceWorkers: 'block',
+    viewport: { width: 1280, height: 800 },
+  });
   await contexto.addInitScript(vigilarCabecera);
   const pagina = await contexto.newPage();
   await pagina.goto(`http://127.0.0.1:${puerto}/`);
@@ -69,7 +104,17 @@ async function medir(titulo, preparar) {
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
   await preparar(pagina);
   const vueltas = [];
-  for (let i = 0; i < VUELTAS; i++) vueltas.push(await arrancar(pagina));
+  const crudas = [];
+  // Start-ups and raw reads take turns, so both see the same disk and
+  // caches; the raw read runs in a page of the same origin where the till
+  // does not start (a path the server does not have), after the till's
+  // background work of the previous start has been cut short.
+  for (let i = 0; i < VUELTAS; i++) {
+    await pagina.goto(`http://127.0.0.1:${puerto}/sin-caja`);
+    await pagina.waitForTimeout(1_000);
+    crudas.push((await pagina.evaluate(leerEnCrudo)).ms);
+    vueltas.push(await arrancar(pagina));
+  }
   const caja = await pagina.getByRole('button', { name: /Caja de hoy/ }).innerText();
   // What every redraw of the desktop asks of the core once it runs.
   const vista = await pagina.evaluate(() => {
@@ -81,8 +126,12 @@ async function medir(titulo, preparar) {
     }
     return (performance.now() - t0) / 20;
   });
+  const escritorio = mediana(vueltas.map((v) => v.escritorio));
+  const cruda = mediana(crudas);
   console.log(
-    `${titulo.padEnd(44)} escritorio ${mediana(vueltas.map((v) => v.escritorio)).toFixed(0).padStart(6)} ms` +
+    `${titulo.padEnd(44)} escritorio ${escritorio.toFixed(0).padStart(6)} ms` +
+      `  límite: getAll en crudo ${cruda.toFixed(0)} ms × 1.5 = ${(cruda * 1.5).toFixed(0)} ms` +
+      `  × ${(escritorio / cruda).toFixed(2)} del getAll\n${' '.repeat(46)}` +
       `  (leer IndexedDB ${mediana(vueltas.map((v) => v.leido)).toFixed(0)} ms,` +
       ` pasarlo a texto ${mediana(vueltas.map((v) => v.texto)).toFixed(0)} ms,` +
       ` cargar en el núcleo ${mediana(vueltas.map((v) => v.cargado)).toFixed(0)} ms,` +
@@ -90,6 +139,7 @@ async function medir(titulo, preparar) {
       ` estado + cabecera ${vista.toFixed(1)} ms; ${caja.replace(/\s+/g, ' ').toLowerCase()}`,
   );
   await contexto.close();
+  rmSync(perfil, { recursive: true, force: true });
 }
 
 console.log(`Arranque de la caja (mediana de ${VUELTAS} arranques, desde el inicio de la navegación):`);
@@ -97,6 +147,5 @@ try {
   await medir('tienda de ejemplo', async () => {});
   await medir(`${PRODUCTOS} productos y ${VENTAS} ventas`, (pagina) => llenar(pagina, PRODUCTOS, VENTAS));
 } finally {
-  await navegador.close();
   servidor.kill();
 }
