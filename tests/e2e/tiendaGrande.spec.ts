@@ -1,0 +1,64 @@
+// A shop with years of history, started from the database: its next ticket
+// and invoice numbers are one above the highest of their series and year
+// among everything stored, counted here straight from IndexedDB, and today's
+// takings add the new sale.
+import { llenar } from '../../bench/llenar.mjs';
+import { entrarEnElEjemplo, expect, hacer, test, ver, type Cobrado } from './ayuda';
+
+/** The next number of a series this year, by a plain look at every stored record. */
+function siguientes() {
+  return new Promise<{ ticket: string; factura: string }>((hecho, fallo) => {
+    const p = indexedDB.open('quimbo', 1);
+    p.onerror = () => fallo(p.error);
+    p.onsuccess = () => {
+      const t = p.result.transaction(['ventas', 'facturas'], 'readonly');
+      const ventas = t.objectStore('ventas').getAll();
+      const facturas = t.objectStore('facturas').getAll();
+      t.oncomplete = () => {
+        const anio = new Date().getFullYear();
+        const siguiente = (registros: { numero: string }[], serie: string) => {
+          const prefijo = `${serie}/${anio}/`;
+          let maximo = 0;
+          for (const { numero } of registros) {
+            if (numero.startsWith(prefijo)) maximo = Math.max(maximo, Number(numero.slice(prefijo.length)));
+          }
+          return prefijo + String(maximo + 1).padStart(4, '0');
+        };
+        p.result.close();
+        hecho({ ticket: siguiente(ventas.result, 'T'), factura: siguiente(facturas.result, 'A') });
+      };
+    };
+  });
+}
+
+test('una tienda con años de ventas arranca y su siguiente venta lleva el número que le toca', async ({ page }) => {
+  test.setTimeout(240_000);
+  await entrarEnElEjemplo(page);
+  await llenar(page, 2_000, 12_000, { clientes: 50, facturas: 1_000 });
+  await page.reload();
+  const caja = page.getByRole('button', { name: /Caja de hoy/ });
+  await expect(caja).toBeVisible({ timeout: 120_000 });
+  const antes = await ver<{ cajaDeHoy: string }>(page, 'cabecera');
+
+  for (let vez = 0; vez < 2; vez++) {
+    const esperado = await page.evaluate(siguientes);
+    expect(esperado.ticket).toMatch(/^T\/\d{4}\/\d{4,}$/);
+    await hacer(page, 'añadir', { caja: 'mostrador', productoId: 'p1', cantidad: 1 });
+    // Sold as the checkout sells, and stored before the till starts again.
+    const r = await page.evaluate(async () => {
+      type Hecho = { ok: boolean; valor: Cobrado; guardado: Promise<boolean> };
+      const tienda = (window as unknown as { __quimbo: { hacer(n: string, a: object): Hecho } }).__quimbo;
+      const cobro = { caja: 'mostrador', pago: 'tarjeta', entregado: 0, clienteId: 'c1', conFactura: true };
+      const { ok, valor, guardado } = tienda.hacer('cobrar', cobro);
+      return { ok, valor, guardado: await guardado };
+    });
+    expect(r.ok && r.guardado).toBe(true);
+    expect([r.valor.venta.numero, r.valor.factura?.numero]).toEqual([esperado.ticket, esperado.factura]);
+    await page.reload();
+    await expect(caja).toBeVisible({ timeout: 120_000 });
+  }
+  // Product p1 sells at 1,10 €: two sales today on top of the samples'.
+  const despues = await ver<{ cajaDeHoy: string }>(page, 'cabecera');
+  expect(antes.cajaDeHoy).toBe('40,98\u00a0€');
+  expect(despues.cajaDeHoy).toBe('43,18\u00a0€');
+});
