@@ -8,7 +8,7 @@ APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils
 TEST_TARGETS += web-test
 RUN_TARGETS += dist
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -56,4 +56,7 @@ bench-genero: dist-pruebas
 bench-copia: dist-pruebas
 	node bench/copia.mjs
 
-bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia
+bench-restaurar: dist-pruebas
+	node bench/restaurar.mjs
+
+bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar

@@ -1,0 +1,169 @@
+// Restoring a big shop and what the page holds in memory, in the tests'
+// build (build/pruebas) in Chromium on an on-disk profile, at 20,000
+// products with 20,000 and with 200,000 sales:
+//   - a restore of the shop's own backup file, through the store as the
+//     settings screen restores, beside its limit: JSON.parse of the same file
+//     plus one raw IndexedDB transaction that clears every store and writes
+//     the records back;
+//   - the JS heap, the core's WebAssembly memory and the renderer's resident
+//     size after start-up and after three restores, and the renderer's peak
+//     resident size during start-up (a fresh renderer, started on the stored
+//     shop).
+// Prints figures; never fails on time.
+//
+//   make bench-restaurar      (or: node bench/restaurar.mjs, after make dist-pruebas)
+//   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS="20000 200000" to change the sizes.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { opcionesChromium } from '../tests/e2e/chromium.mjs';
+import { llenar } from './llenar.mjs';
+
+const raiz = resolve(import.meta.dirname, '..');
+const puerto = 41797;
+const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
+const VENTAS = (process.env.QUIMBO_VENTAS ?? '20000 200000').split(/\s+/).map(Number);
+const MB = 2 ** 20;
+
+const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
+  cwd: raiz,
+  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+await new Promise((listo) => servidor.stdout.once('data', listo));
+
+// Keeps the core's WebAssembly memory where the benchmark can read its size.
+function vigilarMemoria() {
+  const guardar = (r) => {
+    const instancia = r.instance ?? r;
+    for (const v of Object.values(instancia.exports ?? {})) {
+      if (v instanceof WebAssembly.Memory) window.__memoriaNucleo = v;
+    }
+    return r;
+  };
+  const instanciar = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...a) => instanciar(...a).then(guardar);
+  const enFlujo = WebAssembly.instantiateStreaming;
+  if (enFlujo) WebAssembly.instantiateStreaming = (...a) => enFlujo(...a).then(guardar);
+}
+
+/** The resident and peak resident size (MB) of the renderers of this profile. */
+function renderizadores(perfil) {
+  const r = [];
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const linea = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!linea.includes('--type=renderer') || !linea.includes(perfil)) continue;
+      const estado = readFileSync(`/proc/${pid}/status`, 'utf8');
+      const kb = (campo) => Number(estado.match(new RegExp(`${campo}:\\s+(\\d+)`))?.[1] ?? 0) / 1024;
+      r.push({ pid, residente: kb('VmRSS'), pico: kb('VmHWM') });
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return r;
+}
+const mayor = (lista, campo) => Math.max(0, ...lista.map((p) => p[campo]));
+
+async function memoriaDeLaPagina(pagina) {
+  return pagina.evaluate(() => ({
+    js: (performance.memory?.usedJSHeapSize ?? 0) / 2 ** 20,
+    wasm: (window.__memoriaNucleo?.buffer.byteLength ?? 0) / 2 ** 20,
+  }));
+}
+
+async function medir(ventas) {
+  const perfil = mkdtempSync(join(tmpdir(), 'quimbo-restaurar-'));
+  const contexto = await chromium.launchPersistentContext(perfil, {
+    ...opcionesChromium,
+    locale: 'es-ES',
+    timezoneId: 'Europe/Madrid',
+    serviceWorkers: 'block',
+    viewport: { width: 1280, height: 800 },
+  });
+  await contexto.addInitScript(vigilarMemoria);
+  try {
+    const url = `http://127.0.0.1:${puerto}/`;
+    let pagina = await contexto.newPage();
+    await pagina.goto(url);
+    await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+    await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor();
+    await llenar(pagina, PRODUCTOS, ventas);
+    // A fresh renderer starts on the stored shop: its peak is the start-up's.
+    await pagina.close();
+    pagina = await contexto.newPage();
+    await pagina.goto(url);
+    await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor({ timeout: 600_000 });
+    const picoArranque = mayor(renderizadores(perfil), 'pico');
+    await pagina.waitForTimeout(5_000);
+    const tras = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
+
+    const r = await pagina.evaluate(async () => {
+      const tienda = window.__quimbo;
+      window.__copia = tienda.copiaDeSeguridad().datos;
+      const bytes = window.__copia.byteLength;
+      // The limit: the file parsed, and one raw transaction that puts it back.
+      const t0 = performance.now();
+      const { contenido } = JSON.parse(new TextDecoder().decode(window.__copia));
+      const bd = await new Promise((hecho, fallo) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => hecho(p.result);
+        p.onerror = () => fallo(p.error);
+      });
+      await new Promise((hecho, fallo) => {
+        const nombres = [...bd.objectStoreNames];
+        const t = bd.transaction(nombres, 'readwrite', { durability: 'strict' });
+        for (const n of nombres) t.objectStore(n).clear();
+        for (const n of nombres) for (const registro of contenido[n] ?? []) t.objectStore(n).put(registro);
+        t.oncomplete = hecho;
+        t.onerror = () => fallo(t.error);
+      });
+      const limite = performance.now() - t0;
+      bd.close();
+      return { bytes, limite };
+    });
+    const restauraciones = [];
+    for (let i = 0; i < 3; i++) {
+      const ms = await pagina.evaluate(async () => {
+        const t0 = performance.now();
+        const r = await window.__quimbo.restaurarCopia(window.__copia);
+        if (!r.ok) throw new Error(r.error);
+        return performance.now() - t0;
+      });
+      restauraciones.push(ms);
+    }
+    await pagina.evaluate(() => delete window.__copia);
+    await pagina.waitForTimeout(5_000);
+    const despues = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
+    const picoTotal = mayor(renderizadores(perfil), 'pico');
+
+    const mediana = [...restauraciones].sort((a, b) => a - b)[1];
+    console.log(`${PRODUCTOS} productos y ${ventas} ventas (copia de ${(r.bytes / MB).toFixed(0)} MB):`);
+    console.log(
+      `  restaurar la copia (mediana de 3)      ${mediana.toFixed(0).padStart(7)} ms   límite: JSON.parse + escritura cruda` +
+        ` ${r.limite.toFixed(0)} ms × 2 = ${(r.limite * 2).toFixed(0)} ms   × ${(mediana / r.limite).toFixed(2)} de la escritura cruda`,
+    );
+    const memoria = (que, m) =>
+      console.log(
+        `  ${que.padEnd(38)} montón JS ${m.js.toFixed(0).padStart(4)} MB   WebAssembly ${m.wasm.toFixed(0).padStart(4)} MB   residente ${m.residente.toFixed(0).padStart(5)} MB`,
+      );
+    memoria('memoria tras el arranque', tras);
+    memoria('memoria tras 3 restauraciones', despues);
+    console.log(
+      `  pico residente del renderizador: arranque ${picoArranque.toFixed(0)} MB (límite 500 MB, × ${(picoArranque / 500).toFixed(2)}),` +
+        ` con las restauraciones ${picoTotal.toFixed(0)} MB`,
+    );
+  } finally {
+    await contexto.close();
+    rmSync(perfil, { recursive: true, force: true });
+  }
+}
+
+console.log('Restaurar y memoria (perfil en disco):');
+try {
+  for (const v of VENTAS) await medir(v);
+} finally {
+  servidor.kill();
+}
