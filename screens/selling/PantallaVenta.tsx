@@ -31,12 +31,19 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
   const [busqueda, setBusqueda] = useState('');
   const [categoria, setCategoria] = useState('todas');
   const [noEncontrado, setNoEncontrado] = useState<string | null>(null);
+  const [rechazado, setRechazado] = useState('');
   const [cliente, setCliente] = useState<string | null>(null);
   const [abierto, setAbierto] = useState<Abierto>(null);
 
   const alCodigo = (codigo: string) => {
     const r = tienda.hacer('añadirPorCodigo', { caja, codigo });
-    if (r.ok && r.valor) {
+    // A code the till could not take now (a backup under way) is not a code
+    // missing from the catalog: the till says why instead.
+    setRechazado(r.ok ? '' : textoDelFallo(r));
+    if (!r.ok) {
+      sonar('fallo');
+      setNoEncontrado(null);
+    } else if (r.valor) {
       sonar('acierto');
       setNoEncontrado(null);
     } else {
@@ -56,6 +63,11 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
             <Icono nombre="camara" tamano={18} /> Cámara
           </Boton>
         </div>
+        {rechazado && (
+          <div class="venta__aviso" role="alert">
+            <p class="venta__aviso-texto">{rechazado}</p>
+          </div>
+        )}
         {noEncontrado !== null && (
           <div class="venta__aviso" role="status">
             <p class="venta__aviso-texto">

@@ -27,13 +27,21 @@ export function PantallaVentaMovil() {
   const [modo, setModo] = useState<Caja>('movil');
   const [abierto, setAbierto] = useState<Abierto>(null);
   const [fallo, setFallo] = useState('');
+  const [rechazado, setRechazado] = useState('');
   const v = useVista('ventaMovil');
   const cerrar = () => setAbierto(null);
 
   // The camera has sounded its own tone for what it read.
   const alCodigo = (codigo: string, desdeCamara = false) => {
     const r = tienda.hacer('añadirPorCodigo', { caja: modo, codigo });
-    if (!r.ok || !r.valor) {
+    // A code the till could not take now (a backup under way) is not a code
+    // missing from the catalog: the till says why instead.
+    setRechazado(r.ok ? '' : textoDelFallo(r));
+    if (!r.ok) {
+      sonar('fallo');
+      return;
+    }
+    if (!r.valor) {
       sonar('fallo');
       tienda.hacer('avisar', { texto: `El código ${codigo} no está en el catálogo.` });
       return;
@@ -72,6 +80,11 @@ export function PantallaVentaMovil() {
         <Icono nombre="camara" tamano={24} /> Escanear con la cámara
       </button>
       <EntradaCodigo onCodigo={(c) => alCodigo(c)} placeholder="O teclea el código…" autoFoco={false} />
+      {rechazado && (
+        <p class="venta-movil__fallo venta-movil__rechazo" role="alert">
+          {rechazado}
+        </p>
+      )}
 
       {modo === 'movil' ? (
         <>

@@ -8,6 +8,7 @@ import { TEXTO_ALMACENAMIENTO } from '../../tienda/errores';
 import type { Tienda, VistaEstado } from '../../tienda/nucleo.generado';
 import { abrirBienvenida, entrarEnElEjemplo, errorEsperado, expect, test, ver } from './ayuda';
 import { revisarAccesibilidad } from './axe';
+import { llenar } from '../../bench/llenar.mjs';
 
 interface Copia {
   programa: string;
@@ -197,6 +198,38 @@ test('si el disco falla a mitad de una restauración, la tienda de antes sigue e
   await page.reload();
   await irAAjustes(page);
   expect(registros((await descargarCopia(page)).copia)).toEqual(registros(antes.copia));
+});
+
+test('mientras se hace la copia, un código leído en la venta dice por qué no entra', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  // A shop big enough that its backup takes several stretches.
+  await llenar(page, 200, 8_000);
+  await page.reload();
+  await lateral(page).getByRole('button', { name: 'Vender' }).click();
+  const enLaCopia = await page.evaluate(async () => {
+    const tienda = (window as unknown as { __quimbo: { hacerCopia(): Promise<{ ok: boolean }> } }).__quimbo;
+    const lector = document.querySelector<HTMLInputElement>('.entrada-codigo__texto')!;
+    lector.value = '8410000010039';
+    lector.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
+    const copia = tienda.hacerCopia();
+    lector.form!.requestSubmit();
+    await new Promise((hecho) => requestAnimationFrame(hecho));
+    const alerta = document.querySelector('.venta [role="alert"]')?.textContent ?? '';
+    return { alerta, lineas: document.querySelectorAll('.venta__linea').length, copia: (await copia).ok };
+  });
+  expect(enLaCopia).toEqual({
+    alerta: 'Espera un momento: la caja está haciendo una copia de seguridad.',
+    lineas: 0,
+    copia: true,
+  });
+  await expect(page.getByText('no está en el catálogo')).toHaveCount(0);
+  // Once it is made, the same code goes in and the message goes.
+  const lector = page.getByPlaceholder(/código/i).first();
+  await lector.fill('8410000010039');
+  await lector.press('Enter');
+  await expect(page.locator('.venta__linea')).toHaveCount(1);
+  await expect(page.getByRole('alert')).toHaveCount(0);
 });
 
 test('sin base de datos, «Tus datos» dice «Sin guardar» y la copia se sigue pudiendo guardar', async ({ page }) => {
