@@ -47,7 +47,7 @@ export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   return (
     <>
       <Barrera pagina>{pagina}</Barrera>
-      <Aviso texto={estado.aviso} />
+      <Aviso texto={estado.aviso} peligro={estado.avisoDePeligro} />
       {estado.bloqueada && <Bloqueo titulo={estado.bloqueada} />}
     </>
   );

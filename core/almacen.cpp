@@ -140,7 +140,7 @@ void Almacen::fallaEscritura() {
   soloMemoria_ = true;
   guardaEnElAparato_ = false;
   escrituras_.clear();
-  aviso_ = kAvisoSinGuardar;
+  avisar(kAvisoSinGuardar, true);
 }
 
 void Almacen::ponerContenido(Contenido c, Origen origen) {
@@ -244,9 +244,11 @@ void Almacen::guardarTienda(const Tienda& tienda) {
 void Almacen::borrarTodo() {
   copiaPendiente_.reset();
   auto aviso = aviso_;
+  const bool peligro = avisoDePeligro_;
   auto bloqueada = bloqueada_;
   ponerContenido(Contenido{}, Origen::kBaseDeDatos);
   aviso_ = std::move(aviso);
+  avisoDePeligro_ = peligro;
   bloqueada_ = std::move(bloqueada);
 }
 
@@ -511,11 +513,13 @@ void Almacen::cerrarCaja(double contado, double esperado) {
   escribir("arqueos", std::vector<const Arqueo*>{&arqueos_[0]});
 }
 
-void Almacen::avisar(std::string texto) {
+void Almacen::avisar(std::string texto, bool peligro) {
   if (texto.empty()) {
     aviso_.reset();
+    avisoDePeligro_ = false;
   } else {
     aviso_ = std::move(texto);
+    avisoDePeligro_ = peligro;
   }
 }
 

@@ -80,6 +80,9 @@ class Almacen {
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
+  // The notice reports a failure or a danger: it has its own look and stays
+  // until it is closed or another notice takes its place.
+  [[nodiscard]] bool avisoDePeligro() const { return aviso_ && avisoDePeligro_; }
   [[nodiscard]] const std::optional<std::string>& bloqueada() const { return bloqueada_; }
   // Settings entries other than "tienda", kept as they came so that the next
   // backup carries them.
@@ -141,7 +144,8 @@ class Almacen {
   // sale that does not exist or already has its invoice.
   Resultado<Factura> facturarVenta(std::string_view ventaId, std::string_view clienteId);
   void cerrarCaja(double contado, double esperado);
-  void avisar(std::string texto);
+  // The empty text hides the notice.
+  void avisar(std::string texto, bool peligro = false);
   void bloquear(std::optional<std::string> titulo);
 
   // --- figures ----------------------------------------------------------------
@@ -196,6 +200,7 @@ class Almacen {
   std::vector<LineaVenta> mostrador_;
   std::vector<LineaVenta> movil_;
   std::optional<std::string> aviso_;
+  bool avisoDePeligro_ = false;
   std::optional<std::string> bloqueada_;
   std::vector<Json> otrosAjustes_;
   std::optional<Contenido> copiaPendiente_;

@@ -37,6 +37,7 @@ export interface VistaEstado {
   guardaEnElAparato: boolean;
   tienda: Tienda | null;
   aviso: string | null;
+  avisoDePeligro: boolean;
   bloqueada: string | null;
   datosDañados: string | null;
 }
@@ -700,6 +701,7 @@ export interface ArgsAbrirTienda {
 
 export interface ArgsAvisar {
   texto: string;
+  peligro?: boolean;
 }
 
 export interface ArgsBloquear {

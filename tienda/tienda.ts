@@ -76,6 +76,7 @@ const CARGANDO: VistaEstado = {
   guardaEnElAparato: true,
   tienda: null,
   aviso: null,
+  avisoDePeligro: false,
   bloqueada: null,
   datosDañados: null,
 };

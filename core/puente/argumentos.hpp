@@ -195,9 +195,13 @@ struct ArgsCerrarCaja {
 struct ArgsAvisar {
   static constexpr const char* kTipo = "ArgsAvisar";
   std::string texto;
+  // The text reports a failure or a danger (a backup that could not be
+  // made or read, an invoice refused).
+  bool peligro = false;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("texto", s.texto, Falta::kError);
+    v("peligro", s.peligro, Falta::kOpcional);
   }
 };
 

@@ -206,7 +206,7 @@ Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args) {
 }
 
 Resultado<Nada> avisar(Almacen& a, const ArgsAvisar& args) {
-  a.avisar(args.texto);
+  a.avisar(args.texto, args.peligro);
   return Nada{};
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/codec.hpp"
 #include "core/dinero.hpp"
 #include "core/lector.hpp"
@@ -255,6 +257,31 @@ TEST_F(AlmacenTest, CerrarCajaAvisarBloquear) {
   EXPECT_EQ(a.bloqueada(), "Devoluciones y abonos");
 }
 
+TEST_F(AlmacenTest, AvisoDePeligroHastaQueOtroLoSustituye) {
+  auto& a = t.almacen;
+  struct Paso {
+    const char* que;
+    std::function<void()> hacer;
+    bool hayAviso;
+    bool peligro;
+  };
+  const Paso pasos[] = {
+      {"confirmación", [&] { a.avisar("Ajustes guardados"); }, true, false},
+      {"fallo", [&] { a.avisar("No se ha podido crear la copia.", true); }, true, true},
+      {"borrar todo lo conserva", [&] { a.borrarTodo(); }, true, true},
+      {"otro aviso lo sustituye", [&] { a.avisar("Copia guardada"); }, true, false},
+      {"escritura fallida", [&] { a.fallaEscritura(); }, true, true},
+      {"cerrado", [&] { a.avisar(""); }, false, false},
+      {"cerrar un fallo no deja rastro", [&] { a.avisar("Hola"); }, true, false},
+  };
+  for (const auto& p : pasos) {
+    p.hacer();
+    EXPECT_EQ(a.aviso().has_value(), p.hayAviso) << p.que;
+    EXPECT_EQ(a.avisoDePeligro(), p.peligro) << p.que;
+  }
+  EXPECT_EQ(a.aviso(), "Hola");
+}
+
 TEST_F(AlmacenTest, CifrasDeCabecera) {
   auto& a = t.almacen;
   EXPECT_EQ(a.cajaDeHoy(), 4.9 + 12.25 + 7 + 8.48 + 8.35);
@@ -304,6 +331,7 @@ TEST_F(AlmacenTest, SoloMemoriaTrasUnaEscrituraFallida) {
   a.fallaEscritura();
   EXPECT_FALSE(a.guardaEnElAparato());
   EXPECT_EQ(a.aviso(), kAvisoSinGuardar);
+  EXPECT_TRUE(a.avisoDePeligro());
   a.añadir("mostrador", leche());
   auto r = a.cobrar({});
   EXPECT_EQ(t.escritos(), "");              // nothing more is written…

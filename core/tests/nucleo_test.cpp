@@ -310,7 +310,31 @@ TEST_F(NucleoTest, EscrituraFallidaDaElAviso) {
   EXPECT_EQ(estado["aviso"],
             "Este navegador no deja guardar en el aparato. Puedes seguir trabajando, pero al "
             "cerrar se perderá: haz una copia de seguridad desde Ajustes.");
+  EXPECT_EQ(estado["avisoDePeligro"], true);
   EXPECT_TRUE(llamar("guardarTienda", {{"tienda", {{"nombre", "X"}}}})["escrituras"].empty());
+}
+
+TEST_F(NucleoTest, LaPantallaDiceSiSuAvisoEsDePeligro) {
+  cargarVacia();
+  struct Caso {
+    Json argumentos;
+    Json aviso;
+    bool peligro;
+  };
+  const Caso casos[] = {
+      {{{"texto", "Ajustes guardados"}}, "Ajustes guardados", false},
+      {{{"texto", "Esa copia no se ha podido leer."}, {"peligro", true}},
+       "Esa copia no se ha podido leer.",
+       true},
+      {{{"texto", "Copia guardada"}, {"peligro", false}}, "Copia guardada", false},
+      {{{"texto", ""}, {"peligro", true}}, nullptr, false},
+  };
+  for (const auto& c : casos) {
+    ASSERT_TRUE(llamar("avisar", c.argumentos)["ok"]) << c.argumentos.dump();
+    const auto estado = llamar("estado")["valor"];
+    EXPECT_EQ(estado["aviso"], c.aviso) << c.argumentos.dump();
+    EXPECT_EQ(estado["avisoDePeligro"], c.peligro) << c.argumentos.dump();
+  }
 }
 
 }  // namespace

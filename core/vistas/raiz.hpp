@@ -15,6 +15,9 @@ struct VistaEstado {
   bool guardaEnElAparato = true;
   std::optional<Tienda> tienda;
   std::optional<std::string> aviso;
+  // The notice reports a failure or a danger: the warning look, and no
+  // time limit.
+  bool avisoDePeligro = false;
   std::optional<std::string> bloqueada;
   // What is wrong with the device's data when start-up could not take them.
   std::optional<std::string> datosDañados;
@@ -24,6 +27,7 @@ struct VistaEstado {
     v("guardaEnElAparato", s.guardaEnElAparato, Falta::kError);
     v("tienda", s.tienda, Falta::kPorDefecto);
     v("aviso", s.aviso, Falta::kPorDefecto);
+    v("avisoDePeligro", s.avisoDePeligro, Falta::kPorDefecto);
     v("bloqueada", s.bloqueada, Falta::kPorDefecto);
     v("datosDañados", s.datosDañados, Falta::kPorDefecto);
   }

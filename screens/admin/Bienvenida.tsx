@@ -1,5 +1,6 @@
 // The welcome screen, shown while there is no shop: the till presented at
-// the left with the way into the sample shop, the set-up form at the right.
+// the left with the way into the sample shop, the set-up form at the right
+// (on a phone, right under the heading).
 import { useTienda } from '../../tienda/contexto';
 import { Boton, Icono, Logo, type NombreIcono } from '../../ui';
 import { FormularioAlta } from './FormularioAlta';
@@ -19,16 +20,23 @@ export function Bienvenida() {
     tienda.hacer('abrirTienda', { tienda: ejemplo, conEjemplos: true });
   };
 
+  // Three pieces in the block: the heading, the set-up form and the rest of
+  // the presentation. Side by side, the form holds the right column beside
+  // the other two; stacked (phones, narrow windows), it comes right after
+  // the heading, so the first thing to do is in view at once.
   return (
-    <main class="bienvenida">
+    <main class="bienvenida" aria-labelledby="bienvenida-titulo">
       <div class="bienvenida__bloque">
-        <section class="bienvenida__presentacion" aria-labelledby="bienvenida-titulo">
+        <header class="bienvenida__cabecera">
           <Logo tono="oscuro" tamano="grande" />
           <h1 class="bienvenida__titulo" id="bienvenida-titulo">
             La caja de tu tienda,
             <br />
             funcionando en cinco minutos.
           </h1>
+        </header>
+        <FormularioAlta />
+        <div class="bienvenida__presentacion">
           <p class="bienvenida__entradilla">
             Vender, cobrar, imprimir el ticket, meter el género que llega y sacar la factura del cliente que la pide.
             Se instala en el ordenador, funciona sin internet y los datos se quedan en tu tienda.
@@ -54,8 +62,7 @@ export function Bienvenida() {
             </Boton>
           </div>
           <PistaInstalar />
-        </section>
-        <FormularioAlta />
+        </div>
       </div>
     </main>
   );

@@ -34,7 +34,7 @@ export function DialogoFacturarTicket({ eleccion, onElegir, onCerrar, onEmitida 
     const r = tienda.hacer('facturarVenta', { ventaId, clienteId });
     if (!r.ok) {
       emitiendo.current = false;
-      tienda.hacer('avisar', { texto: textoDelFallo(r) });
+      tienda.hacer('avisar', { texto: textoDelFallo(r), peligro: true });
       return;
     }
     onEmitida(r.valor.id);

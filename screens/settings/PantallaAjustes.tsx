@@ -61,7 +61,8 @@ export function PantallaAjustes() {
   const ocupada = tienda.ocupada.value !== null || avanceCopia !== null || restaurando;
   if (!tienda.estado().tienda) return null;
 
-  const avisar = (texto: string) => tienda.hacer('avisar', { texto });
+  // A failure keeps its notice until the shopkeeper closes it.
+  const avisar = (texto: string, peligro = false) => tienda.hacer('avisar', { texto, peligro });
 
   const campo = (nombre: CampoDeTexto) => ({
     value: copia[nombre] ?? '',
@@ -73,18 +74,21 @@ export function PantallaAjustes() {
 
   const guardar = () => {
     const r = tienda.hacer('guardarTienda', { tienda: copia });
-    avisar(r.ok ? 'Ajustes guardados. El próximo ticket sale con los datos nuevos.' : textoDelFallo(r));
+    if (r.ok) avisar('Ajustes guardados. El próximo ticket sale con los datos nuevos.');
+    else avisar(textoDelFallo(r), true);
   };
 
   const guardarCopia = async () => {
     setAvanceCopia('');
     let aviso = 'No se ha podido crear la copia.';
+    let hecha = false;
     try {
       await pintado();
       const r = await tienda.hacerCopia(setAvanceCopia);
       if (r.ok) {
         descargar(r.valor.fichero, r.valor.nombreFichero);
         aviso = 'Copia guardada. Ponla a salvo fuera de este ordenador.';
+        hecha = true;
       } else {
         console.error('No se ha podido crear la copia:', r.error);
       }
@@ -93,7 +97,7 @@ export function PantallaAjustes() {
     } finally {
       setAvanceCopia(null);
     }
-    avisar(aviso);
+    avisar(aviso, !hecha);
   };
 
   const restaurar = async (e: Event) => {
@@ -104,6 +108,7 @@ export function PantallaAjustes() {
     if (!fichero) return;
     setRestaurando(true);
     let aviso: string;
+    let hecha = false;
     try {
       await pintado();
       const r = await tienda.restaurarCopia(fichero);
@@ -111,6 +116,7 @@ export function PantallaAjustes() {
         setCopia({ ...tienda.estado().tienda });
         setMargen(null);
         aviso = 'Copia restaurada. La tienda vuelve a estar como en esa fecha.';
+        hecha = true;
       } else {
         aviso = textoDelFallo(r);
       }
@@ -120,7 +126,7 @@ export function PantallaAjustes() {
     } finally {
       setRestaurando(false);
     }
-    avisar(aviso);
+    avisar(aviso, !hecha);
   };
 
   const borrar = async () => {

@@ -1,14 +1,43 @@
 // axe-core over the welcome screen and both layouts: no serious or critical
 // violation. Each run leaves a screenshot in artifacts/ to look at.
-import { abrirBienvenida, abrirDialogo, entrarEnElEjemplo, expect, test, vender } from './ayuda';
+import {
+  AVISO_SIN_GUARDAR,
+  abrirBienvenida,
+  abrirDialogo,
+  entrarEnElEjemplo,
+  errorEsperado,
+  expect,
+  prepararFallosDeEscritura,
+  romperEscrituras,
+  test,
+  vender,
+} from './ayuda';
 import { revisarAccesibilidad as revisar } from './axe';
 
 // axe is injected as a script of its own, which the page's policy would refuse.
 test.use({ bypassCSP: true });
 
-test('la bienvenida', async ({ page }) => {
+// The window's usual size, its smallest and a phone.
+for (const [ancho, alto, nombre] of [
+  [1280, 800, 'bienvenida'],
+  [1024, 640, 'bienvenida-1024x640'],
+  [390, 844, 'bienvenida-390x844'],
+] as const) {
+  test(`la bienvenida a ${ancho}×${alto}`, async ({ page }) => {
+    await page.setViewportSize({ width: ancho, height: alto });
+    await abrirBienvenida(page);
+    await revisar(page, nombre);
+  });
+}
+
+test('el aviso de una escritura fallida', async ({ page, erroresDePagina }) => {
+  await prepararFallosDeEscritura(page);
   await abrirBienvenida(page);
-  await revisar(page, 'bienvenida');
+  await romperEscrituras(page, 'todos');
+  await page.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
+  await expect(page.getByRole('alert')).toHaveText(AVISO_SIN_GUARDAR);
+  await revisar(page, 'aviso-de-fallo');
+  errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
 });
 
 test('el escritorio', async ({ page }) => {

@@ -17,6 +17,8 @@ interface Copia {
 }
 
 const aviso = (page: Page) => page.getByRole('status');
+// A failure's notice is an alert, and stays until it is closed.
+const avisoDeFallo = (page: Page) => page.getByRole('alert');
 const lateral = (page: Page) => page.getByRole('complementary');
 const tiendaGuardada = async (page: Page) => (await ver<VistaEstado>(page, 'estado')).tienda as Tienda;
 
@@ -157,7 +159,7 @@ test('un fichero que no es una copia dice por qué y no cambia nada', async ({ p
   ];
   for (const [nombre, contenido, mensaje] of casos) {
     await restaurar(page, nombre, contenido);
-    await expect(aviso(page), nombre).toHaveText(mensaje);
+    await expect(avisoDeFallo(page), nombre).toHaveText(mensaje);
     await expect(page.getByLabel('Nombre comercial'), nombre).toHaveValue('A medio escribir');
     await page.getByRole('button', { name: 'Cerrar aviso' }).click();
   }
@@ -189,7 +191,7 @@ test('si el disco falla a mitad de una restauración, la tienda de antes sigue e
   // The shop record and ten products go in, then a put fails.
   await page.evaluate(() => ((window as unknown as { putsQueQuedan: number }).putsQueQuedan = 11));
   await restaurar(page, 'otra.json', JSON.stringify(otra));
-  await expect(aviso(page)).toHaveText(TEXTO_ALMACENAMIENTO);
+  await expect(avisoDeFallo(page)).toHaveText(TEXTO_ALMACENAMIENTO);
   errorEsperado(erroresDePagina, /No se ha podido guardar la copia en el aparato|Fallo de la caja/);
   await expect(page.getByLabel('Nombre comercial')).toHaveValue('Ultramarinos La Esquina');
   await expect(lateral(page).getByText('Ultramarinos La Esquina')).toBeVisible();

@@ -34,6 +34,24 @@ export function errorEsperado(errores: string[], patron: RegExp) {
   errores.splice(0, errores.length, ...quedan);
 }
 
+/**
+ * Lets a test make every put (or the puts on one store) throw, as a full or
+ * blocked disk would: call before the page loads, then `romperEscrituras`.
+ */
+export async function prepararFallosDeEscritura(page: Page) {
+  await page.addInitScript(() => {
+    const poner = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<typeof poner>) {
+      const roto = (window as unknown as { almacenRoto?: string }).almacenRoto;
+      if (roto === 'todos' || roto === this.name) throw new DOMException('Disco lleno', 'QuotaExceededError');
+      return poner.apply(this, args);
+    };
+  });
+}
+/** From now on the puts on `almacen` ("todos": on every store) throw. */
+export const romperEscrituras = (page: Page, almacen: string) =>
+  page.evaluate((a) => ((window as unknown as { almacenRoto: string }).almacenRoto = a), almacen);
+
 export const AVISO_SIN_GUARDAR =
   'Este navegador no deja guardar en el aparato. Puedes seguir trabajando, pero al cerrar se perderá: haz una copia de seguridad desde Ajustes.';
 

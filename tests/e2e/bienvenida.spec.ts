@@ -10,6 +10,64 @@ test('la primera vez se ve la bienvenida con el primer paso', async ({ page }) =
   await expect(page.getByRole('button', { name: 'Continuar' })).toBeVisible();
 });
 
+// The smallest window the till opens in, and a phone.
+for (const [ancho, alto] of [
+  [1024, 640],
+  [390, 844],
+]) {
+  test(`a ${ancho}×${alto} el botón de cada paso se ve sin desplazar la página`, async ({ page }) => {
+    await page.setViewportSize({ width: ancho, height: alto });
+    await abrirBienvenida(page);
+    const pasos: [string, () => Promise<void>][] = [
+      [
+        'Continuar',
+        async () => {
+          await page.getByLabel('Nombre de la tienda').fill('La Esquina');
+          await page.getByLabel('Correo').fill('ana@example.com');
+        },
+      ],
+      ['Continuar', () => page.getByRole('button', { name: /Alimentación/ }).click()],
+      ['Abrir la caja', async () => {}],
+    ];
+    for (const [boton, rellenar] of pasos) {
+      const principal = page.getByRole('button', { name: boton, exact: true });
+      await expect(principal, boton).toBeInViewport({ ratio: 1 });
+      expect(await page.evaluate(() => [scrollX, scrollY]), boton).toEqual([0, 0]);
+      await rellenar();
+      await principal.click();
+    }
+    await expect(page.getByRole('alert')).toHaveText('El NIF es obligatorio para poder emitir facturas.');
+    await expect(page.getByRole('button', { name: 'Abrir la caja' })).toBeInViewport({ ratio: 1 });
+  });
+}
+
+test('el foco empieza en el primer campo de cada paso, al llegar y al volver', async ({ page }) => {
+  await abrirBienvenida(page);
+  // What is typed first goes into the shop's name.
+  await page.keyboard.type('La Esquina');
+  await expect(page.getByLabel('Nombre de la tienda')).toHaveValue('La Esquina');
+  await page.getByLabel('Correo').fill('ana@example.com');
+
+  const tipo = (nombre: RegExp) => page.getByRole('button', { name: nombre });
+  const pasos: [string, () => Promise<unknown>, ReturnType<typeof page.getByLabel>][] = [
+    ['Intro en el correo', () => page.keyboard.press('Enter'), tipo(/Alimentación/)],
+    [
+      'un tipo elegido y Continuar',
+      async () => {
+        await tipo(/Ropa y calzado/).click();
+        await page.getByRole('button', { name: 'Continuar' }).click();
+      },
+      page.getByLabel('Nombre fiscal'),
+    ],
+    ['Atrás al paso 2', () => page.getByRole('button', { name: 'Atrás' }).click(), tipo(/Ropa y calzado/)],
+    ['Atrás al paso 1', () => page.getByRole('button', { name: 'Atrás' }).click(), page.getByLabel('Nombre de la tienda')],
+  ];
+  for (const [que, hacerlo, enfocado] of pasos) {
+    await hacerlo();
+    await expect(enfocado, que).toBeFocused();
+  }
+});
+
 test('cada comprobación del alta muestra su mensaje y la tienda se abre', async ({ page }) => {
   await abrirBienvenida(page);
   const continuar = page.getByRole('button', { name: 'Continuar' });

@@ -152,7 +152,7 @@ test('factura de un ticket con un cliente creado en el selector', async ({ page 
   await dialogo.getByRole('button', { name: /Irene Valdés/ }).click();
   await hacer(page, 'facturarVenta', { ventaId: abiertas[1].id, clienteId: 'c1' });
   await emitir.click();
-  await expect(page.getByRole('status')).toContainText(`La venta ${abiertas[1].numero} ya tiene su factura`);
+  await expect(page.getByRole('alert')).toContainText(`La venta ${abiertas[1].numero} ya tiene su factura`);
   await dialogo.getByRole('button', { name: 'Cerrar' }).click();
   await expect(resumen(antes + 2)).toBeVisible();
 

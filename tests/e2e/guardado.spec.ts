@@ -2,7 +2,19 @@
 // writer per device, erase and an all-or-nothing restore.
 import type { Page } from '@playwright/test';
 import { TEXTO_ALMACENAMIENTO } from '../../tienda/errores';
-import { AVISO_SIN_GUARDAR, CAJA_DE_EJEMPLO, errorEsperado, abrirBienvenida, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+import {
+  AVISO_SIN_GUARDAR,
+  CAJA_DE_EJEMPLO,
+  errorEsperado,
+  abrirBienvenida,
+  entrarEnElEjemplo,
+  expect,
+  hacer,
+  prepararFallosDeEscritura as prepararFallos,
+  romperEscrituras as romper,
+  test,
+  ver,
+} from './ayuda';
 import type { VistaEstado as Estado } from '../../tienda/nucleo.generado';
 
 interface Fachada {
@@ -11,20 +23,6 @@ interface Fachada {
   copiaDeSeguridad(): { datos: Uint8Array; nombreFichero: string };
   restaurarCopia(texto: string): Promise<{ ok: boolean; tipo?: string; error?: string }>;
 }
-/** Lets a test make every put (or the puts on one store) throw, as a full or blocked disk would. */
-async function prepararFallos(page: Page) {
-  await page.addInitScript(() => {
-    const poner = IDBObjectStore.prototype.put;
-    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<typeof poner>) {
-      const roto = (window as unknown as { almacenRoto?: string }).almacenRoto;
-      if (roto === 'todos' || roto === this.name) throw new DOMException('Disco lleno', 'QuotaExceededError');
-      return poner.apply(this, args);
-    };
-  });
-}
-const romper = (page: Page, almacen: string) =>
-  page.evaluate((a) => ((window as unknown as { almacenRoto: string }).almacenRoto = a), almacen);
-
 const fachada = (page: Page) => page.evaluateHandle(() => (window as unknown as { __quimbo: Fachada }).__quimbo);
 
 test('si falla una escritura se avisa y la caja sigue trabajando en memoria', async ({ page, erroresDePagina }) => {
@@ -33,7 +31,7 @@ test('si falla una escritura se avisa y la caja sigue trabajando en memoria', as
   await romper(page, 'todos');
   await page.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
 
-  await expect(page.getByRole('status')).toHaveText(AVISO_SIN_GUARDAR);
+  await expect(page.getByRole('alert')).toHaveText(AVISO_SIN_GUARDAR);
   await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
   expect((await ver<Estado>(page, 'estado')).guardaEnElAparato).toBe(false);
 

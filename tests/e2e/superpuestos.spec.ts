@@ -1,6 +1,19 @@
 // What lies over every screen: the notice with its timing, the lock overlay
 // with the roadmap texts, and the start-up's container check.
-import { abrirBienvenida, entrarEnElEjemplo, expect, hacer, test } from './ayuda';
+import type { Page } from '@playwright/test';
+import {
+  AVISO_SIN_GUARDAR,
+  abrirBienvenida,
+  entrarEnElEjemplo,
+  errorEsperado,
+  expect,
+  hacer,
+  prepararFallosDeEscritura,
+  romperEscrituras,
+  test,
+  ver,
+} from './ayuda';
+import type { VistaEstado } from '../../tienda/nucleo.generado';
 
 test.describe('el aviso', () => {
   test.beforeEach(async ({ page }) => {
@@ -45,6 +58,57 @@ test.describe('el aviso', () => {
     await page.clock.runFor(1);
     await expect(aviso).toHaveText('');
   });
+});
+
+test('un aviso de fallo se distingue y espera a que lo cierren; los demás se van solos', async ({
+  page,
+  erroresDePagina,
+}) => {
+  await prepararFallosDeEscritura(page);
+  await page.clock.install();
+  await entrarEnElEjemplo(page);
+  await page.clock.pauseAt(Date.now() + 60_000);
+
+  const casos: { que: string; provocar: (page: Page) => Promise<unknown>; texto: string; fallo: boolean }[] = [
+    { que: 'confirmación', provocar: (p) => hacer(p, 'avisar', { texto: 'Ajustes guardados' }), texto: 'Ajustes guardados', fallo: false },
+    {
+      que: 'fallo dicho por una pantalla',
+      provocar: (p) => hacer(p, 'avisar', { texto: 'No se ha podido crear la copia.', peligro: true }),
+      texto: 'No se ha podido crear la copia.',
+      fallo: true,
+    },
+    {
+      que: 'escritura fallida',
+      provocar: async (p) => {
+        await romperEscrituras(p, 'todos');
+        const { tienda } = await ver<VistaEstado>(p, 'estado');
+        await hacer(p, 'guardarTienda', { tienda: { ...tienda, nombre: 'La Esquina Nueva' } });
+        // The records go to the database once the frame is on its way.
+        await p.clock.runFor(200);
+      },
+      texto: AVISO_SIN_GUARDAR,
+      fallo: true,
+    },
+  ];
+  for (const { que, provocar, texto, fallo } of casos) {
+    await provocar(page);
+    const aviso = page.getByRole(fallo ? 'alert' : 'status');
+    await expect(aviso, que).toHaveText(texto);
+    const caja = aviso.locator('.aviso__caja');
+    // Danger red with the warning sign, or ink with the tick.
+    await expect(caja, que).toHaveCSS('background-color', fallo ? 'rgb(143, 42, 34)' : 'rgb(23, 20, 15)');
+    await expect(caja.locator('svg path').first(), que).toHaveAttribute(
+      'd',
+      fallo ? 'M12 3.5L2.5 20h19z' : 'M5 12.5l4.5 4.5L19 7.5',
+    );
+    await page.clock.runFor(4200 + 10_000);
+    if (fallo) {
+      await expect(aviso, que).toHaveText(texto);
+      await aviso.getByRole('button', { name: 'Cerrar aviso' }).click();
+    }
+    await expect(page.getByText(texto), que).toHaveCount(0);
+  }
+  errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
 });
 
 test('el candado explica la función, enlaza con el fabricante y se cierra fuera de la tarjeta', async ({ page }) => {
