@@ -1,9 +1,10 @@
 // The shop store as the screens see it: a facade over the core with one
 // `revision` signal. Views are read with `ver`, changes made with `hacer`;
-// after each change the facade bumps the revision, so every screen that read
-// it draws again, and stores the records the core handed back (one durable
-// transaction per operation, in the order of the operations, never awaited
-// by the screen) as soon as the frame that shows the change is on its way.
+// after each change the facade stores the records the core handed back (one
+// durable transaction per operation, in the order of the operations, never
+// awaited by the screen) and bumps the revision, so every screen that read
+// it draws again. An operation with many records (a long delivery note)
+// hands them over once the frame that shows it is on its way.
 //
 // What a change stored is told by `guardado`: it resolves true once the
 // records are on the disk, in the database and in the device's safety copy
@@ -144,10 +145,14 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   }
 
   // Handing records to IndexedDB copies each of them on the page's one
-  // thread (a 200-line receipt: 201 records, up to 20 ms), so the writes
-  // wait until the frame that shows their operation is on its way. They are
-  // issued in the order of the operations, and at once whenever something
-  // must not overtake them: a restore, an erase, the page going away.
+  // thread: a sale's handful costs a fraction of a millisecond and goes at
+  // once, but a 200-line receipt (201 records) takes up to 20 ms, so an
+  // operation with more than this many records waits until the frame that
+  // shows it is on its way. Writes keep the order of the operations (one
+  // that comes while others wait, waits too), and all waiting ones go at
+  // once whenever something must not overtake them: a restore, an erase,
+  // the page going away.
+  const REGISTROS_SIN_ESPERA = 40;
   let enEspera: (() => void)[] = [];
 
   function escribirLoPendiente() {
@@ -171,6 +176,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   /** Stores one operation's records; true once they are on the disk. */
   function guardar(escrituras: Escritura[]): Promise<boolean> {
     if (escrituras.length === 0) return Promise.resolve(!escrituraFallida && tienda.estado().guardaEnElAparato);
+    const registros = escrituras.reduce((n, e) => n + e.registros.length, 0);
+    if (enEspera.length === 0 && registros <= REGISTROS_SIN_ESPERA) return guardarYa(escrituras);
     return new Promise((resolver) => {
       if (enEspera.length === 0) alSalirDelFotograma();
       enEspera.push(() => resolver(guardarYa(escrituras)));

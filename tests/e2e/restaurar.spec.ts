@@ -98,10 +98,16 @@ test('mientras se restaura o se borra no se vende: ni números repetidos ni rest
   const siguiente = await (await fachada(page)).evaluate((f) => f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 }));
   expect(siguiente.valor!.venta.numero).not.toBe(venta.numero);
 
-  // A sale made the moment before an erase, whose records still wait for
-  // the frame, is not written after it; one asked for while the shop is
-  // erased leaves nothing behind.
+  // A long delivery note and a sale made the moment before an erase, whose
+  // records still wait for the frame, are not written after it; a sale asked
+  // for while the shop is erased leaves nothing behind.
   await (await fachada(page)).evaluate(async (f, producto) => {
+    const nuevos = Array.from({ length: 45 }, (_, i) => {
+      const r = f.hacer('guardarProducto', { producto: { id: '', nombre: `Lote ${i}`, precio: 1 } });
+      return (r.valor as unknown as { id: string }).id;
+    });
+    const lineas = nuevos.map((id) => ({ productoId: id, codigo: '', nombre: id, cantidad: 2, coste: 0.5, iva: 21 }));
+    f.hacer('recibirGenero', { proveedorId: 'p1', albaran: 'L-1', lineas });
     f.hacer('añadir', { caja: 'mostrador', productoId: producto, cantidad: 1 });
     f.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
     const borrando = f.borrarTodo();
