@@ -3,11 +3,15 @@
 // first button painted), each beside the 1 s the shopkeeper should wait at
 // most. A first launch gets fresh home, data, cache and config folders each
 // time; the launches with warm caches reuse one set after a launch that is
-// not counted. Prints figures; never fails on time.
+// not counted. Beside the first launches, interleaved with them so that both
+// see the same load, the plainest WebKitGTK window painting one line of text
+// (host/tests/suelo_ventana.cpp): the floor that this machine and WebKitGTK
+// set. Prints figures; never fails on time.
 //
 //   make bench-ventana        (or: node bench/ventana.mjs, after make host-build)
 //   QUIMBO_VUELTAS=…          launches of each kind (5)
 //   QUIMBO_PRUEBA=…           the window's test build (build/host/quimbo-prueba)
+//   QUIMBO_SUELO=…            the bare window (quimbo-suelo beside QUIMBO_PRUEBA)
 //   QUIMBO_ENTORNO="A=1 B=2"  variables added to the program's environment
 //
 // The window's test build, started with "medir-arranque", prints the host's
@@ -17,10 +21,11 @@
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 const raiz = resolve(import.meta.dirname, '..');
 const programa = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host/quimbo-prueba');
+const suelo = process.env.QUIMBO_SUELO ?? join(dirname(programa), 'quimbo-suelo');
 const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 5);
 const LIMITE = 1000;
 const extra = Object.fromEntries(
@@ -47,7 +52,7 @@ if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
 const ahora = () => performance.timeOrigin + performance.now();
 
 // One launch in the folders under `casa`: the moments in ms since the start.
-function lanzar(casa) {
+function lanzar(casa, cual = programa) {
   const entorno = {
     ...process.env,
     HOME: casa,
@@ -58,7 +63,7 @@ function lanzar(casa) {
   };
   return new Promise((listo, fallo) => {
     const inicio = ahora();
-    const hijo = spawn(programa, ['medir-arranque', 'js=return await window.__arranque()'], {
+    const hijo = spawn(cual, ['medir-arranque', 'js=return await window.__arranque()'], {
       env: entorno,
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -95,9 +100,13 @@ const veces = (ms) => `${(ms / LIMITE).toFixed(2)} × 1 s`;
 // What the shopkeeper sees first: the page's first painted content.
 const primerPintado = (m) => Math.min(m['first-contentful-paint'] ?? Infinity, m.contenido ?? Infinity);
 
-async function serie(titulo, casas) {
+async function serie(titulo, casas, conSuelo) {
   const vueltas = [];
-  for (const casa of casas) vueltas.push(await lanzar(casa));
+  const suelos = [];
+  for (const casa of casas) {
+    vueltas.push(await lanzar(casa));
+    if (conSuelo) suelos.push((await lanzar(nueva(), suelo)).bienvenida);
+  }
   const linea = (nombre, valores) => {
     const m = mediana(valores);
     console.log(
@@ -108,6 +117,11 @@ async function serie(titulo, casas) {
   console.log(`  ${titulo}`);
   linea('primer pintado', vueltas.map(primerPintado));
   linea('bienvenida usable', vueltas.map((m) => m.bienvenida));
+  if (suelos.length) {
+    linea('suelo de WebKitGTK', suelos);
+    const sobre = mediana(vueltas.map((m, i) => m.bienvenida - suelos[i]));
+    console.log(`    la caja usable, sobre el suelo de la misma vuelta: +${segundos(sobre)} (mediana)`);
+  }
   // Where the time goes, in the order things happen (medians, ms since launch).
   const claves = [
     ['main', 'main'],
@@ -152,12 +166,14 @@ try {
   await serie(
     'primer arranque (carpetas nuevas cada vez)',
     Array.from({ length: VUELTAS }, () => nueva()),
+    existsSync(suelo),
   );
   const casa = nueva();
   await lanzar(casa);
   await serie(
     'arranque con las cachés hechas',
     Array.from({ length: VUELTAS }, () => casa),
+    false,
   );
 } finally {
   for (const c of carpetas) rmSync(c, { recursive: true, force: true });
