@@ -64,6 +64,13 @@ inline constexpr Color kFondo{0xCD, 0xC8, 0xB8};
 // is needed.
 inline constexpr std::string_view kPoliticaContenido = generado::kPoliticaContenido;
 
+// Run in the page before the interface, in the top frame of our own origin
+// only: the interface reads `quimboVentana` to know it runs as the installed
+// program (its install hint then says so) and not in a browser.
+inline constexpr std::string_view kGuionVentana =
+    "Object.defineProperty(window, 'quimboVentana', "
+    "{value: Object.freeze({instalada: true}), enumerable: false});";
+
 inline constexpr std::string_view kMensajeSinVentana = "no se ha podido abrir la ventana de Quimbo";
 
 }  // namespace quimbo::host

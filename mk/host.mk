@@ -7,6 +7,7 @@
 #   make install      installs program, desktop entry and icons under PREFIX
 #   make deb          the Debian package, build/host/quimbo_0.1.0_<arch>.deb
 #   make host-iconos  renders icons/quimbo-*.png and quimbo.ico from quimbo.svg
+#   make bench-ventana  the window's launch to the welcome screen (part of make bench)
 # nodejs and libsoup: a host test starts the browser tests' server and
 # checks that it sends the window's headers; poppler-utils reads back what
 # the window prints; zint draws the barcode that the scanner reads in the
@@ -39,7 +40,7 @@ host_hay_regla = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAK
 host_reglas = $(foreach r,$(HOST_DIST_DEPS) $(if $(HOST_CON_PRUEBAS),$(HOST_PRUEBAS_DEPS)),\
   $(if $(call host_hay_regla,$(r)),$(r)))
 
-.PHONY: host-build host-test host-run install deb host-iconos
+.PHONY: host-build host-test host-run install deb host-iconos bench-ventana
 
 host-build: | deps-apt
 	$(if $(strip $(host_reglas)),$(MAKE) --no-print-directory $(strip $(host_reglas)))
@@ -50,8 +51,16 @@ host-build: | deps-apt
 host-test: host-build
 	cd $(HOST_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The build may print; the last line before the window says what comes.
 host-run: host-build
-	$(HOST_BUILD)/quimbo
+	@echo "Abriendo Quimbo…"
+	@$(HOST_BUILD)/quimbo
+
+# Launch to the welcome screen under Xvfb, first and with warm caches
+# (prints figures beside the 1 s limit, never fails).
+bench-ventana: host-build
+	QUIMBO_PRUEBA=$(abspath $(HOST_BUILD))/quimbo-prueba node bench/ventana.mjs
+bench: bench-ventana
 
 install: host-build
 	cmake --install $(HOST_BUILD) --prefix $(PREFIX) --strip

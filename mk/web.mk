@@ -6,7 +6,8 @@
 # show (tests/e2e/camaraFalsa.ts).
 APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils zint ffmpeg
 TEST_TARGETS += web-test
-RUN_TARGETS += dist
+# make run needs no rule here: the window's build (mk/host.mk) makes dist
+# first, so nothing is built after the window has opened.
 
 .PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar
 

@@ -41,8 +41,25 @@ Ref<WebKitWebContext> crearContexto() {
   return contexto;
 }
 
+// Whether the machine has a GPU the web view can draw with: a DRM render
+// node. Without one (a virtual machine, a remote or virtual display) WebKit
+// would composite the page through a software GL, which compiles its shaders
+// on the CPU at the first launch and is slower on every frame than painting
+// without compositing.
+bool hayGpu() {
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (e.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
 void ajustar(WebKitWebView* vista) {
   WebKitSettings* ajustes = webkit_web_view_get_settings(vista);
+  if (!hayGpu()) {
+    webkit_settings_set_hardware_acceleration_policy(ajustes,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   webkit_settings_set_enable_media_stream(ajustes, TRUE);  // the camera scanner
   webkit_settings_set_enable_developer_extras(ajustes, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(ajustes, FALSE);
@@ -52,6 +69,18 @@ void ajustar(WebKitWebView* vista) {
 
   const GdkRGBA fondo{kFondo.r / 255.0, kFondo.g / 255.0, kFondo.b / 255.0, 1.0};
   webkit_web_view_set_background_color(vista, &fondo);
+}
+
+// Tells the page, before any of its scripts runs, that it is inside the
+// till's own window: the installed program, not a browser tab.
+void presentarVentana(WebKitWebView* vista) {
+  const std::string origen = std::string(kOrigenPagina) + "/*";
+  const char* const permitidas[] = {origen.c_str(), nullptr};
+  WebKitUserScript* guion = webkit_user_script_new(
+      std::string(kGuionVentana).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, permitidas, nullptr);
+  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(vista), guion);
+  webkit_user_script_unref(guion);
 }
 
 void pintarFondo(GtkWidget* ventana) {
@@ -75,32 +104,17 @@ Resultado<std::unique_ptr<Ventana>> abrirVentana() {
 
 std::string VentanaGtk::carpetaPerfil() { return enCarpeta(g_get_user_data_dir()); }
 
-Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
+Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir(
+    const std::function<void(WebKitWebView*)>& antesDeCargar) {
   // Names the window's class after the identifier, as the desktop entry says.
   g_set_prgname(std::string(kIdentificador).c_str());
   g_set_application_name(std::string(kNombre).c_str());
   if (!gtk_init_check(nullptr, nullptr)) return Fallo{sinPantalla()};
-  // The till mark travels inside the program: the window and its dialogs
-  // show it whether or not the icons have been installed.
-  quimbo_iconos_register_resource();
-  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_default(), "/es/quimbo/caja/iconos");
-  gtk_window_set_default_icon_name(std::string(kIdentificador).c_str());
 
+  // The web view first, asking for the start page at once: its web and
+  // network processes start while this one makes the window.
   std::unique_ptr<VentanaGtk> yo(new VentanaGtk);
   yo->contexto_ = crearContexto();
-
-  yo->ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* ventana = GTK_WINDOW(yo->ventana_);
-  gtk_window_set_title(ventana, std::string(kNombre).c_str());
-  gtk_window_set_default_size(ventana, kMedidaInicial.ancho, kMedidaInicial.alto);
-  gtk_window_set_position(ventana, GTK_WIN_POS_CENTER);
-  pintarFondo(yo->ventana_);
-  g_signal_connect(yo->ventana_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer y) {
-                     static_cast<VentanaGtk*>(y)->ventana_ = nullptr;
-                     if (gtk_main_level() > 0) gtk_main_quit();
-                   }),
-                   yo.get());
-
   GtkWidget* vista = webkit_web_view_new_with_context(yo->contexto_.get());
   if (vista == nullptr) return Fallo{"no se ha podido crear la vista web"};
   yo->vista_ = WEBKIT_WEB_VIEW(vista);
@@ -113,9 +127,28 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir() {
   yo->impresion_ = std::make_unique<ImpresionGtk>(yo->vista_);
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
-  gtk_container_add(GTK_CONTAINER(ventana), vista);
-
+  presentarVentana(yo->vista_);
+  if (antesDeCargar) antesDeCargar(yo->vista_);
   webkit_web_view_load_uri(yo->vista_, std::string(kUriInicio).c_str());
+
+  // The till mark travels inside the program: the window and its dialogs
+  // show it whether or not the icons have been installed.
+  quimbo_iconos_register_resource();
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_default(), "/es/quimbo/caja/iconos");
+  gtk_window_set_default_icon_name(std::string(kIdentificador).c_str());
+
+  yo->ventana_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* ventana = GTK_WINDOW(yo->ventana_);
+  gtk_window_set_title(ventana, std::string(kNombre).c_str());
+  gtk_window_set_default_size(ventana, kMedidaInicial.ancho, kMedidaInicial.alto);
+  gtk_window_set_position(ventana, GTK_WIN_POS_CENTER);
+  pintarFondo(yo->ventana_);
+  g_signal_connect(yo->ventana_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer y) {
+                     static_cast<VentanaGtk*>(y)->ventana_ = nullptr;
+                     if (gtk_main_level() > 0) gtk_main_quit();
+                   }),
+                   yo.get());
+  gtk_container_add(GTK_CONTAINER(ventana), vista);
   gtk_widget_show_all(yo->ventana_);
   gtk_widget_grab_focus(vista);
   gtk_window_present(ventana);

@@ -6,6 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,10 @@ class VentanaGtk final : public Ventana {
  public:
   // Starts GTK — never reading the command line — and returns the window,
   // shown and loading the start page, or why it could not be made.
-  [[nodiscard]] static Resultado<std::unique_ptr<VentanaGtk>> abrir();
+  // `antesDeCargar` sees the web view before the start page is asked for
+  // (the test harness adds its own scripts there).
+  [[nodiscard]] static Resultado<std::unique_ptr<VentanaGtk>> abrir(
+      const std::function<void(WebKitWebView*)>& antesDeCargar = {});
 
   ~VentanaGtk() override;
   VentanaGtk(const VentanaGtk&) = delete;

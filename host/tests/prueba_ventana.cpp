@@ -31,6 +31,13 @@
 //                           the window has none, as under Xvfb
 //   cerrar                  closes the window as the user would
 //
+// "medir-arranque" as the first argument times the start (bench/ventana.mjs):
+// the harness prints "momento NAME MS" (ms since the epoch) when main starts,
+// when the window has been made, first drawn, and when the start page is
+// committed and loaded; and the page gets, before its own scripts,
+// window.__arranque(), which waits until the welcome screen's first button
+// has been painted and returns the page's moments, in the same ms.
+//
 // Steps run once the start page has loaded. After the last one the window
 // closes; the exit status is the program's (1 when the window failed), 3 when
 // a step failed.
@@ -70,6 +77,69 @@ struct Prueba {
 };
 
 void seguir(Prueba& p);
+
+double ahora() { return static_cast<double>(g_get_real_time()) / 1000.0; }
+
+void momento(const char* nombre) {
+  std::printf("momento %s %.1f\n", nombre, ahora());
+  std::fflush(stdout);
+}
+
+// Notes, in the page, the moments of its start up to a usable welcome screen.
+// A moment "after painting" is taken when a message posted from the
+// animation frame that shows the change arrives, past that frame's paint.
+constexpr const char* kGuionArranque = R"js((() => {
+  const ahora = () => performance.timeOrigin + performance.now();
+  const t = {};
+  let listo;
+  const bienvenida = new Promise((r) => (listo = r));
+  const trasPintar = (nombre, fin) => requestAnimationFrame(() => {
+    const canal = new MessageChannel();
+    canal.port1.onmessage = () => { t[nombre] = ahora(); if (fin) fin(); };
+    canal.port2.postMessage(0);
+  });
+  try {
+    new PerformanceObserver((lista) => {
+      for (const e of lista.getEntries()) t[e.name] ??= performance.timeOrigin + e.startTime;
+    }).observe({ type: 'paint', buffered: true });
+  } catch {}
+  let contenido = false;
+  const observador = new MutationObserver(() => {
+    const caja = document.getElementById('caja');
+    if (!contenido && caja && caja.firstElementChild) {
+      contenido = true;
+      trasPintar('contenido');
+    }
+    const boton = [...document.querySelectorAll('button')].find(
+      (b) => b.textContent.includes('Entrar en la tienda de ejemplo') && !b.disabled);
+    if (boton) {
+      observador.disconnect();
+      t.montada = ahora();
+      trasPintar('bienvenida', listo);
+    }
+  });
+  observador.observe(document, { childList: true, subtree: true });
+  Object.defineProperty(window, '__arranque', { value: async () => {
+    await bienvenida;
+    const desde = (ms) => performance.timeOrigin + ms;
+    const navegacion = performance.getEntriesByType('navigation')[0];
+    if (navegacion) {
+      t.pagina = desde(navegacion.responseEnd);
+      t.documento = desde(navegacion.domContentLoadedEventEnd);
+    }
+    for (const m of performance.getEntriesByType('mark')) {
+      if (m.name.startsWith('quimbo:')) t[m.name.slice(7)] = desde(m.startTime);
+    }
+    for (const r of performance.getEntriesByType('resource')) {
+      const tipo = /\.(js|css|wasm|woff2?)$/.exec(r.name);
+      if (!tipo) continue;
+      t['pedido-' + tipo[1]] ??= desde(r.startTime);
+      t['llegado-' + tipo[1]] = Math.max(t['llegado-' + tipo[1]] ?? 0, desde(r.responseEnd));
+    }
+    t.origen = performance.timeOrigin;
+    return t;
+  } });
+})();)js";
 
 void fallar(Prueba& p, const std::string& porque) {
   std::printf("fallo %s\n", porque.c_str());
@@ -327,16 +397,40 @@ void seguir(Prueba& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool medirArranque = argc > 1 && std::strcmp(argv[1], "medir-arranque") == 0;
+  if (medirArranque) momento("main");
   Prueba p;
-  for (int i = 1; i < argc; ++i) p.pasos.emplace_back(argv[i]);
+  for (int i = medirArranque ? 2 : 1; i < argc; ++i) p.pasos.emplace_back(argv[i]);
 
-  auto ventana = VentanaGtk::abrir();
+  auto ventana = VentanaGtk::abrir([medirArranque](WebKitWebView* vista) {
+    if (!medirArranque) return;
+    WebKitUserScript* guion =
+        webkit_user_script_new(kGuionArranque, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(vista), guion);
+    webkit_user_script_unref(guion);
+    g_signal_connect(vista, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent evento, gpointer) {
+                       if (evento == WEBKIT_LOAD_COMMITTED) momento("confirmada");
+                       if (evento == WEBKIT_LOAD_FINISHED) momento("cargada");
+                     }),
+                     nullptr);
+    g_signal_connect_after(gtk_widget_get_toplevel(GTK_WIDGET(vista)), "draw",
+                           G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+                             static bool dibujada = false;
+                             if (!dibujada) momento("dibujada");
+                             dibujada = true;
+                             return FALSE;
+                           }),
+                           nullptr);
+  });
   if (!ventana.ok()) {
     std::fprintf(stderr, "%s: %s\n", std::string(quimbo::host::kMensajeSinVentana).c_str(),
                  ventana.mensaje().c_str());
     return 1;
   }
   p.ventana = ventana.valor().get();
+  if (medirArranque) momento("abierta");
   WebKitWebView* vista = p.ventana->vista();
   // A camera made up by WebKit, so the camera policy can be checked here.
   webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), TRUE);

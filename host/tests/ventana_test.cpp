@@ -470,6 +470,37 @@ const std::string kMostrador =
     "  boton('Nueva venta').click();"
     "  await escrito(); return numero; };";
 
+// In its own window the till is the installed program: the welcome screen's
+// hint says so instead of telling how to install it, and the settings
+// screen's panel for it stays empty. The page cannot take that back.
+TEST_F(Ventana, EnSuVentanaLaCajaEstaInstalada) {
+  if (QUIMBO_ES_MUESTRA) GTEST_SKIP() << "la tabla lleva la muestra, no la interfaz";
+  const Salida s =
+      probar({"js=" + kEsperar + kHasta + kMostrador +
+              // Whole text, as written: the badge draws it in capitals.
+              "const todo = () => document.body.textContent;"
+              "const comoInstalar = /Instalar la caja|Ábrela en Edge|Instalar Quimbo/;"
+              "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+              "const r = {bienvenida: todo().includes('Instalada en este aparato'),"
+              "  comoInstalar: comoInstalar.test(todo())};"
+              "try { window.quimboVentana = {instalada: false}; } catch {}"
+              "r.sigue = window.quimboVentana.instalada;"
+              "boton('Entrar en la tienda de ejemplo').click();"
+              "await hasta(() => boton('Ajustes'));"
+              "boton('Ajustes').click();"
+              "const panel = () => document.querySelector("
+              "  'section[aria-label=\"Instalar en este aparato\"] .panel__contenido');"
+              "await hasta(panel);"
+              "r.ajustes = [panel().textContent, panel().childElementCount];"
+              "r.ajustesComoInstalar = comoInstalar.test(todo());"
+              "return r"});
+  EXPECT_EQ(s.salida,
+            "js {\"bienvenida\":true,\"comoInstalar\":false,\"sigue\":true,"
+            "\"ajustes\":[\"\",0],\"ajustesComoInstalar\":false}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
 // The counter in the window: a code typed into the scanner's field, the
 // checkout, the print dialog; after a restart the sale is on the disk with
 // its number and the stock it took.

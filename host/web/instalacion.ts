@@ -1,5 +1,7 @@
 // Install signals of the browser: the install offer, the installed signal,
 // the standalone display test and the facts that tell an iOS-kind device.
+// Inside the till's own window the host says so before the interface runs
+// (window.quimboVentana): there the till is the installed program.
 import { signal, type ReadonlySignal } from '@preact/signals';
 
 /** The browser's install offer (beforeinstallprompt), where there is one. */
@@ -8,8 +10,14 @@ export interface OfertaDeInstalacion extends Event {
   readonly userChoice: Promise<{ outcome: 'accepted' | 'dismissed' }>;
 }
 
+interface VentanaDelPrograma {
+  readonly instalada?: boolean;
+}
+
 function esAplicacion(): boolean {
+  const ventana = (window as Window & { quimboVentana?: VentanaDelPrograma }).quimboVentana;
   return (
+    ventana?.instalada === true ||
     window.matchMedia('(display-mode: standalone)').matches ||
     (navigator as Navigator & { standalone?: boolean }).standalone === true
   );

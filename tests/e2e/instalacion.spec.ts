@@ -1,11 +1,20 @@
 // The install hint on the welcome screen, and the installed till starting
 // again without network.
-import { abrirBienvenida, expect, test } from './ayuda';
+import { abrirBienvenida, entrarEnElEjemplo, expect, test } from './ayuda';
 
-test('en un ordenador sin oferta de instalar explica dónde buscarla', async ({ page }) => {
+// A browser tab is not the installed till, whatever the page finds on its
+// window: only the till's own window says so before the interface runs.
+test('en un ordenador sin oferta de instalar explica dónde buscarla, en la bienvenida y en Ajustes', async ({ page }) => {
   await abrirBienvenida(page);
   await expect(page.getByText('Instalar la caja en este ordenador')).toBeVisible();
   await expect(page.getByText(/Ábrela en Edge o en Chrome/)).toBeVisible();
+  await expect(page.getByText('Instalada en este aparato')).toHaveCount(0);
+
+  await entrarEnElEjemplo(page);
+  await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
+  const panel = page.getByRole('region', { name: 'Instalar en este aparato' });
+  await expect(panel.getByText(/Ábrela en Edge o en Chrome/)).toBeVisible();
+  await expect(page.getByText('Instalada en este aparato')).toHaveCount(0);
 });
 
 test.describe('en un iPad que dice ser un Mac', () => {
