@@ -94,18 +94,18 @@ test('el campo de búsqueda pasa cada cambio tal cual y su borde se vuelve ámba
   await expect(campo).toHaveCSS('font-size', '15px');
 });
 
-// Each AudioContext the page makes, with what its tone asked for.
+// What each tone asked of the page's audio outputs, how many outputs the
+// page opened and whether they were suspended or closed.
 function espiarAudio() {
-  type Registro = { tipo?: string; frecuencia?: number; volumen?: number; segundos?: number; cerrado: boolean };
-  const registros: Registro[] = [];
-  (window as unknown as { tonos: Registro[] }).tonos = registros;
+  type Tono = { tipo?: string; frecuencia?: number; volumen?: number; segundos?: number };
+  const espia = { tonos: [] as Tono[], salidas: 0, suspendidas: 0, cerradas: 0 };
+  (window as unknown as { audio: typeof espia }).audio = espia;
   const Real = window.AudioContext;
   window.AudioContext = class extends Real {
-    #r: Registro = { cerrado: false };
     #volumen?: GainNode;
     constructor() {
       super();
-      registros.push(this.#r);
+      espia.salidas++;
     }
     createGain() {
       return (this.#volumen = super.createGain());
@@ -122,7 +122,7 @@ function espiarAudio() {
         empezar(cuando);
       };
       o.stop = (cuando = 0) => {
-        Object.assign(this.#r, {
+        espia.tonos.push({
           tipo: o.type,
           frecuencia: o.frequency.value,
           volumen: this.#volumen?.gain.value,
@@ -132,25 +132,43 @@ function espiarAudio() {
       };
       return o;
     }
+    suspend() {
+      espia.suspendidas++;
+      return super.suspend();
+    }
     close() {
-      this.#r.cerrado = true;
+      espia.cerradas++;
       return super.close();
     }
   };
 }
 
-test('los tonos: onda cuadrada a 0,05, acierto 1180 Hz 70 ms y fallo 380 Hz 220 ms, cada uno con su salida que se cierra', async ({
+test('los tonos: onda cuadrada a 0,05, acierto 1180 Hz 70 ms y fallo 380 Hz 220 ms, por una salida que se suspende al callar', async ({
   page,
 }) => {
+  await page.clock.install();
   await page.addInitScript(espiarAudio);
   await abrirMuestrario(page);
   await page.getByRole('button', { name: 'Tono de acierto' }).click();
   await page.getByRole('button', { name: 'Tono de fallo' }).click();
-  const tonos = () => page.evaluate(() => (window as unknown as { tonos: unknown[] }).tonos);
-  await expect.poll(tonos).toEqual([
-    { tipo: 'square', frecuencia: 1180, volumen: expect.closeTo(0.05, 6), segundos: expect.closeTo(0.07, 6), cerrado: true },
-    { tipo: 'square', frecuencia: 380, volumen: expect.closeTo(0.05, 6), segundos: expect.closeTo(0.22, 6), cerrado: true },
-  ]);
+  const audio = () => page.evaluate(() => (window as unknown as { audio: unknown }).audio);
+  await page.clock.runFor(1_000);
+  await expect.poll(audio).toEqual({
+    tonos: [
+      { tipo: 'square', frecuencia: 1180, volumen: expect.closeTo(0.05, 6), segundos: expect.closeTo(0.07, 6) },
+      { tipo: 'square', frecuencia: 380, volumen: expect.closeTo(0.05, 6), segundos: expect.closeTo(0.22, 6) },
+    ],
+    salidas: 1,
+    suspendidas: 0,
+    cerradas: 0,
+  });
+  // Five seconds after the last tone the output is suspended; the next tone
+  // sounds through the same one.
+  await page.clock.runFor(5_000);
+  await expect.poll(audio).toMatchObject({ salidas: 1, suspendidas: 1 });
+  await page.getByRole('button', { name: 'Tono de acierto' }).click();
+  await page.clock.runFor(1_000);
+  await expect.poll(audio).toMatchObject({ salidas: 1, tonos: { length: 3 } });
 });
 
 test('sin salida de audio, o con una que falla, los tonos callan sin error', async ({ page }) => {
