@@ -7,26 +7,15 @@
 //
 //   make bench-arranque        (or: node bench/arranque.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… QUIMBO_VUELTAS=… to change the sizes.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
-import { opcionesChromium } from '../tests/e2e/chromium.mjs';
 import { llenar } from './llenar.mjs';
+import { abrirPerfil, mediana, servir } from './medida.mjs';
 
-const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41799;
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
 const VENTAS = Number(process.env.QUIMBO_VENTAS ?? 200_000);
 const VUELTAS = Number(process.env.QUIMBO_VUELTAS ?? 5);
 
-const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
-  cwd: raiz,
-  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((listo) => servidor.stdout.once('data', listo));
+const servidor = await servir(puerto);
 
 
 // Notes the moment the day's takings first appear, before any polling sees it.
@@ -83,20 +72,8 @@ function leerEnCrudo() {
   });
 }
 
-function mediana(valores) {
-  const v = [...valores].sort((a, b) => a - b);
-  return v[Math.floor(v.length / 2)];
-}
-
 async function medir(titulo, preparar) {
-  const perfil = mkdtempSync(join(tmpdir(), 'quimbo-arranque-'));
-  const contexto = await chromium.launchPersistentContext(perfil, {
-    ...opcionesChromium,
-    locale: 'es-ES',
-    timezoneId: 'Europe/Madrid',
-    serviceWorkers: 'block',
-    viewport: { width: 1280, height: 800 },
-  });
+  const { contexto, cerrar } = await abrirPerfil('quimbo-arranque-');
   await contexto.addInitScript(vigilarCabecera);
   const pagina = await contexto.newPage();
   await pagina.goto(`http://127.0.0.1:${puerto}/`);
@@ -138,8 +115,7 @@ async function medir(titulo, preparar) {
       ` montón JS ${mediana(vueltas.map((v) => v.memoria)).toFixed(0)} MB);` +
       ` estado + cabecera ${vista.toFixed(1)} ms; ${caja.replace(/\s+/g, ' ').toLowerCase()}`,
   );
-  await contexto.close();
-  rmSync(perfil, { recursive: true, force: true });
+  await cerrar();
 }
 
 console.log(`Arranque de la caja (mediana de ${VUELTAS} arranques, desde el inicio de la navegación):`);

@@ -11,15 +11,23 @@ import { opcionesChromium } from '../tests/e2e/chromium.mjs';
 
 const raiz = resolve(import.meta.dirname, '..');
 
-/** Serves build/pruebas on `puerto`, opens a page at 1280×800 and hands it to `uso`. */
-export async function conPagina(puerto, uso) {
+/** Serves build/pruebas on `puerto`; resolves with the server once it listens. */
+export async function servir(puerto) {
   const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
     cwd: raiz,
     env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   await new Promise((listo) => servidor.stdout.once('data', listo));
-  const perfil = mkdtempSync(join(tmpdir(), 'quimbo-bench-'));
+  return servidor;
+}
+
+/**
+ * Chromium on a new on-disk profile, as a shop runs it (Madrid, Spanish,
+ * 1280×800); `cerrar()` closes it and removes the profile.
+ */
+export async function abrirPerfil(prefijo = 'quimbo-bench-') {
+  const perfil = mkdtempSync(join(tmpdir(), prefijo));
   const contexto = await chromium.launchPersistentContext(perfil, {
     ...opcionesChromium,
     locale: 'es-ES',
@@ -27,13 +35,32 @@ export async function conPagina(puerto, uso) {
     serviceWorkers: 'block',
     viewport: { width: 1280, height: 800 },
   });
+  return {
+    perfil,
+    contexto,
+    async cerrar() {
+      await contexto.close();
+      rmSync(perfil, { recursive: true, force: true });
+    },
+  };
+}
+
+/** The median of `valores`. */
+export function mediana(valores) {
+  const v = [...valores].sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+}
+
+/** Serves build/pruebas on `puerto`, opens a page at 1280×800 and hands it to `uso`. */
+export async function conPagina(puerto, uso) {
+  const servidor = await servir(puerto);
+  const { contexto, cerrar } = await abrirPerfil();
   try {
     const pagina = await contexto.newPage();
     await pagina.goto(`http://127.0.0.1:${puerto}/`);
     await uso(pagina);
   } finally {
-    await contexto.close();
-    rmSync(perfil, { recursive: true, force: true });
+    await cerrar();
     servidor.kill();
   }
 }

@@ -13,26 +13,16 @@
 //
 //   make bench-restaurar      (or: node bench/restaurar.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS="20000 200000" to change the sizes.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
-import { opcionesChromium } from '../tests/e2e/chromium.mjs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { llenar } from './llenar.mjs';
+import { abrirPerfil, mediana, servir } from './medida.mjs';
 
-const raiz = resolve(import.meta.dirname, '..');
 const puerto = 41797;
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
 const VENTAS = (process.env.QUIMBO_VENTAS ?? '20000 200000').split(/\s+/).map(Number);
 const MB = 2 ** 20;
 
-const servidor = spawn(process.execPath, ['tests/e2e/servidor.mjs'], {
-  cwd: raiz,
-  env: { ...process.env, QUIMBO_PUERTO_PRUEBAS: String(puerto) },
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-await new Promise((listo) => servidor.stdout.once('data', listo));
+const servidor = await servir(puerto);
 
 // Keeps the core's WebAssembly memory where the benchmark can read its size.
 function vigilarMemoria() {
@@ -75,14 +65,7 @@ async function memoriaDeLaPagina(pagina) {
 }
 
 async function medir(ventas) {
-  const perfil = mkdtempSync(join(tmpdir(), 'quimbo-restaurar-'));
-  const contexto = await chromium.launchPersistentContext(perfil, {
-    ...opcionesChromium,
-    locale: 'es-ES',
-    timezoneId: 'Europe/Madrid',
-    serviceWorkers: 'block',
-    viewport: { width: 1280, height: 800 },
-  });
+  const { perfil, contexto, cerrar } = await abrirPerfil('quimbo-restaurar-');
   await contexto.addInitScript(vigilarMemoria);
   try {
     const url = `http://127.0.0.1:${puerto}/`;
@@ -139,11 +122,10 @@ async function medir(ventas) {
     const despues = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
     const picoTotal = mayor(renderizadores(perfil), 'pico');
 
-    const mediana = [...restauraciones].sort((a, b) => a - b)[1];
     console.log(`${PRODUCTOS} productos y ${ventas} ventas (copia de ${(r.bytes / MB).toFixed(0)} MB):`);
     console.log(
-      `  restaurar la copia (mediana de 3)      ${mediana.toFixed(0).padStart(7)} ms   límite: JSON.parse + escritura cruda` +
-        ` ${r.limite.toFixed(0)} ms × 2 = ${(r.limite * 2).toFixed(0)} ms   × ${(mediana / r.limite).toFixed(2)} de la escritura cruda`,
+      `  restaurar la copia (mediana de 3)      ${mediana(restauraciones).toFixed(0).padStart(7)} ms   límite: JSON.parse + escritura cruda` +
+        ` ${r.limite.toFixed(0)} ms × 2 = ${(r.limite * 2).toFixed(0)} ms   × ${(mediana(restauraciones) / r.limite).toFixed(2)} de la escritura cruda`,
     );
     const memoria = (que, m) =>
       console.log(
@@ -156,8 +138,7 @@ async function medir(ventas) {
         ` con las restauraciones ${picoTotal.toFixed(0)} MB`,
     );
   } finally {
-    await contexto.close();
-    rmSync(perfil, { recursive: true, force: true });
+    await cerrar();
   }
 }
 
