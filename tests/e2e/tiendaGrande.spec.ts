@@ -57,8 +57,9 @@ test('una tienda con años de ventas arranca y su siguiente venta lleva el núme
     await page.reload();
     await expect(caja).toBeVisible({ timeout: 120_000 });
   }
-  // Product p1 sells at 1,10 €: two sales today on top of the samples'.
+  // Product p1 sells at 1,10 €: today's takings grow by the two sales,
+  // whatever part of the filled history falls on today.
   const despues = await ver<{ cajaDeHoy: string }>(page, 'cabecera');
-  expect(antes.cajaDeHoy).toBe('40,98\u00a0€');
-  expect(despues.cajaDeHoy).toBe('43,18\u00a0€');
+  const centimos = (texto: string) => Number(texto.replace(/[^\d]/g, ''));
+  expect(centimos(despues.cajaDeHoy) - centimos(antes.cajaDeHoy)).toBe(220);
 });
