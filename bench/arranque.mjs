@@ -38,10 +38,12 @@ async function arrancar(pagina) {
   });
   return pagina.evaluate(() => {
     const marca = (n) => performance.getEntriesByName(n)[0]?.startTime ?? NaN;
+    // The database is read a piece at a time while the core takes the one
+    // before: each step's time is summed over the pieces.
+    const suma = (n) => performance.getEntriesByName(n).reduce((s, e) => s + e.duration, 0);
     return {
-      leido: marca('quimbo:datos-leidos') - marca('quimbo:caja-tomada'),
-      texto: marca('quimbo:texto-hecho') - marca('quimbo:datos-leidos'),
-      cargado: marca('quimbo:nucleo-cargado') - marca('quimbo:texto-hecho'),
+      leido: suma('quimbo:leer'),
+      cargado: suma('quimbo:nucleo'),
       escritorio: marca('quimbo:escritorio'),
       memoria: (performance.memory?.usedJSHeapSize ?? 0) / 2 ** 20,
     };
@@ -109,8 +111,7 @@ async function medir(titulo, preparar) {
     `${titulo.padEnd(44)} escritorio ${escritorio.toFixed(0).padStart(6)} ms` +
       `  límite: getAll en crudo ${cruda.toFixed(0)} ms × 1.5 = ${(cruda * 1.5).toFixed(0)} ms` +
       `  × ${(escritorio / cruda).toFixed(2)} del getAll\n${' '.repeat(46)}` +
-      `  (leer IndexedDB ${mediana(vueltas.map((v) => v.leido)).toFixed(0)} ms,` +
-      ` pasarlo a texto ${mediana(vueltas.map((v) => v.texto)).toFixed(0)} ms,` +
+      `  (esperar a la lectura ${mediana(vueltas.map((v) => v.leido)).toFixed(0)} ms,` +
       ` cargar en el núcleo ${mediana(vueltas.map((v) => v.cargado)).toFixed(0)} ms,` +
       ` montón JS ${mediana(vueltas.map((v) => v.memoria)).toFixed(0)} MB);` +
       ` estado + cabecera ${vista.toFixed(1)} ms; ${caja.replace(/\s+/g, ' ').toLowerCase()}`,

@@ -99,12 +99,16 @@ class Constructor {
 
 class Lector final : public nlohmann::json_sax<Json> {
  public:
-  Lector(Lectura& r, std::string_view texto, std::string_view miembro, bool sinRepetidos)
-      : r_(r), texto_(texto), miembro_(miembro), sinRepetidos_(sinRepetidos) {}
+  Lector(Lectura& r, std::string_view texto, std::string_view miembro, bool sinRepetidos,
+         const CuentasAlmacenes& desde)
+      : r_(r), texto_(texto), miembro_(miembro), sinRepetidos_(sinRepetidos), desde_(desde) {
+    cuentas_ = desde_;
+  }
 
   bool profundidadExcedida() const { return profundidadExcedida_; }
 
   void terminar() {
+    r_.cuentas = cuentas_;
     for (const auto& error : errores_) {
       if (!error.empty()) {
         r_.errorRegistro = error;
@@ -182,7 +186,7 @@ class Lector final : public nlohmann::json_sax<Json> {
 
   void reiniciarAlmacen(int i) {
     errores_[i].clear();
-    cuentas_[i] = 0;
+    cuentas_[i] = desde_[i];
     claves_[i].clear();
     if (i == kAjustes) {
       r_.contenido.ajustes.clear();
@@ -333,6 +337,7 @@ class Lector final : public nlohmann::json_sax<Json> {
   std::string_view texto_;
   std::string_view miembro_;
   bool sinRepetidos_;
+  CuentasAlmacenes desde_;
   int nivel_ = 0;
   std::string claveRaiz_;
   bool enAlmacenes_ = false;
@@ -342,16 +347,17 @@ class Lector final : public nlohmann::json_sax<Json> {
   bool tiendaLeida_ = false;  // …and read into the shop record
   bool profundidadExcedida_ = false;
   std::array<std::string, kNumeroAlmacenes> errores_;
-  std::array<std::size_t, kNumeroAlmacenes> cuentas_{};
+  CuentasAlmacenes cuentas_{};
   std::array<std::unordered_set<std::string>, kNumeroAlmacenes> claves_;
   Constructor constructor_;
 };
 
 }  // namespace
 
-Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos) {
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos,
+                      const CuentasAlmacenes& desde) {
   Lectura r;
-  Lector lector(r, texto, miembro, sinRepetidos);
+  Lector lector(r, texto, miembro, sinRepetidos, desde);
   const bool ok = Json::sax_parse(texto.begin(), texto.end(), &lector);
   if (!ok && lector.profundidadExcedida()) {
     r.errorJson.reset();

@@ -7,6 +7,8 @@
 // (one member per store). Everything else in the text is only checked to be
 // JSON. As JSON.parse does, a member named twice counts with its last value.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +37,18 @@ struct Lectura {
   // Top-level members other than `miembro` that hold a true/false value.
   Json otros = Json::object();
   Contenido contenido;
+  // How many records each store's list held, counting from `desde`.
+  std::array<std::size_t, kNumeroAlmacenes> cuentas{};
 };
+
+using CuentasAlmacenes = std::array<std::size_t, kNumeroAlmacenes>;
 
 // Returns what was read from `texto`, whose member `miembro` holds the stores.
 // With `sinRepetidos`, two records of one store under the same key (which the
-// database would keep as one) make the content damaged.
-Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos = true);
+// database would keep as one) make the content damaged. A text that carries
+// the later part of a store's records numbers them in messages from
+// `desde` on (start-up reads a big store a piece at a time).
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos = true,
+                      const CuentasAlmacenes& desde = {});
 
 }  // namespace quimbo

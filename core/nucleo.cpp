@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "core/copia.hpp"
 #include "core/diario.hpp"
@@ -96,13 +98,67 @@ std::string Nucleo::fallo(const Fallo& f) {
   return out;
 }
 
+namespace {
+
+template <class T>
+void anexarLista(std::vector<T>& a, std::vector<T>&& b) {
+  if (a.empty()) {
+    a = std::move(b);
+    return;
+  }
+  a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+}
+
+// Adds the records of `b`, read after those of `a`, to `a`.
+void anexarContenido(Contenido& a, Contenido&& b) {
+  anexarLista(a.ajustes, std::move(b.ajustes));
+  if (!a.tienda) a.tienda = std::move(b.tienda);
+  anexarLista(a.productos, std::move(b.productos));
+  anexarLista(a.clientes, std::move(b.clientes));
+  anexarLista(a.proveedores, std::move(b.proveedores));
+  anexarLista(a.ventas, std::move(b.ventas));
+  anexarLista(a.compras, std::move(b.compras));
+  anexarLista(a.facturas, std::move(b.facturas));
+  anexarLista(a.arqueos, std::move(b.arqueos));
+}
+
+constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";
+
+}  // namespace
+
+std::string Nucleo::cargarTrozo(std::string_view texto) {
+  try {
+    if (!carga_) carga_.emplace();
+    // Once a record is found damaged the shop is not loaded: the rest is only read.
+    Lectura l = leerAlmacenes(texto, "contenido", /*sinRepetidos=*/false, carga_->cuentas);
+    if (l.errorJson || l.profundidadExcedida || !l.hayAlmacenes) {
+      carga_.reset();
+      return fallo({l.errorJson.value_or(kCargaNoEsJson), TipoFallo::kInterno});
+    }
+    carga_->cuentas = l.cuentas;
+    if (!carga_->errorRegistro) carga_->errorRegistro = std::move(l.errorRegistro);
+    if (!carga_->errorRegistro) anexarContenido(carga_->contenido, std::move(l.contenido));
+    return exito(nullptr);
+  } catch (const std::bad_alloc&) {
+    carga_.reset();
+    return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
+  }
+}
+
 std::string Nucleo::cargar(std::string_view texto) {
   try {
     // The database cannot hold two records under one key: no need to look.
-    Lectura l = leerAlmacenes(texto, "contenido", /*sinRepetidos=*/false);
+    Lectura l = leerAlmacenes(texto, "contenido", /*sinRepetidos=*/false,
+                              carga_ ? carga_->cuentas : CuentasAlmacenes{});
+    std::optional<Carga> trozos = std::exchange(carga_, std::nullopt);
     if (l.errorJson || l.profundidadExcedida) {
-      return fallo(
-          {l.errorJson.value_or("Los datos de la carga no son JSON."), TipoFallo::kInterno});
+      return fallo({l.errorJson.value_or(kCargaNoEsJson), TipoFallo::kInterno});
+    }
+    if (trozos && l.hayAlmacenes) {
+      if (!trozos->errorRegistro) trozos->errorRegistro = std::move(l.errorRegistro);
+      if (!trozos->errorRegistro) anexarContenido(trozos->contenido, std::move(l.contenido));
+      l.errorRegistro = std::move(trozos->errorRegistro);
+      l.contenido = std::move(trozos->contenido);
     }
     const bool disponible = l.otros.value("disponible", false);
     if (disponible && l.hayAlmacenes && l.errorRegistro) {
@@ -114,6 +170,7 @@ std::string Nucleo::cargar(std::string_view texto) {
     }
     return exito(nullptr);
   } catch (const std::bad_alloc&) {
+    carga_.reset();
     return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
   }
 }

@@ -23,6 +23,7 @@
 #include "core/almacen.hpp"
 #include "core/copia.hpp"
 #include "core/identificador.hpp"
+#include "core/lector.hpp"
 #include "core/reloj.hpp"
 
 namespace quimbo {
@@ -41,6 +42,12 @@ class Nucleo {
   // made of what the database held (big: read store by store, never as one
   // document). Content that cannot be read counts as a failed read.
   [[nodiscard]] std::string cargar(std::string_view texto);
+  // A big database is handed over a piece at a time, while the next piece
+  // is read: each piece is a text {"contenido": {stores}} with the next
+  // records of one or more stores, the stores in their usual order. The
+  // cargar() that follows adds its own content to theirs; one whose content
+  // is not there drops them (the read failed half way).
+  [[nodiscard]] std::string cargarTrozo(std::string_view texto);
 
   // The restore check on a file's bytes; answers like llamar(), with
   // `valor` {"escribirBaseDeDatos": bool}. The checked content then waits
@@ -85,6 +92,13 @@ class Nucleo {
   GeneradorIds ids_;
   Almacen almacen_;
   std::unordered_map<std::string, Llamada> llamadas_;
+  // What the pieces of a start-up brought so far.
+  struct Carga {
+    Contenido contenido;
+    CuentasAlmacenes cuentas{};
+    std::optional<std::string> errorRegistro;
+  };
+  std::optional<Carga> carga_;
   std::unique_ptr<CopiaPorPartes> copia_;
   std::uint64_t generacionCopia_ = 0;
 };

@@ -50,6 +50,11 @@ export class Puente {
     return leer(() => this.modulo.cargar(texto));
   }
 
+  /** Start-up a piece at a time: the next records read, {"contenido": {stores}}, before `cargar`. */
+  cargarTrozo(texto: string): Respuesta<null> {
+    return leer(() => this.modulo.cargarTrozo(texto));
+  }
+
   /** The restore check on a file's bytes; the content then waits in the core. */
   comprobarCopia(bytes: Uint8Array): Respuesta<ResumenCopia> {
     return leer(() => this.modulo.comprobarCopia(bytes));

@@ -15,6 +15,7 @@ import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
 import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/baseDeDatos';
 import { tomarLaCaja } from '../host/web/cerrojo';
 import { abrirCopiaSegura, type CopiaSegura } from '../host/web/copiaSegura';
+import { leerParaArrancar } from '../host/web/lectura';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
 import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
 import {
@@ -115,17 +116,26 @@ const CONTENIDO_VACIO = '{"ajustes":[]}';
 // A text with a lone surrogate cannot become UTF-8 without changing it.
 const SUSTITUTO_SUELTO = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
 
+/** The start of a backup file's text, up to its stores. */
+function cabeceraDeInstantanea(disponible = true): string {
+  return `{"programa":"Quimbo","version":1,"fecha":${JSON.stringify(new Date().toISOString())},"disponible":${disponible},"contenido":`;
+}
+
 /** The full copy of the safety copy: a backup file of the stores in `contenido`. */
 function textoDeInstantanea(contenido: string, disponible = true): string {
-  return `{"programa":"Quimbo","version":1,"fecha":${JSON.stringify(new Date().toISOString())},"disponible":${disponible},"contenido":${contenido}}`;
+  return `${cabeceraDeInstantanea(disponible)}${contenido}}`;
 }
+
+/** Start-up hands the core the database's records in pieces of this many. */
+const REGISTROS_POR_TROZO = 4000;
 
 export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
   const revision = signal(0);
   const enOtraVentana = signal(false);
   const ocupada = signal<Ocupacion | null>(null);
   const recuperable = signal<ResumenCopia | null>(null);
-  const bd = baseDeDatos(ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] })));
+  const almacenes = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
+  const bd = baseDeDatos(almacenes);
   let puente: Puente | null = null;
   let copia: CopiaSegura | null = null;
   let copiaRota = false;
@@ -202,10 +212,10 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     copiaRota = true;
   }
 
-  /** Starts the safety copy anew from the stores' text, without holding anyone up. */
-  function empezarCopia(contenido: string) {
+  /** Starts the safety copy anew from a backup file's text, without holding anyone up. */
+  function empezarCopia(instantanea: string | Blob) {
     if (!copia || copiaRota) return Promise.resolve();
-    return copia.empezar(textoDeInstantanea(contenido)).catch(romperCopia);
+    return copia.empezar(instantanea).catch(romperCopia);
   }
 
   /** A restore from a check already made: the database, then memory. */
@@ -226,7 +236,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           console.error('No se ha podido guardar la copia en el aparato', error);
           return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
         }
-        await empezarCopia(contenido);
+        await empezarCopia(textoDeInstantanea(contenido));
       }
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
@@ -278,7 +288,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       try {
         if (guarda) {
           await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
-          await empezarCopia(CONTENIDO_VACIO);
+          await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
         }
         elPuente().llamar('borrarTodo');
       } finally {
@@ -356,7 +366,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       escribirLoPendiente();
       elPuente().llamar('descartarCopia');
       recuperable.value = null;
-      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(CONTENIDO_VACIO);
+      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
       revision.value++;
     },
 
@@ -372,33 +382,70 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         enOtraVentana.value = true;
       });
       enOtraVentana.value = false;
-      // Marks for the start-up benchmark (bench/arranque.mjs).
-      performance.mark('quimbo:caja-tomada');
+      // Measures for the start-up benchmark (bench/arranque.mjs).
       const disponible = hayBaseDeDatos();
-      const lectura = disponible
-        ? bd.leerTodo().catch((error) => {
-            console.error('No se ha podido leer el aparato', error);
-            return null;
-          })
-        : Promise.resolve(null);
+      const trozos = disponible ? leerParaArrancar(bd, almacenes, REGISTROS_POR_TROZO) : null;
+      // The first pieces are read while the core's module loads.
+      let siguiente = trozos?.next();
       if (disponible) pedirQueSeConserve();
-      const [listo, datos] = await Promise.all([modulo, lectura]);
-      performance.mark('quimbo:datos-leidos');
-      const p = new Puente(listo);
-      const contenido = JSON.stringify(datos);
-      performance.mark('quimbo:texto-hecho');
-      const r = p.cargar(textoDeInstantanea(contenido, disponible));
+      const p = new Puente(await modulo);
+      // Each piece goes to the core while the next one is read. Its records
+      // also become part of the new safety copy, kept by the browser as a
+      // file rather than in the page.
+      const instantanea: BlobPart[] = [];
+      let leida = siguiente !== undefined;
+      let almacenAnterior = '';
+      let conRegistros = false;
+      try {
+        for (let desde = performance.now(); siguiente; ) {
+          let trozo;
+          try {
+            trozo = await siguiente;
+          } catch (error) {
+            console.error('No se ha podido leer el aparato', error);
+            leida = false;
+            break;
+          }
+          performance.measure('quimbo:leer', { start: desde });
+          if (trozo.done) break;
+          siguiente = trozos?.next();
+          const { almacen, texto, parte } = trozo.value;
+          desde = performance.now();
+          const r = p.cargarTrozo(`{"contenido":{${JSON.stringify(almacen)}:${texto}}}`);
+          if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
+          performance.measure('quimbo:nucleo', { start: desde });
+          if (almacen !== almacenAnterior) {
+            instantanea.push(`${almacenAnterior ? '],' : ''}${JSON.stringify(almacen)}:[`);
+            almacenAnterior = almacen;
+            conRegistros = false;
+          }
+          if (parte) {
+            if (conRegistros) instantanea.push(',');
+            instantanea.push(parte);
+            conRegistros = true;
+          }
+          desde = performance.now();
+        }
+      } finally {
+        // A core that refused a piece stops the reading too.
+        siguiente?.catch(() => {});
+        void trozos?.return();
+      }
+      const desde = performance.now();
+      const r = p.cargar(textoDeInstantanea(leida ? '{}' : 'null', disponible));
       if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
-      performance.mark('quimbo:nucleo-cargado');
+      performance.measure('quimbo:nucleo', { start: desde });
       copia = disponible ? abrirCopiaSegura() : null;
       const estado = p.llamar('estado');
       if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
-      const leida = datos !== null && !estado.valor.datosDañados;
+      leida &&= !estado.valor.datosDañados;
+      // What the database held, as the text of a backup file.
+      const contenido = () => new Blob([cabeceraDeInstantanea(), '{', ...instantanea, almacenAnterior ? ']}}' : '}}']);
       // The database is whole when it has the shop: it becomes the new safety
       // copy. The worker takes that before any operation's journal line,
       // since no operation runs until the store is handed over below.
       if (estado.valor.tienda && leida) {
-        void empezarCopia(contenido);
+        void empezarCopia(contenido());
       } else if (copia) {
         const guardada = await copia.leer().catch((error) => {
           romperCopia(error);
@@ -407,7 +454,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
         if (ofrecida?.ok) recuperable.value = ofrecida.valor;
         else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
-        if (!recuperable.value && leida) void empezarCopia(contenido);
+        if (!recuperable.value && leida) void empezarCopia(contenido());
       }
       puente = p;
       revision.value++;

@@ -251,6 +251,54 @@ TEST_F(NucleoTest, CargaQueNoSePuedeLeer) {
       R"({"ok":false,"tipo":"interno","error":"Ese fichero no es un JSON válido: hay un error en la línea 1, columna 15."})");
 }
 
+TEST_F(NucleoTest, CargaPorTrozosComoDeUnaVez) {
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]}, {"conEjemplos", true}});
+  const Json contenido = Json::parse(nucleo.textoCopia())["contenido"];
+  ASSERT_GT(contenido["ventas"].size(), 3u);
+  // Every store in pieces of two records, in the stores' order.
+  auto trozos = [&](const Json& c) {
+    std::vector<std::string> t;
+    for (const auto& [almacen, registros] : c.items()) {
+      for (std::size_t i = 0; i < registros.size(); i += 2) {
+        Json parte = Json::array();
+        for (std::size_t j = i; j < std::min(i + 2, registros.size()); ++j) {
+          parte.push_back(registros[j]);
+        }
+        t.push_back(Json{{"contenido", {{almacen, parte}}}}.dump());
+      }
+    }
+    return t;
+  };
+  auto cargarEnTrozos = [&](Nucleo& n, const Json& c, const char* final) {
+    for (const auto& t : trozos(c)) ASSERT_TRUE(Json::parse(n.cargarTrozo(t))["ok"]) << t;
+    ASSERT_TRUE(Json::parse(n.cargar(final))["ok"]);
+  };
+
+  Nucleo entero{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  ASSERT_TRUE(Json::parse(entero.cargar(Json{{"disponible", true}, {"contenido", contenido}}.dump()))["ok"]);
+  Nucleo otro{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  cargarEnTrozos(otro, contenido, R"({"disponible":true,"contenido":{}})");
+  EXPECT_EQ(otro.textoCopia(), entero.textoCopia());
+  EXPECT_EQ(otro.llamar("cabecera", "{}"), entero.llamar("cabecera", "{}"));
+
+  // A damaged sale in a later piece is told by its place in the whole store.
+  Json dañado = contenido;
+  dañado["ventas"][2]["lineas"] = "ninguna";
+  Nucleo conDaño{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  cargarEnTrozos(conDaño, dañado, R"({"disponible":true,"contenido":{}})");
+  const Json estado = Json::parse(conDaño.llamar("estado", "{}"))["valor"];
+  EXPECT_TRUE(estado["datosDañados"].get<std::string>().starts_with(
+      "La copia está dañada y no se ha tocado nada: el registro 3 de «ventas» "))
+      << estado["datosDañados"];
+
+  // A read that failed half way leaves what came before it out.
+  Nucleo aMedias{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  cargarEnTrozos(aMedias, contenido, R"({"disponible":true,"contenido":null})");
+  EXPECT_FALSE(Json::parse(aMedias.llamar("estado", "{}"))["valor"]["guardaEnElAparato"]);
+  EXPECT_TRUE(aMedias.almacen().ventas().empty());
+}
+
 TEST_F(NucleoTest, DatosDañadosSeDicenYSeArreglanRestaurando) {
   // Two entries under one key cannot be in the database; a shop record that
   // is not an object can (a file restored by an older version).

@@ -40,6 +40,7 @@ class NucleoWeb {
     return nucleo_.llamar(nombre, argumentos);
   }
   std::string cargar(const std::string& texto) { return nucleo_.cargar(texto); }
+  std::string cargarTrozo(const std::string& texto) { return nucleo_.cargarTrozo(texto); }
   // Takes a Uint8Array (embind copies its bytes as they are).
   std::string comprobarCopia(const std::string& fichero) { return nucleo_.comprobarCopia(fichero); }
   std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {
@@ -71,6 +72,7 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .constructor<>()
       .function("llamar", &NucleoWeb::llamar)
       .function("cargar", &NucleoWeb::cargar)
+      .function("cargarTrozo", &NucleoWeb::cargarTrozo)
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
       .function("contenidoPendiente", &NucleoWeb::contenidoPendiente)

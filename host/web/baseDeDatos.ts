@@ -1,7 +1,7 @@
 // The till's local database: IndexedDB "quimbo", version 1, with the stores
 // the core names, each keyed by a field of its records. The store facade is
-// its only user: it reads everything once at start-up and afterwards only
-// writes, one transaction per operation.
+// its only user: it reads everything once at start-up, a piece at a time,
+// and afterwards only writes, one transaction per operation.
 //
 // Every write asks for strict durability: the transaction completes only
 // once the records are on the disk, so a till that says "saved" has saved,
@@ -33,9 +33,20 @@ export function hayBaseDeDatos(): boolean {
   }
 }
 
+/** Some records of one store, in key order after those of its last piece. */
+export interface Trozo {
+  almacen: string;
+  registros: unknown[];
+}
+
 export interface BaseDeDatos {
-  /** Every store's records, read at the same time; fails as soon as one read fails. */
-  leerTodo(): Promise<Record<string, unknown[]>>;
+  /**
+   * Every store's records in pieces of at most `cuantos`, store after
+   * store in their order; a store with none gives one empty piece. The
+   * next piece is already being read while the caller handles this one.
+   * Fails as soon as one read fails.
+   */
+  leerPorTrozos(cuantos: number): AsyncGenerator<Trozo, void, undefined>;
   /** The writes of one operation, all or nothing, in one transaction. */
   escribir(escrituras: readonly Escritura[]): Promise<void>;
   /** Empties every store in one transaction. */
@@ -46,6 +57,8 @@ export interface BaseDeDatos {
    * Members that are not lists are skipped.
    */
   escribirTodo(contenido: Record<string, unknown>): Promise<void>;
+  /** Closes the connection, if one was opened. */
+  cerrar(): void;
 }
 
 /** The database with these stores, opened once on first use. */
@@ -96,19 +109,39 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
     });
   }
 
-  async function leerAlmacen(almacen: string): Promise<unknown[]> {
+  async function leerAlmacen(almacen: string, desde?: IDBValidKey, cuantos?: number): Promise<unknown[]> {
     const bd = await abrir();
     return new Promise((resolver, rechazar) => {
-      const peticion = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll();
+      const rango = desde === undefined ? null : IDBKeyRange.lowerBound(desde, true);
+      const peticion = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll(rango, cuantos);
       peticion.onsuccess = () => resolver(peticion.result);
       peticion.onerror = () => rechazar(peticion.error);
     });
   }
 
+  /** A read started ahead: its failure is told when it is awaited, not as an unhandled one. */
+  function deAntemano(lectura: Promise<unknown[]>): Promise<unknown[]> {
+    lectura.catch(() => {});
+    return lectura;
+  }
+
   return {
-    async leerTodo() {
-      const listas = await Promise.all(nombres.map(leerAlmacen));
-      return Object.fromEntries(nombres.map((a, i) => [a, listas[i]]));
+    async *leerPorTrozos(cuantos) {
+      // Every store's first piece is asked for at once; then each piece,
+      // as it comes, asks for the one after it (from its last key).
+      const siguientes = almacenes.map(({ nombre }) => deAntemano(leerAlmacen(nombre, undefined, cuantos)));
+      for (const [i, { nombre, clave }] of almacenes.entries()) {
+        for (;;) {
+          const registros = await siguientes[i];
+          const lleno = registros.length === cuantos;
+          if (lleno) {
+            const ultima = (registros[registros.length - 1] as Record<string, IDBValidKey>)[clave];
+            siguientes[i] = deAntemano(leerAlmacen(nombre, ultima, cuantos));
+          }
+          yield { almacen: nombre, registros };
+          if (!lleno) break;
+        }
+      }
     },
 
     escribir(escrituras) {
@@ -127,6 +160,10 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
       return transaccion(nombres, (t) => {
         for (const almacen of nombres) t.objectStore(almacen).clear();
       });
+    },
+
+    cerrar() {
+      apertura?.then((bd) => bd.close()).catch(() => {});
     },
 
     escribirTodo(contenido) {

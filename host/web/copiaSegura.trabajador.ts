@@ -12,7 +12,7 @@
 interface Peticion {
   id: number;
   tipo: 'leer' | 'empezar' | 'anotar';
-  instantanea?: string | Uint8Array;
+  instantanea?: string | Uint8Array | Blob;
   linea?: string;
 }
 
@@ -58,15 +58,25 @@ async function leer() {
   return { instantanea, diario: diarioTexto };
 }
 
-async function empezar(instantanea: string | Uint8Array) {
+async function empezar(instantanea: string | Uint8Array | Blob) {
   diario?.close();
   diario = null;
   const antes = await generaciones();
   const n = Math.max(0, ...antes.keys()) + 1;
-  const bytes = typeof instantanea === 'string' ? codificador.encode(instantanea) : instantanea;
   const h = await abrirSincrono(`instantanea-${n}.json`);
   h.truncate(0);
-  h.write(bytes, { at: 0 });
+  if (instantanea instanceof Blob) {
+    // A big shop's copy comes as a file: it is written as it is read.
+    const lector = instantanea.stream().getReader();
+    for (let en = 0; ; ) {
+      const { done, value } = await lector.read();
+      if (done) break;
+      h.write(value, { at: en });
+      en += value.length;
+    }
+  } else {
+    h.write(typeof instantanea === 'string' ? codificador.encode(instantanea) : instantanea, { at: 0 });
+  }
   h.flush();
   h.close();
   diario = await abrirSincrono(`diario-${n}.jsonl`);

@@ -22,7 +22,7 @@ export interface CopiaSegura {
   /** The latest complete copy, or null when there is none. */
   leer(): Promise<ContenidoCopiaSegura | null>;
   /** Starts a new copy from this full text, with an empty journal; the old one goes. */
-  empezar(instantanea: string | Uint8Array): Promise<void>;
+  empezar(instantanea: string | Uint8Array | Blob): Promise<void>;
   /** Appends one line to the journal and flushes it to the disk. */
   anotar(linea: string): Promise<void>;
 }
@@ -46,7 +46,11 @@ function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
     },
     async empezar(instantanea) {
       const texto =
-        typeof instantanea === 'string' ? instantanea : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
+        typeof instantanea === 'string'
+          ? instantanea
+          : instantanea instanceof Blob
+            ? await instantanea.text()
+            : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
       await canal.postMessage({ tipo: 'empezar', instantanea: texto });
     },
     async anotar(linea) {

@@ -67,6 +67,18 @@ test('una segunda pestaña no toca la caja hasta que se cierra la primera', asyn
   await expect(segunda.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
 });
 
+test('sin el lector aparte, la página lee la tienda ella misma', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const { tienda } = await ver<Estado>(page, 'estado');
+  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'Ultramarinos Pili' } });
+  // A web view that cannot start the worker that reads the database.
+  await page.route('**/lectura.trabajador*', (r) => r.abort());
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos Pili')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+  expect((await ver<Estado>(page, 'estado')).guardaEnElAparato).toBe(true);
+});
+
 test('borrar todo vacía el aparato y vuelve a la bienvenida', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await (await fachada(page)).evaluate((f) => f.borrarTodo());

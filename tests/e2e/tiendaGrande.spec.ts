@@ -31,13 +31,54 @@ function siguientes() {
   });
 }
 
+/** How many records each store holds: in the database, and in the newest full copy of the safety copy. */
+function cuentas() {
+  return new Promise<{ base: Record<string, number>; copia: Record<string, number> | null }>((hecho, fallo) => {
+    const p = indexedDB.open('quimbo', 1);
+    p.onerror = () => fallo(p.error);
+    p.onsuccess = () => {
+      const nombres = [...p.result.objectStoreNames];
+      const t = p.result.transaction(nombres, 'readonly');
+      const peticiones = nombres.map((n) => t.objectStore(n).count());
+      t.oncomplete = async () => {
+        p.result.close();
+        const base = Object.fromEntries(nombres.map((n, i) => [n, peticiones[i].result]));
+        const carpeta = await (await navigator.storage.getDirectory()).getDirectoryHandle('copia-segura');
+        let mayor = -1;
+        let copia: Record<string, number> | null = null;
+        for await (const [nombre, fichero] of carpeta as unknown as AsyncIterable<[string, FileSystemFileHandle]>) {
+          const n = Number(/^instantanea-(\d+)\.json$/.exec(nombre)?.[1] ?? -1);
+          if (n <= mayor) continue;
+          mayor = n;
+          try {
+            const { contenido } = JSON.parse(await (await fichero.getFile()).text()) as { contenido: Record<string, unknown[]> };
+            copia = Object.fromEntries(nombres.map((n) => [n, contenido[n]?.length ?? -1]));
+          } catch {
+            copia = null; // still being written
+          }
+        }
+        hecho({ base, copia });
+      };
+    };
+  });
+}
+
 test('una tienda con años de ventas arranca y su siguiente venta lleva el número que le toca', async ({ page }) => {
   test.setTimeout(240_000);
   await entrarEnElEjemplo(page);
-  await llenar(page, 2_000, 12_000, { clientes: 50, facturas: 1_000 });
+  // With the sample's five, 12,000 sales: the database is read in pieces,
+  // the last of them empty.
+  await llenar(page, 2_000, 11_995, { clientes: 50, facturas: 1_000 });
   await page.reload();
   const caja = page.getByRole('button', { name: /Caja de hoy/ });
   await expect(caja).toBeVisible({ timeout: 120_000 });
+  // The safety copy taken at start-up holds what the database holds.
+  await expect
+    .poll(async () => {
+      const { base, copia } = await page.evaluate(cuentas);
+      return copia && JSON.stringify(copia) === JSON.stringify(base) ? base.ventas : copia;
+    }, { timeout: 60_000 })
+    .toBe(12_000);
   const antes = await ver<{ cajaDeHoy: string }>(page, 'cabecera');
 
   for (let vez = 0; vez < 2; vez++) {
