@@ -1,5 +1,6 @@
 #include "core/copia.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -23,18 +24,6 @@ void anexarRegistro(std::string& out, const R& r, bool sangrado) {
     anexarJson(out, aJson(r), sangrado, 3);
   }
 }
-
-// The lists of a Contenido under the names the store gives them.
-struct ListasDe {
-  const Contenido& c;
-  const auto& productos() const { return c.productos; }
-  const auto& clientes() const { return c.clientes; }
-  const auto& proveedores() const { return c.proveedores; }
-  const auto& ventas() const { return c.ventas; }
-  const auto& compras() const { return c.compras; }
-  const auto& facturas() const { return c.facturas; }
-  const auto& arqueos() const { return c.arqueos; }
-};
 
 // Writes the object of the eight lists of a source (the store, or a
 // Contenido), in the stores' order and under their names, a record at a
@@ -185,11 +174,61 @@ std::string textoCopia(const Almacen& a) {
   return out;
 }
 
-std::string textoContenido(const Contenido& c) {
-  std::string out;
-  EscritorListas<ListasDe>(c.ajustes, ListasDe{c}, false)
-      .anexar(out, std::numeric_limits<std::size_t>::max());
-  return out;
+namespace {
+
+// Runs f on the list of store i of a Contenido.
+template <class F>
+auto conLista(const Contenido& c, std::size_t i, F&& f) {
+  switch (i) {
+    case 0:
+      return f(c.ajustes);
+    case 1:
+      return f(c.productos);
+    case 2:
+      return f(c.clientes);
+    case 3:
+      return f(c.proveedores);
+    case 4:
+      return f(c.ventas);
+    case 5:
+      return f(c.compras);
+    case 6:
+      return f(c.facturas);
+    default:
+      return f(c.arqueos);
+  }
+}
+
+}  // namespace
+
+std::size_t registrosDe(const Contenido& c) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
+    n += conLista(c, i, [](const auto& lista) { return lista.size(); });
+  }
+  return n;
+}
+
+std::optional<ContenidoPorTrozos::Trozo> ContenidoPorTrozos::siguiente(const Contenido& c,
+                                                                       std::size_t cuantos) {
+  if (lista_ >= kNumeroAlmacenes) return std::nullopt;
+  Trozo t{kAlmacenes[lista_].nombre, "["};
+  const bool acabada = conLista(c, lista_, [&](const auto& lista) {
+    const std::size_t hasta = std::min(lista.size(), registro_ + std::max<std::size_t>(cuantos, 1));
+    for (std::size_t i = registro_; i < hasta; ++i) {
+      if (i > registro_) t.registros += ',';
+      anexarRegistro(t.registros, lista[i], false);
+    }
+    escritos_ += hasta > registro_ ? hasta - registro_ : 0;
+    registro_ = hasta;
+    return registro_ >= lista.size();
+  });
+  t.registros += ']';
+  if (acabada) {
+    ++lista_;
+    registro_ = 0;
+  }
+  return t;
 }
 
 ResumenCopia resumirCopia(const Contenido& c, const Reloj& reloj) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,30 @@ inline constexpr const char* kSinTienda = "La copia no trae los datos de la tien
 // A restore refuses bigger files before reading them (and the reader
 // refuses nesting deeper than any shop's data).
 inline constexpr std::size_t kTamañoMaximoCopia = 512u * 1024u * 1024u;
+
+// A restored content written out for the database a store's piece at a
+// time: each piece is the JSON list of some records of one store, so the
+// page stores one piece while the next is made and never holds them all.
+// Every store gives at least one piece, empty when it has no records.
+class ContenidoPorTrozos {
+ public:
+  struct Trozo {
+    const char* almacen = nullptr;
+    std::string registros;  // a JSON list
+  };
+  // The next piece of at most `cuantos` records; nothing once every store
+  // is written.
+  std::optional<Trozo> siguiente(const Contenido& c, std::size_t cuantos);
+  [[nodiscard]] std::size_t escritos() const { return escritos_; }
+
+ private:
+  std::size_t lista_ = 0;
+  std::size_t registro_ = 0;
+  std::size_t escritos_ = 0;
+};
+
+// Returns how many records `c` holds in all.
+std::size_t registrosDe(const Contenido& c);
 
 // Returns the backup text of the store's state, dated now.
 std::string textoCopia(const Almacen& almacen);
@@ -57,10 +82,6 @@ class CopiaPorPartes {
   struct Estado;
   std::unique_ptr<Estado> e_;
 };
-
-// Returns the eight stores of c as one compact JSON object, as the database
-// must hold them after a restore: exactly what the restore keeps.
-std::string textoContenido(const Contenido& c);
 
 // What a checked backup holds, for the shopkeeper to recognise it before
 // it replaces the shop.

@@ -200,9 +200,28 @@ std::string Nucleo::comprobarCopia(std::string_view bytes, std::string_view diar
   }
 }
 
-std::string Nucleo::contenidoPendiente() const {
+Nucleo::TrozoPendiente Nucleo::trozoPendiente(std::size_t cuantos) {
+  TrozoPendiente t;
   const auto& c = almacen_.copiaPendiente();
-  return c ? textoContenido(*c) : std::string("null");
+  if (!c) {
+    t.error = "No hay ninguna copia pendiente.";
+    return t;
+  }
+  try {
+    auto trozo = pendiente_.siguiente(*c, cuantos);
+    if (trozo) {
+      t.almacen = trozo->almacen;
+      t.registros = std::move(trozo->registros);
+    }
+    t.terminado = !trozo;
+    const std::size_t total = registrosDe(*c);
+    const double parte = total == 0 ? 1 : static_cast<double>(pendiente_.escritos()) / total;
+    t.avance = textoCantidad(std::floor(std::min(parte, 1.0) * 100)) + " %";
+  } catch (const std::bad_alloc&) {
+    t = {};
+    t.error = "La caja se ha quedado sin memoria.";
+  }
+  return t;
 }
 
 std::string Nucleo::textoCopia() const { return quimbo::textoCopia(almacen_); }

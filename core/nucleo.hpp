@@ -51,14 +51,27 @@ class Nucleo {
 
   // The restore check on a file's bytes; answers like llamar(), with
   // `valor` {"escribirBaseDeDatos": bool}. The checked content then waits
-  // for "aplicarCopia" or "descartarCopia"; contenidoPendiente() gives what
-  // the database must hold.
+  // for "aplicarCopia" or "descartarCopia"; trozoPendiente() gives what the
+  // database must hold.
   [[nodiscard]] std::string comprobarCopia(std::string_view bytes);
   // The same for the device's safety copy: its full copy, then its journal
   // replayed on it (diario.hpp).
   [[nodiscard]] std::string comprobarCopiaSegura(std::string_view instantanea,
                                                  std::string_view diario);
-  [[nodiscard]] std::string contenidoPendiente() const;
+
+  // What the database must hold after the checked restore, a store's piece
+  // at a time: empezarPendiente() starts from the first store, and each
+  // trozoPendiente() gives the JSON list of the next records of one store,
+  // at most `cuantos`, with the share given so far ("40 %").
+  struct TrozoPendiente {
+    std::string almacen;
+    std::string registros;
+    bool terminado = false;
+    std::string avance;
+    std::optional<std::string> error;  // nothing is pending, or no memory
+  };
+  void empezarPendiente() { pendiente_ = {}; }
+  [[nodiscard]] TrozoPendiente trozoPendiente(std::size_t cuantos);
 
   // The backup text of the shop now (hundreds of megabytes for a big shop:
   // it does not travel inside a JSON answer).
@@ -99,6 +112,7 @@ class Nucleo {
     std::optional<std::string> errorRegistro;
   };
   std::optional<Carga> carga_;
+  ContenidoPorTrozos pendiente_;
   std::unique_ptr<CopiaPorPartes> copia_;
   std::uint64_t generacionCopia_ = 0;
 };

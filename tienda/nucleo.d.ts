@@ -11,8 +11,10 @@ declare module '@nucleo/nucleo.mjs' {
     comprobarCopia(fichero: Uint8Array): string;
     /** The restore check on the safety copy and its journal. */
     comprobarCopiaSegura(instantanea: Uint8Array, diario: string): string;
-    /** What the database must hold after the checked restore, as JSON text. */
-    contenidoPendiente(): string;
+    /** Starts over what the database must hold after the checked restore… */
+    empezarPendiente(): void;
+    /** …and gives it a store's piece of at most `cuantos` records at a time, `registros` as a JSON list. */
+    trozoPendiente(cuantos: number): TrozoPendiente;
     /** The backup file of the shop now. */
     copiaDeSeguridad(): Uint8Array;
     /** Starts the backup of the shop now, taken a piece at a time; answers like llamar, with the file's name. */
@@ -20,6 +22,13 @@ declare module '@nucleo/nucleo.mjs' {
     /** The backup's next piece of about `bytes`; `avance` is the share written, "40 %". */
     trozoCopia(bytes: number): { parte: Uint8Array<ArrayBuffer>; terminada: boolean; avance: string; error: string | null };
     delete(): void;
+  }
+  export interface TrozoPendiente {
+    almacen: string;
+    registros: string;
+    terminado: boolean;
+    avance: string;
+    error: string | null;
   }
   export interface ModuloNucleo {
     Nucleo: new () => PuenteNucleo;

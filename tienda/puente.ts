@@ -2,7 +2,7 @@
 // operation is keyed on its name in the map the core's list of calls
 // generates (nucleo.generado.ts): the name decides the argument and answer
 // types, so a screen cannot pass what the core does not take.
-import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
+import type { PuenteNucleo, TrozoPendiente } from '@nucleo/nucleo.mjs';
 import type { Almacen, Operaciones, ResumenCopia, TipoFallo, Vistas } from './nucleo.generado';
 
 type Llamadas = Vistas & Operaciones;
@@ -65,9 +65,19 @@ export class Puente {
     return leer(() => this.modulo.comprobarCopiaSegura(instantanea, diario));
   }
 
-  /** The stores the database must hold after the checked restore, as JSON text. */
-  contenidoPendiente(): string {
-    return this.modulo.contenidoPendiente();
+  /** What the database must hold after the checked restore, from its first store on… */
+  empezarPendiente(): void {
+    this.modulo.empezarPendiente();
+  }
+
+  /** …a store's piece of at most `cuantos` records at a time; a trap of the module ends it as an internal failure. */
+  trozoPendiente(cuantos: number): TrozoPendiente {
+    try {
+      return this.modulo.trozoPendiente(cuantos);
+    } catch (error) {
+      const texto = error instanceof Error ? `${error.name}: ${error.message}` : String(error);
+      return { almacen: '', registros: '[]', terminado: false, avance: '', error: texto };
+    }
   }
 
   /** The backup file of the shop now, as bytes. */

@@ -65,10 +65,13 @@ export interface Tienda {
    * operation runs until it is made, so the file is the shop of one moment.
    */
   hacerCopia(alAvanzar?: (avance: string) => void): Promise<Resultado<Copia>>;
-  /** Restores a backup file (its bytes, or its text); on failure, what to tell. */
-  restaurarCopia(fichero: Blob | Uint8Array | string): Promise<Resultado<ResumenCopia>>;
+  /**
+   * Restores a backup file (its bytes, or its text); on failure, what to
+   * tell. `alAvanzar` hears the share stored so far ("40 %").
+   */
+  restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>>;
   /** Brings back the shop from the safety copy on offer. */
-  recuperarCopiaSegura(): Promise<Resultado<ResumenCopia>>;
+  recuperarCopiaSegura(alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>>;
   /** Turns the offer down: the safety copy goes, and the till starts without it. */
   descartarCopiaSegura(): Promise<void>;
 }
@@ -126,8 +129,36 @@ function textoDeInstantanea(contenido: string, disponible = true): string {
   return `${cabeceraDeInstantanea(disponible)}${contenido}}`;
 }
 
-/** Start-up hands the core the database's records in pieces of this many. */
+/** Start-up and a restore move the records in pieces of this many. */
 const REGISTROS_POR_TROZO = 4000;
+
+/**
+ * A backup file's text put together from the records' pieces, store after
+ * store, as they go by: each piece is already a file the browser keeps, so
+ * the page never holds the whole text.
+ */
+class Instantanea {
+  private readonly partes: BlobPart[] = [];
+  private almacen = '';
+  private conRegistros = false;
+
+  /** The next piece of `almacen`: its records' JSON without the list's brackets, or null for none. */
+  anadir(almacen: string, registros: Blob | null) {
+    if (almacen !== this.almacen) {
+      this.partes.push(`${this.almacen ? '],' : ''}${JSON.stringify(almacen)}:[`);
+      this.almacen = almacen;
+      this.conRegistros = false;
+    }
+    if (!registros) return;
+    if (this.conRegistros) this.partes.push(',');
+    this.partes.push(registros);
+    this.conRegistros = true;
+  }
+
+  fichero(): Blob {
+    return new Blob([cabeceraDeInstantanea(), '{', ...this.partes, this.almacen ? ']}}' : '}}']);
+  }
+}
 
 export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
   const revision = signal(0);
@@ -219,7 +250,10 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   }
 
   /** A restore from a check already made: the database, then memory. */
-  async function restaurar(comprobar: () => Respuesta<ResumenCopia>): Promise<Resultado<ResumenCopia>> {
+  async function restaurar(
+    comprobar: () => Respuesta<ResumenCopia>,
+    alAvanzar?: (avance: string) => void,
+  ): Promise<Resultado<ResumenCopia>> {
     if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
     ocupada.value = 'restaurando';
     escribirLoPendiente();
@@ -229,14 +263,26 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const r = comprobar();
       if (!r.ok) return r;
       if (r.valor.escribirBaseDeDatos) {
-        const contenido = p.contenidoPendiente();
+        // The database takes what the core holds a piece at a time, and the
+        // safety copy is made of the same pieces.
+        p.empezarPendiente();
+        const instantanea = new Instantanea();
+        const siguiente = () => {
+          const t = p.trozoPendiente(REGISTROS_POR_TROZO);
+          if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
+          if (t.terminado) return null;
+          alAvanzar?.(t.avance);
+          instantanea.anadir(t.almacen, t.registros.length > 2 ? new Blob([t.registros.slice(1, -1)]) : null);
+          return { almacen: t.almacen, registros: JSON.parse(t.registros) as unknown[] };
+        };
         try {
-          await bd.escribirTodo(JSON.parse(contenido) as Record<string, unknown>);
+          await bd.escribirTodo(siguiente);
         } catch (error) {
+          if (error instanceof ErrorDeLaCaja) return { ok: false, tipo: error.tipo, error: error.message };
           console.error('No se ha podido guardar la copia en el aparato', error);
           return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
         }
-        await empezarCopia(textoDeInstantanea(contenido));
+        await empezarCopia(instantanea.fichero());
       }
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
@@ -337,7 +383,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
 
     // The core reads the file's bytes (one reader decides what the file
     // says); the database then gets exactly what the core will hold.
-    async restaurarCopia(fichero: Blob | Uint8Array | string): Promise<Resultado<ResumenCopia>> {
+    async restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
       let bytes: Uint8Array;
       if (typeof fichero === 'string') {
         if (SUSTITUTO_SUELTO.test(fichero)) {
@@ -347,13 +393,13 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       } else {
         bytes = fichero instanceof Uint8Array ? fichero : new Uint8Array(await fichero.arrayBuffer());
       }
-      return restaurar(() => elPuente().comprobarCopia(bytes));
+      return restaurar(() => elPuente().comprobarCopia(bytes), alAvanzar);
     },
 
-    async recuperarCopiaSegura(): Promise<Resultado<ResumenCopia>> {
+    async recuperarCopiaSegura(alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
       const resumen = recuperable.value;
       if (!resumen) return { ok: false, tipo: 'interno', error: 'No hay ninguna copia segura que recuperar.' };
-      const r = await restaurar(() => ({ ok: true, valor: resumen, escrituras: [] }));
+      const r = await restaurar(() => ({ ok: true, valor: resumen, escrituras: [] }), alAvanzar);
       if (r.ok) {
         recuperable.value = null;
         tienda.hacer('avisar', { texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.` });
@@ -392,10 +438,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       // Each piece goes to the core while the next one is read. Its records
       // also become part of the new safety copy, kept by the browser as a
       // file rather than in the page.
-      const instantanea: BlobPart[] = [];
+      const instantanea = new Instantanea();
       let leida = siguiente !== undefined;
-      let almacenAnterior = '';
-      let conRegistros = false;
       try {
         for (let desde = performance.now(); siguiente; ) {
           let trozo;
@@ -414,16 +458,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           const r = p.cargarTrozo(`{"contenido":{${JSON.stringify(almacen)}:${texto}}}`);
           if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
           performance.measure('quimbo:nucleo', { start: desde });
-          if (almacen !== almacenAnterior) {
-            instantanea.push(`${almacenAnterior ? '],' : ''}${JSON.stringify(almacen)}:[`);
-            almacenAnterior = almacen;
-            conRegistros = false;
-          }
-          if (parte) {
-            if (conRegistros) instantanea.push(',');
-            instantanea.push(parte);
-            conRegistros = true;
-          }
+          instantanea.anadir(almacen, parte);
           desde = performance.now();
         }
       } finally {
@@ -439,13 +474,11 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const estado = p.llamar('estado');
       if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
       leida &&= !estado.valor.datosDañados;
-      // What the database held, as the text of a backup file.
-      const contenido = () => new Blob([cabeceraDeInstantanea(), '{', ...instantanea, almacenAnterior ? ']}}' : '}}']);
       // The database is whole when it has the shop: it becomes the new safety
       // copy. The worker takes that before any operation's journal line,
       // since no operation runs until the store is handed over below.
       if (estado.valor.tienda && leida) {
-        void empezarCopia(contenido());
+        void empezarCopia(instantanea.fichero());
       } else if (copia) {
         const guardada = await copia.leer().catch((error) => {
           romperCopia(error);
@@ -454,7 +487,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
         if (ofrecida?.ok) recuperable.value = ofrecida.valor;
         else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
-        if (!recuperable.value && leida) void empezarCopia(contenido());
+        if (!recuperable.value && leida) void empezarCopia(instantanea.fichero());
       }
       puente = p;
       revision.value++;

@@ -18,6 +18,28 @@ class NucleoTest : public ::testing::Test {
   void cargarVacia() {
     ASSERT_TRUE(Json::parse(nucleo.cargar(R"({"disponible":true,"contenido":{}})"))["ok"]);
   }
+  // What a restore would give the database, gathered from its pieces of at
+  // most `cuantos` records; null when nothing is pending.
+  Json pendiente(std::size_t cuantos = 2) {
+    nucleo.empezarPendiente();
+    Json c = Json::object();
+    int avance = 0;
+    for (;;) {
+      auto t = nucleo.trozoPendiente(cuantos);
+      if (t.error) return nullptr;
+      if (t.terminado) {
+        EXPECT_EQ(t.avance, "100 %");
+        return c;
+      }
+      const Json registros = Json::parse(t.registros);
+      EXPECT_LE(registros.size(), cuantos);
+      EXPECT_GE(std::stoi(t.avance), avance);
+      avance = std::stoi(t.avance);
+      auto& lista = c[t.almacen];
+      if (lista.is_null()) lista = Json::array();
+      for (const auto& r : registros) lista.push_back(r);
+    }
+  }
   // Returns "store:count" of each write in the answer.
   static std::string escritos(const Json& r) {
     std::string s;
@@ -198,12 +220,14 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   otra["contenido"]["ajustes"][0]["valor"]["nombre"] = "Nueva";
   ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(otra.dump()))["ok"]);
   // What the database must hold is what the restore keeps.
-  EXPECT_EQ(Json::parse(nucleo.contenidoPendiente())["ajustes"][0]["valor"]["nombre"], "Nueva");
+  const Json dado = pendiente();
+  EXPECT_EQ(dado["ajustes"][0]["valor"]["nombre"], "Nueva");
+  EXPECT_EQ(dado, otra["contenido"]);
   // Until the database step is done the shop is the old one.
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
   EXPECT_TRUE(llamar("aplicarCopia")["ok"]);
   EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Nueva");
-  EXPECT_EQ(nucleo.contenidoPendiente(), "null");
+  EXPECT_EQ(pendiente(), nullptr);
 }
 
 // The backup a piece at a time: its file's name first, then the pieces with

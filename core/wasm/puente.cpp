@@ -46,7 +46,19 @@ class NucleoWeb {
   std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {
     return nucleo_.comprobarCopiaSegura(instantanea, diario);
   }
-  std::string contenidoPendiente() { return nucleo_.contenidoPendiente(); }
+  void empezarPendiente() { nucleo_.empezarPendiente(); }
+  // {almacen, registros: JSON text, terminado, avance, error}
+  emscripten::val trozoPendiente(double cuantos) {
+    using emscripten::val;
+    const auto t = nucleo_.trozoPendiente(static_cast<std::size_t>(cuantos));
+    val r = val::object();
+    r.set("almacen", t.almacen);
+    r.set("registros", t.registros);
+    r.set("terminado", t.terminado);
+    r.set("avance", t.avance);
+    r.set("error", t.error ? val(*t.error) : val::null());
+    return r;
+  }
   emscripten::val copiaDeSeguridad() { return bytes(nucleo_.textoCopia()); }
   std::string empezarCopia() { return nucleo_.empezarCopia(); }
   // {parte: Uint8Array, terminada, avance, error}
@@ -75,7 +87,8 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .function("cargarTrozo", &NucleoWeb::cargarTrozo)
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
-      .function("contenidoPendiente", &NucleoWeb::contenidoPendiente)
+      .function("empezarPendiente", &NucleoWeb::empezarPendiente)
+      .function("trozoPendiente", &NucleoWeb::trozoPendiente)
       .function("copiaDeSeguridad", &NucleoWeb::copiaDeSeguridad)
       .function("empezarCopia", &NucleoWeb::empezarCopia)
       .function("trozoCopia", &NucleoWeb::trozoCopia);

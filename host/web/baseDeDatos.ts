@@ -52,11 +52,13 @@ export interface BaseDeDatos {
   /** Empties every store in one transaction. */
   borrarTodo(): Promise<void>;
   /**
-   * Replaces the whole database with `contenido` in ONE transaction: every
-   * store cleared and refilled, or, when any put fails, nothing changes.
-   * Members that are not lists are skipped.
+   * Replaces the whole database in ONE transaction with the pieces that
+   * `siguiente` gives until it gives null: every store cleared and refilled,
+   * or, when a put fails or `siguiente` throws, nothing changes (and the
+   * promise rejects with that error). Two pieces are in the database's hands
+   * at a time, and the page draws between pieces.
    */
-  escribirTodo(contenido: Record<string, unknown>): Promise<void>;
+  escribirTodo(siguiente: () => Trozo | null): Promise<void>;
   /** Closes the connection, if one was opened. */
   cerrar(): void;
 }
@@ -166,15 +168,30 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
       apertura?.then((bd) => bd.close()).catch(() => {});
     },
 
-    escribirTodo(contenido) {
-      return transaccion(nombres, (t) => {
+    async escribirTodo(siguiente) {
+      let fallo: unknown = null;
+      await transaccion(nombres, (t) => {
         for (const almacen of nombres) t.objectStore(almacen).clear();
-        for (const almacen of nombres) {
-          const lista = contenido[almacen];
-          if (!Array.isArray(lista)) continue;
-          const destino = t.objectStore(almacen);
-          for (const registro of lista) destino.put(registro);
-        }
+        // Each piece, once the database has taken it, asks for one more.
+        const poner = () => {
+          if (fallo !== null) return;
+          try {
+            const trozo = siguiente();
+            if (!trozo) return;
+            const destino = t.objectStore(trozo.almacen);
+            let ultima: IDBRequest | null = null;
+            for (const registro of trozo.registros) ultima = destino.put(registro);
+            if (ultima) ultima.onsuccess = poner;
+            else poner();
+          } catch (error) {
+            fallo = error;
+            t.abort();
+          }
+        };
+        poner();
+        poner();
+      }).catch((error: unknown) => {
+        throw fallo ?? error;
       });
     },
   };

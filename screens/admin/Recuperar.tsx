@@ -12,18 +12,22 @@ export function Recuperar() {
   const { datosDañados, guardaEnElAparato } = tienda.estado();
   const copia = tienda.recuperable.value;
   const [mensaje, setMensaje] = useState('');
+  // The share of the shop stored so far while it comes back ("" before the first piece).
+  const [avance, setAvance] = useState<string | null>(null);
   const ocupada = tienda.ocupada.value !== null;
 
   const recuperar = async () => {
     setMensaje('');
-    const r = await tienda.recuperarCopiaSegura();
+    setAvance('');
+    const r = await tienda.recuperarCopiaSegura(setAvance).finally(() => setAvance(null));
     if (!r.ok) setMensaje(textoDelFallo(r));
   };
   const desdeFichero = async (e: Event) => {
     const fichero = (e.currentTarget as HTMLInputElement).files?.[0];
     if (!fichero) return;
     setMensaje('');
-    const r = await tienda.restaurarCopia(fichero);
+    setAvance('');
+    const r = await tienda.restaurarCopia(fichero, setAvance).finally(() => setAvance(null));
     if (!r.ok) setMensaje(textoDelFallo(r));
   };
 
@@ -34,8 +38,8 @@ export function Recuperar() {
       acciones={
         copia ? (
           <>
-            <Boton onClick={recuperar} disabled={ocupada}>
-              Recuperar la copia
+            <Boton onClick={recuperar} disabled={ocupada} aria-busy={avance !== null}>
+              {avance === null ? 'Recuperar la copia' : `Recuperando la copia… ${avance}`.trim()}
             </Boton>
             <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
               Empezar sin ella
@@ -44,7 +48,7 @@ export function Recuperar() {
         ) : (
           <>
             <label class="boton boton--primario">
-              Restaurar una copia…
+              {avance === null ? 'Restaurar una copia…' : `Restaurando la copia… ${avance}`.trim()}
               <input type="file" accept="application/json,.json" hidden onChange={desdeFichero} disabled={ocupada} />
             </label>
             <Boton variante="peligro" onClick={() => void tienda.borrarTodo()} disabled={ocupada}>

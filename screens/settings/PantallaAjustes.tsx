@@ -55,7 +55,9 @@ export function PantallaAjustes() {
   const [confirmando, setConfirmando] = useState(false);
   // The backup's progress while it is made ("" before the first piece).
   const [avanceCopia, setAvanceCopia] = useState<string | null>(null);
-  const [restaurando, setRestaurando] = useState(false);
+  // The restore's progress while the database takes it ("" before the first piece).
+  const [avanceRestauracion, setAvanceRestauracion] = useState<string | null>(null);
+  const restaurando = avanceRestauracion !== null;
   const selector = useRef<HTMLInputElement>(null);
   const v = useVista('vistaAjustes', { tienda: copia });
   const ocupada = tienda.ocupada.value !== null || avanceCopia !== null || restaurando;
@@ -106,12 +108,12 @@ export function PantallaAjustes() {
     // Emptied at once, so that the same file can be chosen again.
     entrada.value = '';
     if (!fichero) return;
-    setRestaurando(true);
+    setAvanceRestauracion('');
     let aviso: string;
     let hecha = false;
     try {
       await pintado();
-      const r = await tienda.restaurarCopia(fichero);
+      const r = await tienda.restaurarCopia(fichero, setAvanceRestauracion);
       if (r.ok) {
         setCopia({ ...tienda.estado().tienda });
         setMargen(null);
@@ -124,7 +126,7 @@ export function PantallaAjustes() {
       console.error('No se ha podido leer la copia:', error);
       aviso = 'Esa copia no se ha podido leer.';
     } finally {
-      setRestaurando(false);
+      setAvanceRestauracion(null);
     }
     avisar(aviso, !hecha);
   };
@@ -230,7 +232,7 @@ export function PantallaAjustes() {
               aria-busy={restaurando}
               onClick={() => selector.current?.click()}
             >
-              {restaurando ? 'Restaurando la copia…' : 'Restaurar una copia'}
+              {restaurando ? `Restaurando la copia… ${avanceRestauracion}`.trim() : 'Restaurar una copia'}
             </Boton>
             <input
               ref={selector}

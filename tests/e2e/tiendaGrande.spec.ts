@@ -63,7 +63,7 @@ function cuentas() {
   });
 }
 
-test('una tienda con años de ventas arranca y su siguiente venta lleva el número que le toca', async ({ page }) => {
+test('una tienda con años de ventas arranca, su siguiente venta lleva el número que le toca y su copia se restaura entera', async ({ page }) => {
   test.setTimeout(240_000);
   await entrarEnElEjemplo(page);
   // With the sample's five, 12,000 sales: the database is read in pieces,
@@ -103,4 +103,30 @@ test('una tienda con años de ventas arranca y su siguiente venta lleva el núme
   const despues = await ver<{ cajaDeHoy: string }>(page, 'cabecera');
   const centimos = (texto: string) => Number(texto.replace(/[^\d]/g, ''));
   expect(centimos(despues.cajaDeHoy) - centimos(antes.cajaDeHoy)).toBe(220);
+
+  // Its own backup restored goes to the database a piece at a time, telling
+  // how far it has got, and leaves the database and the safety copy as they were.
+  const guardadas = (await page.evaluate(cuentas)).base;
+  const restauracion = await page.evaluate(async () => {
+    type Fachada = {
+      copiaDeSeguridad(): { datos: Uint8Array };
+      restaurarCopia(d: Uint8Array, alAvanzar: (a: string) => void): Promise<{ ok: boolean }>;
+    };
+    const tienda = (window as unknown as { __quimbo: Fachada }).__quimbo;
+    const avances: string[] = [];
+    const { ok } = await tienda.restaurarCopia(tienda.copiaDeSeguridad().datos, (a) => avances.push(a));
+    return { ok, avances };
+  });
+  expect(restauracion.ok).toBe(true);
+  expect(restauracion.avances.length).toBeGreaterThan(3);
+  expect(restauracion.avances.at(-1)).toBe('100 %');
+  await expect
+    .poll(async () => {
+      const { base, copia } = await page.evaluate(cuentas);
+      return JSON.stringify(base) === JSON.stringify(guardadas) && JSON.stringify(copia) === JSON.stringify(base);
+    }, { timeout: 60_000 })
+    .toBe(true);
+  await page.reload();
+  await expect(caja).toBeVisible({ timeout: 120_000 });
+  expect(await ver<{ cajaDeHoy: string }>(page, 'cabecera')).toEqual(despues);
 });
