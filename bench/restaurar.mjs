@@ -5,10 +5,12 @@
 //     settings screen restores, beside its limit: JSON.parse of the same file
 //     plus one raw IndexedDB transaction that clears every store and writes
 //     the records back;
+//   - the longest task of the page while it restores, and how many times it
+//     told its progress;
 //   - the JS heap, the core's WebAssembly memory and the renderer's resident
 //     size after start-up and after three restores, and the renderer's peak
 //     resident size during start-up (a fresh renderer, started on the stored
-//     shop).
+//     shop) and with the restores.
 // Prints figures; never fails on time.
 //
 //   make bench-restaurar      (or: node bench/restaurar.mjs, after make dist-pruebas)
@@ -83,11 +85,39 @@ async function medir(ventas) {
     await pagina.waitForTimeout(5_000);
     const tras = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
 
-    const r = await pagina.evaluate(async () => {
-      const tienda = window.__quimbo;
-      window.__copia = tienda.copiaDeSeguridad().datos;
-      const bytes = window.__copia.byteLength;
+    const bytes = await pagina.evaluate(() => {
+      window.__copia = window.__quimbo.copiaDeSeguridad().datos;
+      return window.__copia.byteLength;
+    });
+    const restauraciones = [];
+    for (let i = 0; i < 3; i++) {
+      const r = await pagina.evaluate(async () => {
+        // The page's longest stretch without drawing while it restores.
+        let larga = 0;
+        const observador = new PerformanceObserver((l) => {
+          for (const e of l.getEntries()) larga = Math.max(larga, e.duration);
+        });
+        observador.observe({ type: 'longtask' });
+        const avances = [];
+        const t0 = performance.now();
+        const r = await window.__quimbo.restaurarCopia(window.__copia, (a) => avances.push(a));
+        if (!r.ok) throw new Error(r.error);
+        const ms = performance.now() - t0;
+        await new Promise((hecho) => setTimeout(hecho, 100));
+        observador.disconnect();
+        return { ms, larga, avances: avances.length };
+      });
+      restauraciones.push(r);
+    }
+    // The till's own work, before the limit below parses the file whole.
+    const picoRestaurar = mayor(renderizadores(perfil), 'pico');
+    await pagina.evaluate(() => delete window.__copia);
+    await pagina.waitForTimeout(5_000);
+    const despues = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
+
+    const limite = await pagina.evaluate(async () => {
       // The limit: the file parsed, and one raw transaction that puts it back.
+      window.__copia = window.__quimbo.copiaDeSeguridad().datos;
       const t0 = performance.now();
       const { contenido } = JSON.parse(new TextDecoder().decode(window.__copia));
       const bd = await new Promise((hecho, fallo) => {
@@ -105,27 +135,20 @@ async function medir(ventas) {
       });
       const limite = performance.now() - t0;
       bd.close();
-      return { bytes, limite };
+      return limite;
     });
-    const restauraciones = [];
-    for (let i = 0; i < 3; i++) {
-      const ms = await pagina.evaluate(async () => {
-        const t0 = performance.now();
-        const r = await window.__quimbo.restaurarCopia(window.__copia);
-        if (!r.ok) throw new Error(r.error);
-        return performance.now() - t0;
-      });
-      restauraciones.push(ms);
-    }
     await pagina.evaluate(() => delete window.__copia);
-    await pagina.waitForTimeout(5_000);
-    const despues = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
-    const picoTotal = mayor(renderizadores(perfil), 'pico');
 
-    console.log(`${PRODUCTOS} productos y ${ventas} ventas (copia de ${(r.bytes / MB).toFixed(0)} MB):`);
+    const ms = mediana(restauraciones.map((r) => r.ms));
+    console.log(`${PRODUCTOS} productos y ${ventas} ventas (copia de ${(bytes / MB).toFixed(0)} MB):`);
     console.log(
-      `  restaurar la copia (mediana de 3)      ${mediana(restauraciones).toFixed(0).padStart(7)} ms   límite: JSON.parse + escritura cruda` +
-        ` ${r.limite.toFixed(0)} ms × 2 = ${(r.limite * 2).toFixed(0)} ms   × ${(mediana(restauraciones) / r.limite).toFixed(2)} de la escritura cruda`,
+      `  restaurar la copia (mediana de 3)      ${ms.toFixed(0).padStart(7)} ms   límite: JSON.parse + escritura cruda` +
+        ` ${limite.toFixed(0)} ms × 2 = ${(limite * 2).toFixed(0)} ms   × ${(ms / limite).toFixed(2)} de la escritura cruda`,
+    );
+    console.log(
+      `  mientras restaura: ${mediana(restauraciones.map((r) => r.avances))} avisos de avance;` +
+        ` la tarea más larga sin dibujar ${mediana(restauraciones.map((r) => r.larga)).toFixed(0)} ms` +
+        ` (límite un fotograma de 16 ms, × ${(mediana(restauraciones.map((r) => r.larga)) / 16).toFixed(0)})`,
     );
     const memoria = (que, m) =>
       console.log(
@@ -135,7 +158,7 @@ async function medir(ventas) {
     memoria('memoria tras 3 restauraciones', despues);
     console.log(
       `  pico residente del renderizador: arranque ${picoArranque.toFixed(0)} MB (límite 500 MB, × ${(picoArranque / 500).toFixed(2)}),` +
-        ` con las restauraciones ${picoTotal.toFixed(0)} MB`,
+        ` con las restauraciones ${picoRestaurar.toFixed(0)} MB (× ${(picoRestaurar / 500).toFixed(2)})`,
     );
   } finally {
     await cerrar();

@@ -39,14 +39,23 @@ export interface Trozo {
   registros: unknown[];
 }
 
+/** Where reading a store goes on: after the record keyed `desde`. */
+export interface Continuacion {
+  almacen: string;
+  desde: IDBValidKey;
+}
+
 export interface BaseDeDatos {
+  /** The first piece of at most `cuantos` records of every store, in their order. */
+  primerosTrozos(cuantos: number): Promise<Trozo[]>;
   /**
-   * Every store's records in pieces of at most `cuantos`, store after
-   * store in their order; a store with none gives one empty piece. The
-   * next piece is already being read while the caller handles this one.
-   * Fails as soon as one read fails.
+   * The records of the stores in `desde`, after the key given for each, in
+   * pieces of at most `cuantos`, store after store; a store's last piece has
+   * fewer (none, when the one before was full to its end). The next piece is
+   * already being read while the caller handles this one. Fails as soon as
+   * one read fails.
    */
-  leerPorTrozos(cuantos: number): AsyncGenerator<Trozo, void, undefined>;
+  leerPorTrozos(cuantos: number, desde: readonly Continuacion[]): AsyncGenerator<Trozo, void, undefined>;
   /** The writes of one operation, all or nothing, in one transaction. */
   escribir(escrituras: readonly Escritura[]): Promise<void>;
   /** Empties every store in one transaction. */
@@ -128,19 +137,27 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
   }
 
   return {
-    async *leerPorTrozos(cuantos) {
-      // Every store's first piece is asked for at once; then each piece,
-      // as it comes, asks for the one after it (from its last key).
-      const siguientes = almacenes.map(({ nombre }) => deAntemano(leerAlmacen(nombre, undefined, cuantos)));
-      for (const [i, { nombre, clave }] of almacenes.entries()) {
+    async primerosTrozos(cuantos) {
+      const listas = await Promise.all(nombres.map((nombre) => leerAlmacen(nombre, undefined, cuantos)));
+      return nombres.map((almacen, i) => ({ almacen, registros: listas[i] }));
+    },
+
+    async *leerPorTrozos(cuantos, desde) {
+      const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
+      // Each piece, as it comes, asks for the one after it (from its last
+      // key); the next store's first piece is asked for with the last one.
+      let siguiente = desde.length > 0 ? deAntemano(leerAlmacen(desde[0].almacen, desde[0].desde, cuantos)) : null;
+      for (const [i, { almacen }] of desde.entries()) {
         for (;;) {
-          const registros = await siguientes[i];
+          const registros = await siguiente!;
           const lleno = registros.length === cuantos;
           if (lleno) {
-            const ultima = (registros[registros.length - 1] as Record<string, IDBValidKey>)[clave];
-            siguientes[i] = deAntemano(leerAlmacen(nombre, ultima, cuantos));
+            const ultima = (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!];
+            siguiente = deAntemano(leerAlmacen(almacen, ultima, cuantos));
+          } else if (i + 1 < desde.length) {
+            siguiente = deAntemano(leerAlmacen(desde[i + 1].almacen, desde[i + 1].desde, cuantos));
           }
-          yield { almacen: nombre, registros };
+          yield { almacen, registros };
           if (!lleno) break;
         }
       }

@@ -5,11 +5,14 @@
 // Doing both here lets the page hand the core one piece while this worker
 // reads and writes out the next. A piece is sent only while the page has
 // asked for one, so no more than a couple wait in the page's memory.
-import { baseDeDatos, type DefinicionAlmacen } from './baseDeDatos';
+import { baseDeDatos, type Continuacion, type DefinicionAlmacen } from './baseDeDatos';
+import { escribirTrozo } from './trozoLeido';
 
 interface Orden {
   almacenes?: DefinicionAlmacen[];
   cuantos?: number;
+  /** The stores to read, each after the key the page read it up to. */
+  desde?: Continuacion[];
   /** Room for this many more pieces. */
   mas?: number;
 }
@@ -22,16 +25,14 @@ function esperarHueco(): Promise<void> {
   return new Promise((seguir) => (alHaberHueco = seguir));
 }
 
-async function leer(almacenes: DefinicionAlmacen[], cuantos: number) {
+async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Continuacion[]) {
   const bd = baseDeDatos(almacenes);
   try {
-    for await (const { almacen, registros } of bd.leerPorTrozos(cuantos)) {
-      const texto = JSON.stringify(registros);
-      // The records without the list's brackets, for the safety copy.
-      const parte = registros.length > 0 ? new Blob([texto.slice(1, -1)]) : null;
+    for await (const trozo of bd.leerPorTrozos(cuantos, desde)) {
+      const leido = escribirTrozo(trozo);
       await esperarHueco();
       hueco--;
-      self.postMessage({ almacen, texto, parte });
+      self.postMessage(leido);
     }
 
     self.postMessage({ fin: true });
@@ -43,7 +44,7 @@ async function leer(almacenes: DefinicionAlmacen[], cuantos: number) {
 }
 
 self.onmessage = ({ data }: MessageEvent<Orden>) => {
-  if (data.almacenes && data.cuantos) void leer(data.almacenes, data.cuantos);
+  if (data.almacenes && data.cuantos && data.desde) void leer(data.almacenes, data.cuantos, data.desde);
   if (data.mas) {
     hueco += data.mas;
     const seguir = alHaberHueco;

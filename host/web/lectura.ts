@@ -1,17 +1,14 @@
 // Start-up's read of the database: every store a piece at a time, each piece
 // as the JSON text of its records, for the core to take while the next one
-// is read. A worker of its own (lectura.trabajador.ts) does the reading and
-// the writing out, so the page's thread only hands pieces to the core; where
-// no worker can start or read, the page does it all itself.
-import type { BaseDeDatos, DefinicionAlmacen } from './baseDeDatos';
+// is read. The page reads the first piece of every store itself, which for
+// most shops is all there is. A store with more goes on in a worker of its
+// own (lectura.trabajador.ts) that reads and writes out the pieces, so the
+// page's thread only hands them to the core; where no worker can start or
+// read, the page reads on by itself.
+import type { BaseDeDatos, Continuacion, DefinicionAlmacen } from './baseDeDatos';
+import { escribirTrozo, type TrozoLeido } from './trozoLeido';
 
-export interface TrozoLeido {
-  almacen: string;
-  /** The JSON list of the piece's records. */
-  texto: string;
-  /** The same records without the list's brackets, kept as a file; null when there are none. */
-  parte: Blob | null;
-}
+export type { TrozoLeido };
 
 type Mensaje = TrozoLeido | { fin: true } | { error: string };
 
@@ -22,6 +19,7 @@ async function* desdeTrabajador(
   trabajador: Worker,
   almacenes: readonly DefinicionAlmacen[],
   cuantos: number,
+  desde: readonly Continuacion[],
 ): AsyncGenerator<TrozoLeido, void, undefined> {
   const cola: Mensaje[] = [];
   let avisar: (() => void) | null = null;
@@ -35,7 +33,7 @@ async function* desdeTrabajador(
     llega({ error: e.message || 'El lector de la base de datos no ha arrancado.' });
   };
   try {
-    trabajador.postMessage({ almacenes, cuantos, mas: POR_DELANTE });
+    trabajador.postMessage({ almacenes, cuantos, desde, mas: POR_DELANTE });
     for (;;) {
       while (cola.length === 0) await new Promise<void>((seguir) => (avisar = seguir));
       avisar = null;
@@ -50,21 +48,20 @@ async function* desdeTrabajador(
   }
 }
 
-async function* enLaPagina(bd: BaseDeDatos, cuantos: number): AsyncGenerator<TrozoLeido, void, undefined> {
-  for await (const { almacen, registros } of bd.leerPorTrozos(cuantos)) {
-    const texto = JSON.stringify(registros);
-    yield { almacen, texto, parte: registros.length > 0 ? new Blob([texto.slice(1, -1)]) : null };
-  }
+async function* enLaPagina(
+  bd: BaseDeDatos,
+  cuantos: number,
+  desde: readonly Continuacion[],
+): AsyncGenerator<TrozoLeido, void, undefined> {
+  for await (const trozo of bd.leerPorTrozos(cuantos, desde)) yield escribirTrozo(trozo);
 }
 
-/**
- * Every store's records in pieces of at most `cuantos`, store after store in
- * their order (see BaseDeDatos.leerPorTrozos). Fails as soon as a read fails.
- */
-export async function* leerParaArrancar(
+/** The rest of the stores in `desde`: from the worker, or from the page when the worker cannot. */
+async function* elResto(
   bd: BaseDeDatos,
   almacenes: readonly DefinicionAlmacen[],
   cuantos: number,
+  desde: readonly Continuacion[],
 ): AsyncGenerator<TrozoLeido, void, undefined> {
   let trabajador: Worker | null = null;
   try {
@@ -75,12 +72,12 @@ export async function* leerParaArrancar(
     trabajador = null;
   }
   if (trabajador) {
-    const trozos = desdeTrabajador(trabajador, almacenes, cuantos);
+    const trozos = desdeTrabajador(trabajador, almacenes, cuantos, desde);
     let primero: IteratorResult<TrozoLeido, void> | null = null;
     try {
       primero = await trozos.next();
     } catch (error) {
-      // Nothing was taken yet: the page reads by itself.
+      // Nothing was taken from it yet: the page reads on by itself.
       console.warn('La base de datos se lee sin ayuda:', error);
     }
     if (primero) {
@@ -91,5 +88,45 @@ export async function* leerParaArrancar(
       return;
     }
   }
-  yield* enLaPagina(bd, cuantos);
+  yield* enLaPagina(bd, cuantos, desde);
+}
+
+/**
+ * Every store's records in pieces of at most `cuantos`, store after store in
+ * their order; a store's last piece has fewer (none, when the one before was
+ * full to its end). Fails as soon as a read fails.
+ */
+export async function* leerParaArrancar(
+  bd: BaseDeDatos,
+  almacenes: readonly DefinicionAlmacen[],
+  cuantos: number,
+): AsyncGenerator<TrozoLeido, void, undefined> {
+  const primeros = await bd.primerosTrozos(cuantos);
+  const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
+  const desde: Continuacion[] = primeros
+    .filter(({ registros }) => registros.length === cuantos)
+    .map(({ almacen, registros }) => ({
+      almacen,
+      desde: (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!],
+    }));
+  // The rest is asked for before the first pieces go to the core.
+  const resto = desde.length > 0 ? elResto(bd, almacenes, cuantos, desde) : null;
+  let siguiente = resto?.next();
+  siguiente?.catch(() => {});
+  try {
+    for (const primero of primeros) {
+      yield escribirTrozo(primero);
+      if (primero.registros.length < cuantos) continue;
+      for (;;) {
+        const r = await siguiente!;
+        if (r.done) throw new Error(`La lectura de «${primero.almacen}» se ha cortado.`);
+        siguiente = resto!.next();
+        siguiente.catch(() => {});
+        yield r.value;
+        if (r.value.registros < cuantos) break;
+      }
+    }
+  } finally {
+    void resto?.return();
+  }
 }

@@ -1,6 +1,7 @@
 // The local database as the store facade uses it: a failed write, one
 // writer per device, erase and an all-or-nothing restore.
 import type { Page } from '@playwright/test';
+import { llenar } from '../../bench/llenar.mjs';
 import { TEXTO_ALMACENAMIENTO } from '../../tienda/errores';
 import {
   AVISO_SIN_GUARDAR,
@@ -69,13 +70,30 @@ test('una segunda pestaña no toca la caja hasta que se cierra la primera', asyn
 
 test('sin el lector aparte, la página lee la tienda ella misma', async ({ page }) => {
   await entrarEnElEjemplo(page);
-  const { tienda } = await ver<Estado>(page, 'estado');
-  await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'Ultramarinos Pili' } });
-  // A web view that cannot start the worker that reads the database.
-  await page.route('**/lectura.trabajador*', (r) => r.abort());
+  // More sales than one piece holds: the rest would be read by the worker.
+  await llenar(page, 10, 4_500);
   await page.reload();
-  await expect(page.getByRole('complementary').getByText('Ultramarinos Pili')).toBeVisible();
-  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+  const caja = page.getByRole('button', { name: /Caja de hoy/ });
+  await expect(caja).toBeVisible();
+  // Every sale the core holds, as its backup carries them.
+  const ventas = () =>
+    page.evaluate(() => {
+      const tienda = (window as unknown as { __quimbo: Fachada }).__quimbo;
+      return (JSON.parse(new TextDecoder().decode(tienda.copiaDeSeguridad().datos)) as { contenido: { ventas: unknown[] } })
+        .contenido.ventas.length;
+    });
+  expect(await ventas()).toBe(4_505);
+
+  // A web view that cannot start the worker that reads the database.
+  let cortado = 0;
+  await page.route('**/lectura.trabajador*', (r) => {
+    cortado++;
+    return r.abort();
+  });
+  await page.reload();
+  await expect(caja).toBeVisible();
+  expect(cortado).toBe(1);
+  expect(await ventas()).toBe(4_505);
   expect((await ver<Estado>(page, 'estado')).guardaEnElAparato).toBe(true);
 });
 

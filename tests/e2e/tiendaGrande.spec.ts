@@ -1,7 +1,8 @@
 // A shop with years of history, started from the database: its next ticket
 // and invoice numbers are one above the highest of their series and year
-// among everything stored, counted here straight from IndexedDB, and today's
-// takings add the new sale.
+// among everything stored, counted here straight from IndexedDB, today's
+// takings add the new sale, and the safety copy and a restore of its own
+// backup hold every record.
 import { llenar } from '../../bench/llenar.mjs';
 import { entrarEnElEjemplo, expect, hacer, test, ver, type Cobrado } from './ayuda';
 
