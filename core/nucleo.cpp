@@ -126,9 +126,14 @@ constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";
 
 }  // namespace
 
-std::string Nucleo::cargarTrozo(std::string_view texto) {
+std::string Nucleo::cargarTrozo(std::string_view almacen, std::string_view registros) {
   try {
     if (!carga_) carga_.emplace();
+    std::string texto = "{\"contenido\":{";
+    anexarTextoJson(texto, std::string(almacen));
+    texto += ':';
+    texto += registros;
+    texto += "}}";
     // Once a record is found damaged the shop is not loaded: the rest is only read.
     Lectura l = leerAlmacenes(texto, "contenido", /*sinRepetidos=*/false, carga_->cuentas);
     if (l.errorJson || l.profundidadExcedida || !l.hayAlmacenes) {

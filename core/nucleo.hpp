@@ -43,11 +43,11 @@ class Nucleo {
   // document). Content that cannot be read counts as a failed read.
   [[nodiscard]] std::string cargar(std::string_view texto);
   // A big database is handed over a piece at a time, while the next piece
-  // is read: each piece is a text {"contenido": {stores}} with the next
-  // records of one or more stores, the stores in their usual order. The
-  // cargar() that follows adds its own content to theirs; one whose content
-  // is not there drops them (the read failed half way).
-  [[nodiscard]] std::string cargarTrozo(std::string_view texto);
+  // is read: each piece is the JSON list of the next records of the store
+  // `almacen`, the stores in their usual order. The cargar() that follows
+  // adds its own content to theirs; one whose content is not there drops
+  // them (the read failed half way).
+  [[nodiscard]] std::string cargarTrozo(std::string_view almacen, std::string_view registros);
 
   // The restore check on a file's bytes; answers like llamar(), with
   // `valor` {"escribirBaseDeDatos": bool}. The checked content then waits

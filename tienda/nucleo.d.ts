@@ -5,8 +5,8 @@ declare module '@nucleo/nucleo.mjs' {
     llamar(nombre: string, argumentosJson: string): string;
     /** Start-up: {"disponible": …, "contenido": {stores} | null} as text. */
     cargar(texto: string): string;
-    /** Start-up of a big database: the next records, {"contenido": {stores}}, before cargar. */
-    cargarTrozo(texto: string): string;
+    /** Start-up of a big database: the JSON list of the next records of a store, as UTF-8, before cargar. */
+    cargarTrozo(almacen: string, registros: Uint8Array): string;
     /** The restore check on a file's bytes; answers like llamar. */
     comprobarCopia(fichero: Uint8Array): string;
     /** The restore check on the safety copy and its journal. */

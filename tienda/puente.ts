@@ -50,9 +50,9 @@ export class Puente {
     return leer(() => this.modulo.cargar(texto));
   }
 
-  /** Start-up a piece at a time: the next records read, {"contenido": {stores}}, before `cargar`. */
-  cargarTrozo(texto: string): Respuesta<null> {
-    return leer(() => this.modulo.cargarTrozo(texto));
+  /** Start-up a piece at a time: the JSON list of the next records of a store, as UTF-8, before `cargar`. */
+  cargarTrozo(almacen: string, registros: Uint8Array): Respuesta<null> {
+    return leer(() => this.modulo.cargarTrozo(almacen, registros));
   }
 
   /** The restore check on a file's bytes; the content then waits in the core. */

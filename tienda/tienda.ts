@@ -14,7 +14,7 @@ import { signal, type ReadonlySignal } from '@preact/signals';
 import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
 import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/baseDeDatos';
 import { tomarLaCaja } from '../host/web/cerrojo';
-import { abrirCopiaSegura, type CopiaSegura } from '../host/web/copiaSegura';
+import { abrirCopiaSegura, type CopiaSegura, type InstantaneaEnCurso } from '../host/web/copiaSegura';
 import { leerParaArrancar } from '../host/web/lectura';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
 import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
@@ -132,31 +132,48 @@ function textoDeInstantanea(contenido: string, disponible = true): string {
 /** Start-up and a restore move the records in pieces of this many. */
 const REGISTROS_POR_TROZO = 4000;
 
+const codificador = new TextEncoder();
+
 /**
- * A backup file's text put together from the records' pieces, store after
- * store, as they go by: each piece is already a file the browser keeps, so
- * the page never holds the whole text.
+ * A backup file's text written into a new safety copy as the records'
+ * pieces go by, store after store, so that the page never holds the whole
+ * text of a big shop.
  */
 class Instantanea {
-  private readonly partes: BlobPart[] = [];
   private almacen = '';
   private conRegistros = false;
 
-  /** The next piece of `almacen`: its records' JSON without the list's brackets, or null for none. */
-  anadir(almacen: string, registros: Blob | null) {
+  constructor(private readonly destino: InstantaneaEnCurso) {
+    this.texto(`${cabeceraDeInstantanea()}{`);
+  }
+
+  private texto(texto: string) {
+    this.destino.escribir(codificador.encode(texto));
+  }
+
+  /**
+   * The next piece of `almacen`: its records' JSON without the list's
+   * brackets, or null for none. The bytes are handed over, not copied.
+   */
+  anadir(almacen: string, registros: Uint8Array<ArrayBuffer> | null) {
     if (almacen !== this.almacen) {
-      this.partes.push(`${this.almacen ? '],' : ''}${JSON.stringify(almacen)}:[`);
+      this.texto(`${this.almacen ? '],' : ''}${JSON.stringify(almacen)}:[`);
       this.almacen = almacen;
       this.conRegistros = false;
     }
     if (!registros) return;
-    if (this.conRegistros) this.partes.push(',');
-    this.partes.push(registros);
+    if (this.conRegistros) this.texto(',');
+    this.destino.escribir(registros);
     this.conRegistros = true;
   }
 
-  fichero(): Blob {
-    return new Blob([cabeceraDeInstantanea(), '{', ...this.partes, this.almacen ? ']}}' : '}}']);
+  terminar(): Promise<void> {
+    this.texto(this.almacen ? ']}}' : '}}');
+    return this.destino.terminar();
+  }
+
+  dejar() {
+    this.destino.dejar();
   }
 }
 
@@ -244,9 +261,18 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   }
 
   /** Starts the safety copy anew from a backup file's text, without holding anyone up. */
-  function empezarCopia(instantanea: string | Blob) {
+  function empezarCopia(instantanea: string) {
     if (!copia || copiaRota) return Promise.resolve();
     return copia.empezar(instantanea).catch(romperCopia);
+  }
+
+  /** A new safety copy to write a piece at a time, or null when there is no copy to keep. */
+  function nuevaInstantanea(): Instantanea | null {
+    return copia && !copiaRota ? new Instantanea(copia.empezarPorPartes()) : null;
+  }
+
+  function terminarInstantanea(instantanea: Instantanea | null): Promise<void> {
+    return instantanea ? instantanea.terminar().catch(romperCopia) : Promise.resolve();
   }
 
   /** A restore from a check already made: the database, then memory. */
@@ -266,23 +292,24 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         // The database takes what the core holds a piece at a time, and the
         // safety copy is made of the same pieces.
         p.empezarPendiente();
-        const instantanea = new Instantanea();
+        const instantanea = nuevaInstantanea();
         const siguiente = () => {
           const t = p.trozoPendiente(REGISTROS_POR_TROZO);
           if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
           if (t.terminado) return null;
           alAvanzar?.(t.avance);
-          instantanea.anadir(t.almacen, t.registros.length > 2 ? new Blob([t.registros.slice(1, -1)]) : null);
+          instantanea?.anadir(t.almacen, t.registros.length > 2 ? codificador.encode(t.registros.slice(1, -1)) : null);
           return { almacen: t.almacen, registros: JSON.parse(t.registros) as unknown[] };
         };
         try {
           await bd.escribirTodo(siguiente);
         } catch (error) {
+          instantanea?.dejar();
           if (error instanceof ErrorDeLaCaja) return { ok: false, tipo: error.tipo, error: error.message };
           console.error('No se ha podido guardar la copia en el aparato', error);
           return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
         }
-        await empezarCopia(instantanea.fichero());
+        await terminarInstantanea(instantanea);
       }
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
@@ -436,9 +463,9 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (disponible) pedirQueSeConserve();
       const p = new Puente(await modulo);
       // Each piece goes to the core while the next one is read. Its records
-      // also become part of the new safety copy, kept by the browser as a
-      // file rather than in the page.
-      const instantanea = new Instantanea();
+      // are also written into what may become the new safety copy.
+      copia = disponible ? abrirCopiaSegura() : null;
+      const instantanea = nuevaInstantanea();
       let leida = siguiente !== undefined;
       try {
         for (let desde = performance.now(); siguiente; ) {
@@ -453,14 +480,18 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           performance.measure('quimbo:leer', { start: desde });
           if (trozo.done) break;
           siguiente = trozos?.next();
-          const { almacen, texto, parte } = trozo.value;
+          const { almacen, registros, bytes } = trozo.value;
           desde = performance.now();
-          const r = p.cargarTrozo(`{"contenido":{${JSON.stringify(almacen)}:${texto}}}`);
+          const r = p.cargarTrozo(almacen, bytes);
           if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
           performance.measure('quimbo:nucleo', { start: desde });
-          instantanea.anadir(almacen, parte);
+          // The same bytes, without the list's brackets, go on to the copy.
+          instantanea?.anadir(almacen, registros > 0 ? bytes.subarray(1, -1) : null);
           desde = performance.now();
         }
+      } catch (error) {
+        instantanea?.dejar();
+        throw error;
       } finally {
         // A core that refused a piece stops the reading too.
         siguiente?.catch(() => {});
@@ -468,9 +499,11 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       }
       const desde = performance.now();
       const r = p.cargar(textoDeInstantanea(leida ? '{}' : 'null', disponible));
-      if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
+      if (!r.ok) {
+        instantanea?.dejar();
+        throw new ErrorDeLaCaja(r.tipo, r.error);
+      }
       performance.measure('quimbo:nucleo', { start: desde });
-      copia = disponible ? abrirCopiaSegura() : null;
       const estado = p.llamar('estado');
       if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
       leida &&= !estado.valor.datosDañados;
@@ -478,7 +511,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       // copy. The worker takes that before any operation's journal line,
       // since no operation runs until the store is handed over below.
       if (estado.valor.tienda && leida) {
-        void empezarCopia(instantanea.fichero());
+        void terminarInstantanea(instantanea);
       } else if (copia) {
         const guardada = await copia.leer().catch((error) => {
           romperCopia(error);
@@ -487,7 +520,9 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
         if (ofrecida?.ok) recuperable.value = ofrecida.valor;
         else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
-        if (!recuperable.value && leida) void empezarCopia(instantanea.fichero());
+        // The copy being written is not one until finished: reading found the last one.
+        if (!recuperable.value && leida) void terminarInstantanea(instantanea);
+        else instantanea?.dejar();
       }
       puente = p;
       revision.value++;

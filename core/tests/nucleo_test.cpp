@@ -282,20 +282,22 @@ TEST_F(NucleoTest, CargaPorTrozosComoDeUnaVez) {
   ASSERT_GT(contenido["ventas"].size(), 3u);
   // Every store in pieces of two records, in the stores' order.
   auto trozos = [&](const Json& c) {
-    std::vector<std::string> t;
+    std::vector<std::pair<std::string, std::string>> t;
     for (const auto& [almacen, registros] : c.items()) {
       for (std::size_t i = 0; i < registros.size(); i += 2) {
         Json parte = Json::array();
         for (std::size_t j = i; j < std::min(i + 2, registros.size()); ++j) {
           parte.push_back(registros[j]);
         }
-        t.push_back(Json{{"contenido", {{almacen, parte}}}}.dump());
+        t.emplace_back(almacen, parte.dump());
       }
     }
     return t;
   };
   auto cargarEnTrozos = [&](Nucleo& n, const Json& c, const char* final) {
-    for (const auto& t : trozos(c)) ASSERT_TRUE(Json::parse(n.cargarTrozo(t))["ok"]) << t;
+    for (const auto& [almacen, registros] : trozos(c)) {
+      ASSERT_TRUE(Json::parse(n.cargarTrozo(almacen, registros))["ok"]) << registros;
+    }
     ASSERT_TRUE(Json::parse(n.cargar(final))["ok"]);
   };
 

@@ -40,7 +40,10 @@ class NucleoWeb {
     return nucleo_.llamar(nombre, argumentos);
   }
   std::string cargar(const std::string& texto) { return nucleo_.cargar(texto); }
-  std::string cargarTrozo(const std::string& texto) { return nucleo_.cargarTrozo(texto); }
+  // Takes the piece's UTF-8 bytes (a Uint8Array, copied as it is).
+  std::string cargarTrozo(const std::string& almacen, const std::string& registros) {
+    return nucleo_.cargarTrozo(almacen, registros);
+  }
   // Takes a Uint8Array (embind copies its bytes as they are).
   std::string comprobarCopia(const std::string& fichero) { return nucleo_.comprobarCopia(fichero); }
   std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {

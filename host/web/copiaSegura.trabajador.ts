@@ -11,8 +11,10 @@
 
 interface Peticion {
   id: number;
-  tipo: 'leer' | 'empezar' | 'anotar';
-  instantanea?: string | Uint8Array | Blob;
+  tipo: 'leer' | 'empezar' | 'anotar' | 'abrir' | 'parte' | 'cerrar' | 'dejar';
+  instantanea?: string | Uint8Array;
+  /** The next bytes of a full copy written a piece at a time. */
+  bytes?: Uint8Array;
   linea?: string;
 }
 
@@ -58,27 +60,52 @@ async function leer() {
   return { instantanea, diario: diarioTexto };
 }
 
-async function empezar(instantanea: string | Uint8Array | Blob) {
-  diario?.close();
-  diario = null;
+/** A new generation's full copy while it is written, a piece at a time. */
+let enCurso: {
+  n: number;
+  h: FileSystemSyncAccessHandle;
+  en: number;
+  antes: Map<number, Set<string>>;
+  /** A piece could not be written: the copy is never finished. */
+  rota: boolean;
+} | null = null;
+
+/**
+ * Starts generation n+1's full copy. Until its journal exists it is not a
+ * copy: reading still finds the latest complete one.
+ */
+async function abrir() {
+  dejar();
   const antes = await generaciones();
   const n = Math.max(0, ...antes.keys()) + 1;
   const h = await abrirSincrono(`instantanea-${n}.json`);
   h.truncate(0);
-  if (instantanea instanceof Blob) {
-    // A big shop's copy comes as a file: it is written as it is read.
-    const lector = instantanea.stream().getReader();
-    for (let en = 0; ; ) {
-      const { done, value } = await lector.read();
-      if (done) break;
-      h.write(value, { at: en });
-      en += value.length;
-    }
-  } else {
-    h.write(typeof instantanea === 'string' ? codificador.encode(instantanea) : instantanea, { at: 0 });
+  enCurso = { n, h, en: 0, antes, rota: false };
+}
+
+function parte(bytes: Uint8Array) {
+  if (!enCurso) throw new Error('sin copia a medias');
+  try {
+    const escritos = enCurso.h.write(bytes, { at: enCurso.en });
+    if (escritos !== bytes.length) throw new Error('disco lleno');
+    enCurso.en += escritos;
+  } catch (error) {
+    enCurso.rota = true;
+    throw error;
   }
+}
+
+/** Makes the copy written whole the copy, with an empty journal; the older ones go. */
+async function cerrar() {
+  if (!enCurso || enCurso.rota) {
+    dejar();
+    throw new Error('copia a medias');
+  }
+  const { n, h, antes } = enCurso;
+  enCurso = null;
   h.flush();
   h.close();
+  diario?.close();
   diario = await abrirSincrono(`diario-${n}.jsonl`);
   diario.truncate(0);
   diario.flush();
@@ -87,6 +114,21 @@ async function empezar(instantanea: string | Uint8Array | Blob) {
   for (const [viejo, ficheros] of antes) {
     for (const f of ficheros) await c.removeEntry(`${f}-${viejo}.json${f === 'diario' ? 'l' : ''}`).catch(() => {});
   }
+}
+
+/** Drops a copy half written; the complete one stays. */
+function dejar() {
+  if (!enCurso) return;
+  const { n, h } = enCurso;
+  enCurso = null;
+  h.close();
+  void laCarpeta().then((c) => c.removeEntry(`instantanea-${n}.json`).catch(() => {}));
+}
+
+async function empezar(instantanea: string | Uint8Array) {
+  await abrir();
+  parte(typeof instantanea === 'string' ? codificador.encode(instantanea) : instantanea);
+  await cerrar();
 }
 
 async function anotar(linea: string) {
@@ -117,6 +159,10 @@ self.onmessage = ({ data }: MessageEvent<Peticion>) => {
       let valor: unknown;
       if (data.tipo === 'leer') valor = await leer();
       else if (data.tipo === 'empezar') await empezar(data.instantanea ?? '');
+      else if (data.tipo === 'abrir') await abrir();
+      else if (data.tipo === 'parte') parte(data.bytes ?? new Uint8Array());
+      else if (data.tipo === 'cerrar') await cerrar();
+      else if (data.tipo === 'dejar') dejar();
       else await anotar(data.linea ?? '');
       const transferir = valor && typeof valor === 'object' ? [(valor as { instantanea: Uint8Array }).instantanea.buffer] : [];
       self.postMessage({ id: data.id, ok: true, valor }, { transfer: transferir });

@@ -18,11 +18,27 @@ export interface ContenidoCopiaSegura {
   diario: string;
 }
 
+/** A new full copy while it is written, a piece at a time. */
+export interface InstantaneaEnCurso {
+  /** The next bytes of its text; handed over, not copied. */
+  escribir(bytes: Uint8Array<ArrayBuffer>): void;
+  /** Makes it the copy, with an empty journal; the old one goes. */
+  terminar(): Promise<void>;
+  /** Drops it: the old copy stays. */
+  dejar(): void;
+}
+
 export interface CopiaSegura {
   /** The latest complete copy, or null when there is none. */
   leer(): Promise<ContenidoCopiaSegura | null>;
   /** Starts a new copy from this full text, with an empty journal; the old one goes. */
-  empezar(instantanea: string | Uint8Array | Blob): Promise<void>;
+  empezar(instantanea: string | Uint8Array): Promise<void>;
+  /**
+   * Starts a new full copy written a piece at a time, so that a big shop's
+   * text is never whole in the page. Until it is finished or dropped the
+   * old copy is the copy, and nothing but reading may be asked meanwhile.
+   */
+  empezarPorPartes(): InstantaneaEnCurso;
   /** Appends one line to the journal and flushes it to the disk. */
   anotar(linea: string): Promise<void>;
 }
@@ -46,12 +62,24 @@ function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
     },
     async empezar(instantanea) {
       const texto =
-        typeof instantanea === 'string'
-          ? instantanea
-          : instantanea instanceof Blob
-            ? await instantanea.text()
-            : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
+        typeof instantanea === 'string' ? instantanea : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
       await canal.postMessage({ tipo: 'empezar', instantanea: texto });
+    },
+    // The host takes the full text in one message: the pieces wait here.
+    empezarPorPartes() {
+      const decodificador = new TextDecoder('utf-8', { fatal: true });
+      let partes: string[] = [];
+      return {
+        escribir: (bytes) => partes.push(decodificador.decode(bytes, { stream: true })),
+        terminar: async () => {
+          const texto = partes.join('') + decodificador.decode();
+          partes = [];
+          await canal.postMessage({ tipo: 'empezar', instantanea: texto });
+        },
+        dejar: () => {
+          partes = [];
+        },
+      };
     },
     async anotar(linea) {
       await canal.postMessage({ tipo: 'anotar', linea });
@@ -97,6 +125,23 @@ export function abrirCopiaSegura(): CopiaSegura | null {
   return {
     leer: () => pedir<ContenidoCopiaSegura | null>({ tipo: 'leer' }),
     empezar: (instantanea) => pedir<void>({ tipo: 'empezar', instantanea }),
+    empezarPorPartes() {
+      // The worker takes the requests in order: a failed piece fails the end.
+      const pasos = [pedir<void>({ tipo: 'abrir' })];
+      return {
+        escribir: (bytes) => void pasos.push(pedir<void>({ tipo: 'parte', bytes }, [bytes.buffer])),
+        terminar: async () => {
+          const cierre = pedir<void>({ tipo: 'cerrar' });
+          cierre.catch(() => {});
+          await Promise.all(pasos);
+          await cierre;
+        },
+        dejar: () => {
+          for (const p of pasos) p.catch(() => {});
+          void pedir<void>({ tipo: 'dejar' }).catch(() => {});
+        },
+      };
+    },
     anotar: (linea) => pedir<void>({ tipo: 'anotar', linea }),
   };
 }

@@ -32,7 +32,7 @@ async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Cont
       const leido = escribirTrozo(trozo);
       await esperarHueco();
       hueco--;
-      self.postMessage(leido);
+      self.postMessage(leido, [leido.bytes.buffer]);
     }
 
     self.postMessage({ fin: true });
