@@ -59,7 +59,12 @@ function renderizadores(perfil) {
 }
 const mayor = (lista, campo) => Math.max(0, ...lista.map((p) => p[campo]));
 
+// What the page holds, after a full garbage collection: what stays, not
+// what waits to be collected.
 async function memoriaDeLaPagina(pagina) {
+  const cdp = await pagina.context().newCDPSession(pagina);
+  await cdp.send('HeapProfiler.collectGarbage');
+  await cdp.detach();
   return pagina.evaluate(() => ({
     js: (performance.memory?.usedJSHeapSize ?? 0) / 2 ** 20,
     wasm: (window.__memoriaNucleo?.buffer.byteLength ?? 0) / 2 ** 20,
@@ -92,7 +97,9 @@ async function medir(ventas) {
     const restauraciones = [];
     for (let i = 0; i < 3; i++) {
       const r = await pagina.evaluate(async () => {
-        // The page's longest stretch without drawing while it restores.
+        // The page's longest stretch without drawing while it restores,
+        // started from a task of the page's own so that all of it is seen.
+        await new Promise((hecho) => setTimeout(hecho));
         let larga = 0;
         const observador = new PerformanceObserver((l) => {
           for (const e of l.getEntries()) larga = Math.max(larga, e.duration);
@@ -105,7 +112,7 @@ async function medir(ventas) {
         const ms = performance.now() - t0;
         await new Promise((hecho) => setTimeout(hecho, 100));
         observador.disconnect();
-        return { ms, larga, avances: avances.length };
+        return { ms, larga, avances: avances.length, wasm: (window.__memoriaNucleo?.buffer.byteLength ?? 0) / 2 ** 20 };
       });
       restauraciones.push(r);
     }
@@ -156,6 +163,9 @@ async function medir(ventas) {
       );
     memoria('memoria tras el arranque', tras);
     memoria('memoria tras 3 restauraciones', despues);
+    console.log(
+      `  WebAssembly tras cada restauración: ${restauraciones.map((r) => `${r.wasm.toFixed(0)} MB`).join(', ')}`,
+    );
     console.log(
       `  pico residente del renderizador: arranque ${picoArranque.toFixed(0)} MB (límite 500 MB, × ${(picoArranque / 500).toFixed(2)}),` +
         ` con las restauraciones ${picoRestaurar.toFixed(0)} MB (× ${(picoRestaurar / 500).toFixed(2)})`,

@@ -68,8 +68,19 @@ bool esEntradaTienda(const Json& e) {
 
 template <class R>
 std::vector<R> recientesPrimero(std::vector<R> lista) {
-  std::stable_sort(lista.begin(), lista.end(),
-                   [](const R& a, const R& b) { return a.fecha > b.fecha; });
+  const auto masReciente = [](const R& a, const R& b) { return a.fecha > b.fecha; };
+  // The database hands records in key order, which for the till's own
+  // identifiers is the order they were made: oldest first, and then
+  // turning the list round is the sort (no two share a date, so no tie
+  // changes places).
+  const bool enAumento =
+      std::adjacent_find(lista.begin(), lista.end(),
+                         [](const R& a, const R& b) { return !(a.fecha < b.fecha); }) == lista.end();
+  if (enAumento) {
+    std::reverse(lista.begin(), lista.end());
+  } else if (!std::is_sorted(lista.begin(), lista.end(), masReciente)) {
+    std::stable_sort(lista.begin(), lista.end(), masReciente);
+  }
   return lista;
 }
 template std::vector<Venta> recientesPrimero(std::vector<Venta>);

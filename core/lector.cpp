@@ -268,8 +268,10 @@ class Lector final : public nlohmann::json_sax<Json> {
     const std::size_t n = ++cuentas_[i];
     if (i == kAjustes) anotarTienda(j);
     if (!errores_[i].empty()) return;
-    const std::string donde =
-        "el registro " + std::to_string(n) + " de «" + kAlmacenes[i].nombre + "» ";
+    // Where the record is, for a message: made only when one is needed.
+    const auto donde = [&] {
+      return "el registro " + std::to_string(n) + " de «" + kAlmacenes[i].nombre + "» ";
+    };
     std::string error;
     std::string clave;     // the key as the set of keys holds it
     std::string mostrada;  // …and as the message shows it
@@ -283,7 +285,7 @@ class Lector final : public nlohmann::json_sax<Json> {
       }
     } else {
       error = kAccionesRegistros[i - 1].poner(r_.contenido, j);
-      if (!error.empty()) error = donde + error;
+      if (!error.empty()) error = donde() + error;
       if (error.empty() && sinRepetidos_) {
         clave = mostrada = kAccionesRegistros[i - 1].ultimaClave(r_.contenido);
       }
@@ -312,10 +314,11 @@ class Lector final : public nlohmann::json_sax<Json> {
     return v.is_null() || v == false || (v.is_number() && v.get<double>() == 0) || v == "";
   }
 
-  std::string ajuste(Json entrada, const std::string& donde) {
-    if (!entrada.is_object()) return donde + "no es un objeto";
+  template <class Donde>
+  std::string ajuste(Json entrada, const Donde& donde) {
+    if (!entrada.is_object()) return donde() + "no es un objeto";
     auto clave = entrada.find("clave");
-    if (clave == entrada.end() || !esClave(*clave)) return donde + "no tiene «clave»";
+    if (clave == entrada.end() || !esClave(*clave)) return donde() + "no tiene «clave»";
     const bool esTienda = !tiendaLeida_ && *clave == "tienda";
     r_.contenido.ajustes.push_back(std::move(entrada));
     if (esTienda) {

@@ -455,7 +455,6 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         enOtraVentana.value = true;
       });
       enOtraVentana.value = false;
-      // Measures for the start-up benchmark (bench/arranque.mjs).
       const disponible = hayBaseDeDatos();
       const trozos = disponible ? leerParaArrancar(bd, almacenes, REGISTROS_POR_TROZO) : null;
       // The first pieces are read while the core's module loads.
@@ -467,6 +466,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       copia = disponible ? abrirCopiaSegura() : null;
       const instantanea = nuevaInstantanea();
       let leida = siguiente !== undefined;
+      // The time spent waiting for pieces and in the core is measured for
+      // the start-up benchmark (bench/arranque.mjs).
       try {
         for (let desde = performance.now(); siguiente; ) {
           let trozo;
