@@ -130,7 +130,7 @@ function textoDeInstantanea(contenido: string, disponible = true): string {
 }
 
 /** Start-up and a restore move the records in pieces of this many. */
-const REGISTROS_POR_TROZO = 4000;
+const REGISTROS_POR_TROZO = 2000;
 
 const codificador = new TextEncoder();
 

@@ -536,6 +536,41 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// A shop with more sales than start-up reads in one piece: the rest comes
+// through the reading worker, in WebKitGTK as in Chromium, and every sale
+// is there after a restart.
+TEST_F(Ventana, UnaTiendaGrandeArrancaEntera) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida llena = ejecutar(
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
+                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                     "boton('Entrar en la tienda de ejemplo').click();"
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "await escrito();"
+                     "const [venta] = await leer('ventas');"
+                     "const db = await abrir();"
+                     "const t = db.transaction('ventas', 'readwrite');"
+                     "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
+                     "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
+                     "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
+                     "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+                     "return (await leer('ventas')).length"});
+  ASSERT_EQ(llena.salida, "js 9005\n") << texto(llena);
+  ASSERT_EQ(llena.estado, 0) << texto(llena);
+
+  const Salida arranque = ejecutar(
+      {programa, "js=" + kEsperar + kHasta +
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "const copia = new TextDecoder().decode(window.__quimbo.copiaDeSeguridad().datos);"
+                     "return {ventas: JSON.parse(copia).contenido.ventas.length,"
+                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length}"});
+  EXPECT_EQ(arranque.salida, "js {\"ventas\":9005,\"sinAyuda\":0}\n") << texto(arranque);
+  EXPECT_EQ(arranque.estado, 0) << texto(arranque);
+}
+
 // The phone's till in the preview over the desktop: two codes into the
 // phone's own ticket, its checkout and print dialog; after a restart the
 // sale is on the disk as the phone's.

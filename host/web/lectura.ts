@@ -88,6 +88,8 @@ async function* elResto(
       return;
     }
   }
+  // Noted for the tests of the web views that might not start the worker.
+  performance.mark('quimbo:lectura-sin-ayuda');
   yield* enLaPagina(bd, cuantos, desde);
 }
 
