@@ -1,7 +1,8 @@
 // The till's local database: IndexedDB "quimbo", version 1, with the stores
 // the core names, each keyed by a field of its records. The store facade is
-// its only user: it reads everything once at start-up, a piece at a time,
-// and afterwards only writes, one transaction per operation.
+// its only user: it reads everything once at start-up, a piece at a time
+// (the bigger stores through a worker of its own, lectura.ts), and
+// afterwards only writes, one transaction per operation.
 //
 // Every write asks for strict durability: the transaction completes only
 // once the records are on the disk, so a till that says "saved" has saved,
