@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "core/escritor_json.hpp"
 #include "core/fecha.hpp"
@@ -25,9 +26,51 @@ void anexarRegistro(std::string& out, const R& r, bool sangrado) {
   }
 }
 
-// Writes the object of the eight lists of a source (the store, or a
-// Contenido), in the stores' order and under their names, a record at a
-// time: each call goes on where the last one stopped.
+// Runs f on list i of the eight, in the stores' order: the settings
+// entries, then the lists of a source (the store, or a Contenido through
+// ListasDe) under the names the store gives them.
+template <class Fuente, class F>
+auto conLista(const std::vector<Json>& ajustes, const Fuente& fuente, std::size_t i, F&& f) {
+  switch (i) {
+    case 0:
+      return f(ajustes);
+    case 1:
+      return f(fuente.productos());
+    case 2:
+      return f(fuente.clientes());
+    case 3:
+      return f(fuente.proveedores());
+    case 4:
+      return f(fuente.ventas());
+    case 5:
+      return f(fuente.compras());
+    case 6:
+      return f(fuente.facturas());
+    default:
+      return f(fuente.arqueos());
+  }
+}
+
+// The lists of a Contenido under the names the store gives them.
+struct ListasDe {
+  const Contenido& c;
+  const auto& productos() const { return c.productos; }
+  const auto& clientes() const { return c.clientes; }
+  const auto& proveedores() const { return c.proveedores; }
+  const auto& ventas() const { return c.ventas; }
+  const auto& compras() const { return c.compras; }
+  const auto& facturas() const { return c.facturas; }
+  const auto& arqueos() const { return c.arqueos; }
+};
+
+template <class F>
+auto conLista(const Contenido& c, std::size_t i, F&& f) {
+  return conLista(c.ajustes, ListasDe{c}, i, std::forward<F>(f));
+}
+
+// Writes the object of the eight lists of the store in the stores' order
+// and under their names, a record at a time: each call goes on where the
+// last one stopped.
 template <class Fuente>
 class EscritorListas {
  public:
@@ -60,27 +103,9 @@ class EscritorListas {
   [[nodiscard]] std::size_t total() const { return total_; }
 
  private:
-  // Runs f on list i.
   template <class F>
   auto con(std::size_t i, F&& f) const {
-    switch (i) {
-      case 0:
-        return f(ajustes_);
-      case 1:
-        return f(f_.productos());
-      case 2:
-        return f(f_.clientes());
-      case 3:
-        return f(f_.proveedores());
-      case 4:
-        return f(f_.ventas());
-      case 5:
-        return f(f_.compras());
-      case 6:
-        return f(f_.facturas());
-      default:
-        return f(f_.arqueos());
-    }
+    return conLista(ajustes_, f_, i, std::forward<F>(f));
   }
 
   // `"nombre": [records]` as it stands inside `contenido`, from the record
@@ -173,33 +198,6 @@ std::string textoCopia(const Almacen& a) {
   CopiaPorPartes(a).anexar(out, std::numeric_limits<std::size_t>::max());
   return out;
 }
-
-namespace {
-
-// Runs f on the list of store i of a Contenido.
-template <class F>
-auto conLista(const Contenido& c, std::size_t i, F&& f) {
-  switch (i) {
-    case 0:
-      return f(c.ajustes);
-    case 1:
-      return f(c.productos);
-    case 2:
-      return f(c.clientes);
-    case 3:
-      return f(c.proveedores);
-    case 4:
-      return f(c.ventas);
-    case 5:
-      return f(c.compras);
-    case 6:
-      return f(c.facturas);
-    default:
-      return f(c.arqueos);
-  }
-}
-
-}  // namespace
 
 std::size_t registrosDe(const Contenido& c) {
   std::size_t n = 0;

@@ -47,8 +47,11 @@ export interface Continuacion {
 }
 
 export interface BaseDeDatos {
-  /** The first piece of at most `cuantos` records of every store, in their order. */
-  primerosTrozos(cuantos: number): Promise<Trozo[]>;
+  /**
+   * The first piece of at most `cuantos` records of every store, in their
+   * order, and where to go on reading the stores that have more.
+   */
+  primerosTrozos(cuantos: number): Promise<{ trozos: Trozo[]; desde: Continuacion[] }>;
   /**
    * The records of the stores in `desde`, after the key given for each, in
    * pieces of at most `cuantos`, store after store; a store's last piece has
@@ -131,6 +134,13 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
     });
   }
 
+  const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
+
+  /** Where reading `almacen` goes on after this full piece of it. */
+  function tras(almacen: string, registros: unknown[]): Continuacion {
+    return { almacen, desde: (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!] };
+  }
+
   /** A read started ahead: its failure is told when it is awaited, not as an unhandled one. */
   function deAntemano(lectura: Promise<unknown[]>): Promise<unknown[]> {
     lectura.catch(() => {});
@@ -140,11 +150,14 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
   return {
     async primerosTrozos(cuantos) {
       const listas = await Promise.all(nombres.map((nombre) => leerAlmacen(nombre, undefined, cuantos)));
-      return nombres.map((almacen, i) => ({ almacen, registros: listas[i] }));
+      const trozos = nombres.map((almacen, i) => ({ almacen, registros: listas[i] }));
+      const desde = trozos
+        .filter(({ registros }) => registros.length === cuantos)
+        .map(({ almacen, registros }) => tras(almacen, registros));
+      return { trozos, desde };
     },
 
     async *leerPorTrozos(cuantos, desde) {
-      const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
       // Each piece, as it comes, asks for the one after it (from its last
       // key); the next store's first piece is asked for with the last one.
       let siguiente = desde.length > 0 ? deAntemano(leerAlmacen(desde[0].almacen, desde[0].desde, cuantos)) : null;
@@ -153,8 +166,7 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
           const registros = await siguiente!;
           const lleno = registros.length === cuantos;
           if (lleno) {
-            const ultima = (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!];
-            siguiente = deAntemano(leerAlmacen(almacen, ultima, cuantos));
+            siguiente = deAntemano(leerAlmacen(almacen, tras(almacen, registros).desde, cuantos));
           } else if (i + 1 < desde.length) {
             siguiente = deAntemano(leerAlmacen(desde[i + 1].almacen, desde[i + 1].desde, cuantos));
           }

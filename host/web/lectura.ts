@@ -103,14 +103,7 @@ export async function* leerParaArrancar(
   almacenes: readonly DefinicionAlmacen[],
   cuantos: number,
 ): AsyncGenerator<TrozoLeido, void, undefined> {
-  const primeros = await bd.primerosTrozos(cuantos);
-  const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
-  const desde: Continuacion[] = primeros
-    .filter(({ registros }) => registros.length === cuantos)
-    .map(({ almacen, registros }) => ({
-      almacen,
-      desde: (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!],
-    }));
+  const { trozos: primeros, desde } = await bd.primerosTrozos(cuantos);
   // The rest is asked for before the first pieces go to the core.
   const resto = desde.length > 0 ? elResto(bd, almacenes, cuantos, desde) : null;
   let siguiente = resto?.next();
