@@ -91,8 +91,9 @@ async function medir(ventas) {
     const tras = { ...(await memoriaDeLaPagina(pagina)), residente: mayor(renderizadores(perfil), 'residente') };
 
     const bytes = await pagina.evaluate(() => {
-      window.__copia = window.__quimbo.copiaDeSeguridad().datos;
-      return window.__copia.byteLength;
+      // A file, as the settings screen hands it over.
+      window.__copia = new Blob([window.__quimbo.copiaDeSeguridad().datos], { type: 'application/json' });
+      return window.__copia.size;
     });
     const restauraciones = [];
     for (let i = 0; i < 3; i++) {

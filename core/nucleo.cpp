@@ -184,6 +184,17 @@ std::string Nucleo::comprobarCopia(std::string_view bytes) {
   return comprobarCopia(bytes, {}, true);
 }
 
+std::string Nucleo::prepararCopiaDeTrozos() {
+  std::optional<Carga> trozos = std::exchange(carga_, std::nullopt);
+  if (!trozos) return fallo({"No ha llegado ninguna parte de la copia.", TipoFallo::kInterno});
+  // The other core checked these records, and they came out of it: one that
+  // cannot be read here is the till's own fault, not the file's.
+  if (trozos->errorRegistro) return fallo({*trozos->errorRegistro, TipoFallo::kInterno});
+  if (!trozos->contenido.tienda) return fallo({kSinTienda, TipoFallo::kInterno});
+  almacen_.prepararCopia(std::move(trozos->contenido));
+  return exito(nullptr);
+}
+
 std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario) {
   return comprobarCopia(instantanea, diario, false);
 }

@@ -73,6 +73,15 @@ class Nucleo {
   void empezarPendiente() { pendiente_ = {}; }
   [[nodiscard]] TrozoPendiente trozoPendiente(std::size_t cuantos);
 
+  // A restore checked by another core (the page runs the check in a worker,
+  // so that a big file does not freeze it) hands that core's pieces here
+  // through cargarTrozo(). prepararCopiaDeTrozos() then makes what they
+  // brought the checked content, waiting for "aplicarCopia" or
+  // "descartarCopia"; dejarTrozos() drops them when the restore stops half
+  // way.
+  [[nodiscard]] std::string prepararCopiaDeTrozos();
+  void dejarTrozos() { carga_.reset(); }
+
   // The backup text of the shop now (hundreds of megabytes for a big shop:
   // it does not travel inside a JSON answer).
   [[nodiscard]] std::string textoCopia() const;

@@ -15,6 +15,10 @@ declare module '@nucleo/nucleo.mjs' {
     empezarPendiente(): void;
     /** …and gives it a store's piece of at most `cuantos` records at a time, `registros` as a JSON list. */
     trozoPendiente(cuantos: number): TrozoPendiente;
+    /** A restore checked by another core: its pieces, handed over with cargarTrozo, become the checked content… */
+    prepararCopiaDeTrozos(): string;
+    /** …or are dropped. */
+    dejarTrozos(): void;
     /** The backup file of the shop now. */
     copiaDeSeguridad(): Uint8Array;
     /** Starts the backup of the shop now, taken a piece at a time; answers like llamar, with the file's name. */

@@ -80,6 +80,16 @@ export class Puente {
     }
   }
 
+  /** A restore checked by a worker's core: the pieces it handed over (through cargarTrozo) become the checked content… */
+  prepararCopiaDeTrozos(): Respuesta<null> {
+    return leer(() => this.modulo.prepararCopiaDeTrozos());
+  }
+
+  /** …or are dropped, when the restore stops half way. */
+  dejarTrozos(): void {
+    this.modulo.dejarTrozos();
+  }
+
   /** The backup file of the shop now, as bytes. */
   copiaDeSeguridad(): Uint8Array {
     return this.modulo.copiaDeSeguridad();

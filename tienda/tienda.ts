@@ -16,6 +16,7 @@ import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/bas
 import { tomarLaCaja } from '../host/web/cerrojo';
 import { abrirCopiaSegura, type CopiaSegura, type InstantaneaEnCurso } from '../host/web/copiaSegura';
 import { leerParaArrancar } from '../host/web/lectura';
+import { comprobarAparte, type ComprobacionAparte, type ParteDeCopia } from './comprobacion';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
 import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
 import {
@@ -129,8 +130,14 @@ function textoDeInstantanea(contenido: string, disponible = true): string {
   return `${cabeceraDeInstantanea(disponible)}${contenido}}`;
 }
 
-/** Start-up and a restore move the records in pieces of this many. */
+/** Start-up reads the records in pieces of this many… */
 const REGISTROS_POR_TROZO = 2000;
+/**
+ * …and a restore writes them in pieces of this many: the page hands each
+ * piece to its core in one task and to the database in another, and both
+ * stay short enough for the progress to move smoothly.
+ */
+const REGISTROS_POR_PARTE = 500;
 
 const codificador = new TextEncoder();
 
@@ -275,47 +282,126 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     return instantanea ? instantanea.terminar().catch(romperCopia) : Promise.resolve();
   }
 
-  /** A restore from a check already made: the database, then memory. */
+  /**
+   * A restore from a check already made: the database, then memory. The
+   * pieces come from the page's own core after its check, or from a worker
+   * that checked the file (comprobacion.ts) and whose pieces the page's core
+   * takes as they come.
+   */
+  interface Comprobada {
+    resumen: Respuesta<ResumenCopia>;
+    /** The next piece, or null after the last; the worker's are already in the page's core. */
+    siguiente(): ParteDeCopia | null | Promise<ParteDeCopia | null>;
+    /** The page's core has the content only once every piece is taken. */
+    enPiezas: boolean;
+    dejar(): void;
+  }
+
+  function comprobadaEnLaPagina(resumen: Respuesta<ResumenCopia>): Comprobada {
+    const p = elPuente();
+    let empezada = false;
+    return {
+      resumen,
+      siguiente() {
+        if (!empezada) p.empezarPendiente();
+        empezada = true;
+        const t = p.trozoPendiente(REGISTROS_POR_PARTE);
+        if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
+        if (t.terminado) return null;
+        return { almacen: t.almacen, texto: t.registros, bytes: codificador.encode(t.registros), avance: t.avance };
+      },
+      enPiezas: false,
+      dejar() {},
+    };
+  }
+
+  /** The page's core takes each of the worker's pieces as it arrives. */
+  function alLlegarParte(parte: ParteDeCopia) {
+    const r = elPuente().cargarTrozo(parte.almacen, parte.bytes);
+    if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
+  }
+
+  function comprobadaAparte(aparte: ComprobacionAparte): Comprobada {
+    const p = elPuente();
+    let preparada = false;
+    const tomar = (parte: ParteDeCopia | null) => {
+      if (!parte && !preparada) {
+        // Before the database commits: a content the page's core cannot
+        // take must not be stored either.
+        const r = p.prepararCopiaDeTrozos();
+        if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
+        preparada = true;
+      }
+      return parte;
+    };
+    let { resumen } = aparte;
+    if (resumen.ok) {
+      // Whether the database is written is the page's to say: its core knows.
+      const estado = p.llamar('estado');
+      const escribirBaseDeDatos = estado.ok ? estado.valor.guardaEnElAparato : true;
+      resumen = { ...resumen, valor: { ...resumen.valor, escribirBaseDeDatos } };
+    }
+    return {
+      resumen,
+      siguiente() {
+        const s = aparte.siguiente();
+        return s instanceof Promise ? s.then(tomar) : tomar(s);
+      },
+      enPiezas: true,
+      dejar() {
+        aparte.terminar();
+        p.dejarTrozos();
+      },
+    };
+  }
+
   async function restaurar(
-    comprobar: () => Respuesta<ResumenCopia>,
+    comprobar: () => Promise<Comprobada>,
     alAvanzar?: (avance: string) => void,
   ): Promise<Resultado<ResumenCopia>> {
     if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
     ocupada.value = 'restaurando';
     escribirLoPendiente();
     const p = elPuente();
+    let c: Comprobada | null = null;
     let aplicada = false;
     try {
-      const r = comprobar();
+      c = await comprobar();
+      const r = c.resumen;
       if (!r.ok) return r;
-      if (r.valor.escribirBaseDeDatos) {
-        // The database takes what the core holds a piece at a time, and the
-        // safety copy is made of the same pieces.
-        p.empezarPendiente();
-        const instantanea = nuevaInstantanea();
-        const siguiente = () => {
-          const t = p.trozoPendiente(REGISTROS_POR_TROZO);
-          if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
-          if (t.terminado) return null;
-          alAvanzar?.(t.avance);
-          instantanea?.anadir(t.almacen, t.registros.length > 2 ? codificador.encode(t.registros.slice(1, -1)) : null);
-          return { almacen: t.almacen, registros: JSON.parse(t.registros) as unknown[] };
-        };
-        try {
+      const { escribirBaseDeDatos } = r.valor;
+      // The database takes the pieces, and the safety copy is made of them.
+      const instantanea = escribirBaseDeDatos ? nuevaInstantanea() : null;
+      const guardar = (parte: ParteDeCopia | null) => {
+        if (!parte) return null;
+        alAvanzar?.(parte.avance);
+        instantanea?.anadir(parte.almacen, parte.bytes.length > 2 ? parte.bytes.subarray(1, -1) : null);
+        return { almacen: parte.almacen, registros: JSON.parse(parte.texto) as unknown[] };
+      };
+      const fuente = c;
+      const siguiente = () => {
+        const s = fuente.siguiente();
+        return s instanceof Promise ? s.then(guardar) : guardar(s);
+      };
+      try {
+        if (escribirBaseDeDatos) {
           await bd.escribirTodo(siguiente);
-        } catch (error) {
-          instantanea?.dejar();
-          if (error instanceof ErrorDeLaCaja) return { ok: false, tipo: error.tipo, error: error.message };
-          console.error('No se ha podido guardar la copia en el aparato', error);
-          return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
+        } else if (c.enPiezas) {
+          for (let parte = await fuente.siguiente(); parte; parte = await fuente.siguiente()) alAvanzar?.(parte.avance);
         }
-        await terminarInstantanea(instantanea);
+      } catch (error) {
+        instantanea?.dejar();
+        if (error instanceof ErrorDeLaCaja) return { ok: false, tipo: error.tipo, error: error.message };
+        console.error('No se ha podido guardar la copia en el aparato', error);
+        return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
       }
+      await terminarInstantanea(instantanea);
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
       aplicada = true;
       return { ok: true, valor: r.valor };
     } finally {
+      c?.dejar();
       // A copy that did not reach the database never reaches memory.
       if (!aplicada) p.llamar('descartarCopia');
       ocupada.value = null;
@@ -411,22 +497,24 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     // The core reads the file's bytes (one reader decides what the file
     // says); the database then gets exactly what the core will hold.
     async restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
-      let bytes: Uint8Array;
-      if (typeof fichero === 'string') {
-        if (SUSTITUTO_SUELTO.test(fichero)) {
-          return { ok: false, tipo: 'fichero', error: 'Ese texto tiene caracteres dañados y no se puede leer.' };
-        }
-        bytes = new TextEncoder().encode(fichero);
-      } else {
-        bytes = fichero instanceof Uint8Array ? fichero : new Uint8Array(await fichero.arrayBuffer());
+      if (typeof fichero === 'string' && SUSTITUTO_SUELTO.test(fichero)) {
+        return { ok: false, tipo: 'fichero', error: 'Ese texto tiene caracteres dañados y no se puede leer.' };
       }
-      return restaurar(() => elPuente().comprobarCopia(bytes), alAvanzar);
+      const datos = typeof fichero === 'string' ? codificador.encode(fichero) : fichero;
+      return restaurar(async () => {
+        // A file goes to the worker as it is: the page never reads it.
+        const aparte = await comprobarAparte(datos, REGISTROS_POR_PARTE, alLlegarParte);
+        if (aparte) return comprobadaAparte(aparte);
+        performance.mark('quimbo:comprobacion-sin-ayuda');
+        const bytes = datos instanceof Uint8Array ? datos : new Uint8Array(await datos.arrayBuffer());
+        return comprobadaEnLaPagina(elPuente().comprobarCopia(bytes));
+      }, alAvanzar);
     },
 
     async recuperarCopiaSegura(alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
       const resumen = recuperable.value;
       if (!resumen) return { ok: false, tipo: 'interno', error: 'No hay ninguna copia segura que recuperar.' };
-      const r = await restaurar(() => ({ ok: true, valor: resumen, escrituras: [] }), alAvanzar);
+      const r = await restaurar(() => Promise.resolve(comprobadaEnLaPagina({ ok: true, valor: resumen, escrituras: [] })), alAvanzar);
       if (r.ok) {
         recuperable.value = null;
         tienda.hacer('avisar', { texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.` });

@@ -230,6 +230,51 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_EQ(pendiente(), nullptr);
 }
 
+// The page checks a big file in a worker's core and takes that core's
+// pieces: the shop it then restores is the one a check of its own gives.
+TEST_F(NucleoTest, RestaurarConLaComprobacionDeOtroNucleo) {
+  auto nuevo = [] { return Nucleo{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr}; };
+  Nucleo origen = nuevo();
+  ASSERT_TRUE(Json::parse(origen.cargar(R"({"disponible":true,"contenido":{}})"))["ok"]);
+  const Json ejemplo = Json::parse(origen.llamar("tiendaDeEjemplo", "{}"))["valor"];
+  ASSERT_TRUE(Json::parse(origen.llamar(
+      "abrirTienda", Json{{"tienda", ejemplo}, {"conEjemplos", true}}.dump()))["ok"]);
+  const std::string fichero = origen.textoCopia();
+
+  Nucleo directo = nuevo();
+  ASSERT_TRUE(Json::parse(directo.cargar(R"({"disponible":true,"contenido":{}})"))["ok"]);
+  ASSERT_TRUE(Json::parse(directo.comprobarCopia(fichero))["ok"]);
+  ASSERT_TRUE(Json::parse(directo.llamar("aplicarCopia", "{}"))["ok"]);
+
+  cargarVacia();
+  llamar("abrirTienda", {{"tienda", {{"nombre", "Vieja"}}}, {"conEjemplos", false}});
+  EXPECT_EQ(Json::parse(nucleo.prepararCopiaDeTrozos())["error"], "No ha llegado ninguna parte de la copia.");
+  Nucleo aparte = nuevo();
+  ASSERT_TRUE(Json::parse(aparte.comprobarCopia(fichero))["ok"]);
+  auto pasar = [&] {
+    aparte.empezarPendiente();
+    for (auto t = aparte.trozoPendiente(2); !t.terminado; t = aparte.trozoPendiente(2)) {
+      ASSERT_FALSE(t.error);
+      ASSERT_TRUE(Json::parse(nucleo.cargarTrozo(t.almacen, t.registros))["ok"]) << t.registros;
+    }
+  };
+  // A restore stopped half way leaves nothing behind for the next one.
+  pasar();
+  nucleo.dejarTrozos();
+  EXPECT_FALSE(Json::parse(nucleo.prepararCopiaDeTrozos())["ok"]);
+
+  pasar();
+  ASSERT_TRUE(Json::parse(nucleo.prepararCopiaDeTrozos())["ok"]);
+  EXPECT_EQ(llamar("estado")["valor"]["tienda"]["nombre"], "Vieja");
+  ASSERT_TRUE(llamar("aplicarCopia")["ok"]);
+  EXPECT_EQ(nucleo.textoCopia(), directo.textoCopia());
+  EXPECT_EQ(nucleo.llamar("cabecera", "{}"), directo.llamar("cabecera", "{}"));
+  // Customers keep the file's order, as a restore gives them.
+  const std::string clientes = R"({"desde":0,"cuantos":50})";
+  EXPECT_TRUE(Json::parse(directo.llamar("listaClientes", clientes))["ok"]);
+  EXPECT_EQ(nucleo.llamar("listaClientes", clientes), directo.llamar("listaClientes", clientes));
+}
+
 // The backup a piece at a time: its file's name first, then the pieces with
 // the share written; a shop that changes between pieces ends it.
 TEST_F(NucleoTest, CopiaPorTrozos) {

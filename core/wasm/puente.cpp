@@ -50,6 +50,8 @@ class NucleoWeb {
     return nucleo_.comprobarCopiaSegura(instantanea, diario);
   }
   void empezarPendiente() { nucleo_.empezarPendiente(); }
+  std::string prepararCopiaDeTrozos() { return nucleo_.prepararCopiaDeTrozos(); }
+  void dejarTrozos() { nucleo_.dejarTrozos(); }
   // {almacen, registros: JSON text, terminado, avance, error}
   emscripten::val trozoPendiente(double cuantos) {
     using emscripten::val;
@@ -92,6 +94,8 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
       .function("empezarPendiente", &NucleoWeb::empezarPendiente)
       .function("trozoPendiente", &NucleoWeb::trozoPendiente)
+      .function("prepararCopiaDeTrozos", &NucleoWeb::prepararCopiaDeTrozos)
+      .function("dejarTrozos", &NucleoWeb::dejarTrozos)
       .function("copiaDeSeguridad", &NucleoWeb::copiaDeSeguridad)
       .function("empezarCopia", &NucleoWeb::empezarCopia)
       .function("trozoCopia", &NucleoWeb::trozoCopia);

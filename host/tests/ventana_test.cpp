@@ -538,8 +538,9 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
 
 // A shop with more sales than start-up reads in one piece: the rest comes
 // through the reading worker, in WebKitGTK as in Chromium, and every sale
-// is there after a restart.
-TEST_F(Ventana, UnaTiendaGrandeArrancaEntera) {
+// is there after a restart. Its backup, restored, is checked by the
+// worker's own core and comes back whole.
+TEST_F(Ventana, UnaTiendaGrandeArrancaEnteraYSeRestaura) {
   const std::string programa = QUIMBO_PRUEBA_TIENDA;
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
@@ -564,10 +565,20 @@ TEST_F(Ventana, UnaTiendaGrandeArrancaEntera) {
   const Salida arranque = ejecutar(
       {programa, "js=" + kEsperar + kHasta +
                      "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "const copia = new TextDecoder().decode(window.__quimbo.copiaDeSeguridad().datos);"
-                     "return {ventas: JSON.parse(copia).contenido.ventas.length,"
-                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length}"});
-  EXPECT_EQ(arranque.salida, "js {\"ventas\":9005,\"sinAyuda\":0}\n") << texto(arranque);
+                     "const ventas = () => JSON.parse(new TextDecoder().decode("
+                     "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
+                     "const leidas = ventas();"
+                     "const avances = [];"
+                     "const r = await window.__quimbo.restaurarCopia("
+                     "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
+                     "return {ventas: leidas,"
+                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
+                     "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
+                     "  comprobadaSinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
+  EXPECT_EQ(arranque.salida,
+            "js {\"ventas\":9005,\"sinAyuda\":0,\"restaurada\":true,\"avance\":\"100 %\","
+            "\"tras\":9005,\"comprobadaSinAyuda\":0}\n")
+      << texto(arranque);
   EXPECT_EQ(arranque.estado, 0) << texto(arranque);
 }
 

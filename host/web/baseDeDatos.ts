@@ -69,9 +69,10 @@ export interface BaseDeDatos {
    * `siguiente` gives until it gives null: every store cleared and refilled,
    * or, when a put fails or `siguiente` throws, nothing changes (and the
    * promise rejects with that error). Two pieces are in the database's hands
-   * at a time, and the page draws between pieces.
+   * at a time, and the page draws between pieces. A piece still on its way
+   * (a promise) is waited for with the transaction kept open.
    */
-  escribirTodo(siguiente: () => Trozo | null): Promise<void>;
+  escribirTodo(siguiente: () => Trozo | null | Promise<Trozo | null>): Promise<void>;
   /** Closes the connection, if one was opened. */
   cerrar(): void;
 }
@@ -202,22 +203,50 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
       let fallo: unknown = null;
       await transaccion(nombres, (t) => {
         for (const almacen of nombres) t.objectStore(almacen).clear();
+        const abortar = (error: unknown) => {
+          if (fallo !== null) return;
+          fallo = error;
+          t.abort();
+        };
+        const escribir = (trozo: Trozo | null) => {
+          if (!trozo) return;
+          const destino = t.objectStore(trozo.almacen);
+          let ultima: IDBRequest | null = null;
+          for (const registro of trozo.registros) ultima = destino.put(registro);
+          if (ultima) ultima.onsuccess = poner;
+          else poner();
+        };
+        // A transaction with no request left commits: while a piece is on
+        // its way, a cheap count keeps this one open and looks again.
+        const esperar = (promesa: Promise<Trozo | null>) => {
+          let llegado: { trozo: Trozo | null } | { error: unknown } | null = null;
+          promesa.then(
+            (trozo) => (llegado = { trozo }),
+            (error: unknown) => (llegado = { error }),
+          );
+          const mirar = () => {
+            if (fallo !== null) return;
+            try {
+              if (!llegado) t.objectStore(nombres[0]).count().onsuccess = mirar;
+              else if ('error' in llegado) abortar(llegado.error);
+              else escribir(llegado.trozo);
+            } catch (error) {
+              abortar(error);
+            }
+          };
+          mirar();
+        };
         // Each piece, once the database has taken it, asks for one more.
-        const poner = () => {
+        function poner() {
           if (fallo !== null) return;
           try {
             const trozo = siguiente();
-            if (!trozo) return;
-            const destino = t.objectStore(trozo.almacen);
-            let ultima: IDBRequest | null = null;
-            for (const registro of trozo.registros) ultima = destino.put(registro);
-            if (ultima) ultima.onsuccess = poner;
-            else poner();
+            if (trozo instanceof Promise) esperar(trozo);
+            else escribir(trozo);
           } catch (error) {
-            fallo = error;
-            t.abort();
+            abortar(error);
           }
-        };
+        }
         poner();
         poner();
       }).catch((error: unknown) => {

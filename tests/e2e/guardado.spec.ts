@@ -40,6 +40,15 @@ test('si falla una escritura se avisa y la caja sigue trabajando en memoria', as
   const { tienda } = await ver<Estado>(page, 'estado');
   await hacer(page, 'guardarTienda', { tienda: { ...tienda, nombre: 'La Esquina Nueva' } });
   await expect(page.getByRole('complementary').getByText('La Esquina Nueva')).toBeVisible();
+  // A restore too lives in memory only: its pieces reach the core, not the database.
+  const restaurada = await (await fachada(page)).evaluate(async (f) => {
+    const c = JSON.parse(new TextDecoder().decode(f.copiaDeSeguridad().datos)) as { contenido: { ajustes: { valor: object }[] } };
+    c.contenido.ajustes[0].valor = { ...c.contenido.ajustes[0].valor, nombre: 'La Esquina Restaurada' };
+    return f.restaurarCopia(JSON.stringify(c));
+  });
+  expect(restaurada.ok).toBe(true);
+  await expect(page.getByRole('complementary').getByText('La Esquina Restaurada')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
 
   errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
   // Nothing reached the database; the safety copy's journal took the

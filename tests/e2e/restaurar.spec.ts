@@ -72,6 +72,36 @@ test('lo que trae la copia se guarda entero: otra entrada de ajustes sigue en la
   expect((await copiaDeEjemplo(page)).contenido.ajustes).toContainEqual({ clave: 'otra', valor: { x: 1 } });
 });
 
+test('la copia se comprueba aparte, y sin ese ayudante la página la comprueba ella misma', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const c = await copiaDeEjemplo(page);
+  const restaurar = async (nombre: string) => {
+    c.contenido.ajustes[0].valor = { ...(c.contenido.ajustes[0].valor as object), nombre };
+    return (await fachada(page)).evaluate(async (f, t) => {
+      performance.clearMarks();
+      const r = await f.restaurarCopia(t);
+      return { ...r, sinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length };
+    }, JSON.stringify(c));
+  };
+  expect(await restaurar('Con ayudante')).toEqual({ ok: true, valor: expect.anything(), sinAyuda: 0 });
+  await expect(page.getByRole('complementary').getByText('Con ayudante')).toBeVisible();
+
+  // A web view that cannot start the worker that checks the file.
+  let cortado = 0;
+  await page.route('**/comprobacion.trabajador*', (r) => {
+    cortado++;
+    return r.abort();
+  });
+  expect(await restaurar('Sin ayudante')).toEqual({ ok: true, valor: expect.anything(), sinAyuda: 1 });
+  expect(cortado).toBe(1);
+  const mala = await (await fachada(page)).evaluate((f) => f.restaurarCopia('{}'));
+  expect(mala).toEqual({ ok: false, tipo: 'fichero', error: 'Ese fichero no es una copia de Quimbo.' });
+  await page.unroute('**/comprobacion.trabajador*');
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Sin ayudante')).toBeVisible();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+});
+
 test('mientras se restaura o se borra no se vende: ni números repetidos ni restos', async ({ page }) => {
   await entrarEnElEjemplo(page);
   const copia = JSON.stringify(await copiaDeEjemplo(page));

@@ -116,9 +116,11 @@ test('una tienda con años de ventas arranca, su siguiente venta lleva el númer
     const tienda = (window as unknown as { __quimbo: Fachada }).__quimbo;
     const avances: string[] = [];
     const { ok } = await tienda.restaurarCopia(tienda.copiaDeSeguridad().datos, (a) => avances.push(a));
-    return { ok, avances };
+    return { ok, avances, sinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length };
   });
   expect(restauracion.ok).toBe(true);
+  // The file was checked by the worker, not on the page's thread.
+  expect(restauracion.sinAyuda).toBe(0);
   expect(restauracion.avances.length).toBeGreaterThan(3);
   expect(restauracion.avances.at(-1)).toBe('100 %');
   await expect

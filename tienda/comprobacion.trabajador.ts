@@ -1,0 +1,59 @@
+/// <reference lib="webworker" />
+// A restore's check off the page's thread (see comprobacion.ts). A core of
+// its own reads the file, which takes seconds for a big shop's, and then
+// writes out what the database and the page's core must hold, a piece at a
+// time. A piece is sent only while the page has room for it, so a couple at
+// most wait in the page's memory; the file and the checked content stay
+// here, and go when the page ends this worker.
+import crearNucleo from '@nucleo/nucleo.mjs';
+import urlWasm from '@nucleo/nucleo.wasm?url';
+
+interface Orden {
+  fichero?: Blob | Uint8Array;
+  cuantos?: number;
+  /** Room for this many more pieces. */
+  mas?: number;
+}
+
+let hueco = 0;
+let alHaberHueco: (() => void) | null = null;
+
+function esperarHueco(): Promise<void> {
+  if (hueco > 0) return Promise.resolve();
+  return new Promise((seguir) => (alHaberHueco = seguir));
+}
+
+const codificador = new TextEncoder();
+
+async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
+  try {
+    const modulo = await crearNucleo({ locateFile: () => urlWasm });
+    const nucleo = new modulo.Nucleo();
+    const resumen = nucleo.comprobarCopia(fichero instanceof Blob ? new Uint8Array(await fichero.arrayBuffer()) : fichero);
+    self.postMessage({ resumen });
+    if (!(JSON.parse(resumen) as { ok: boolean }).ok) return;
+    nucleo.empezarPendiente();
+    for (;;) {
+      const t = nucleo.trozoPendiente(cuantos);
+      if (t.error !== null) throw new Error(t.error);
+      await esperarHueco();
+      hueco--;
+      if (t.terminado) break;
+      const bytes = codificador.encode(t.registros);
+      self.postMessage({ almacen: t.almacen, texto: t.registros, bytes, avance: t.avance }, [bytes.buffer]);
+    }
+    self.postMessage({ fin: true });
+  } catch (error) {
+    self.postMessage({ error: error instanceof Error ? `${error.name}: ${error.message}` : String(error) });
+  }
+}
+
+self.onmessage = ({ data }: MessageEvent<Orden>) => {
+  if (data.fichero && data.cuantos) void comprobar(data.fichero, data.cuantos);
+  if (data.mas) {
+    hueco += data.mas;
+    const seguir = alHaberHueco;
+    alHaberHueco = null;
+    seguir?.();
+  }
+};
