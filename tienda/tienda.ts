@@ -543,12 +543,15 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         enOtraVentana.value = true;
       });
       enOtraVentana.value = false;
+      // Moments of the start-up, for the window's launch benchmark (bench/ventana.mjs).
+      performance.mark('quimbo:caja-tomada');
       const disponible = hayBaseDeDatos();
       const trozos = disponible ? leerParaArrancar(bd, almacenes, REGISTROS_POR_TROZO) : null;
       // The first pieces are read while the core's module loads.
       let siguiente = trozos?.next();
       if (disponible) pedirQueSeConserve();
       const p = new Puente(await modulo);
+      performance.mark('quimbo:nucleo-cargado');
       // Each piece goes to the core while the next one is read. Its records
       // are also written into what may become the new safety copy.
       copia = disponible ? abrirCopiaSegura() : null;
@@ -586,6 +589,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         siguiente?.catch(() => {});
         void trozos?.return();
       }
+      performance.mark('quimbo:datos-leidos');
       const desde = performance.now();
       const r = p.cargar(textoDeInstantanea(leida ? '{}' : 'null', disponible));
       if (!r.ok) {
@@ -593,6 +597,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         throw new ErrorDeLaCaja(r.tipo, r.error);
       }
       performance.measure('quimbo:nucleo', { start: desde });
+      performance.mark('quimbo:tienda-cargada');
       const estado = p.llamar('estado');
       if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
       leida &&= !estado.valor.datosDañados;
