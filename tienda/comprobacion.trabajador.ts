@@ -24,12 +24,24 @@ function esperarHueco(): Promise<void> {
 }
 
 const codificador = new TextEncoder();
+/** A file is read into the core in slices of this many bytes. */
+const LONCHA = 8 * 1024 * 1024;
 
 async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
   try {
     const modulo = await crearNucleo({ locateFile: () => urlWasm });
     const nucleo = new modulo.Nucleo();
-    const resumen = nucleo.comprobarCopia(fichero instanceof Blob ? new Uint8Array(await fichero.arrayBuffer()) : fichero);
+    let resumen: string;
+    if (fichero instanceof Blob) {
+      // A slice at a time: the file is only whole in the core.
+      nucleo.empezarFichero(fichero.size);
+      for (let desde = 0; desde < fichero.size; desde += LONCHA) {
+        nucleo.recibirFichero(new Uint8Array(await fichero.slice(desde, desde + LONCHA).arrayBuffer()));
+      }
+      resumen = nucleo.comprobarFichero();
+    } else {
+      resumen = nucleo.comprobarCopia(fichero);
+    }
     self.postMessage({ resumen });
     if (!(JSON.parse(resumen) as { ok: boolean }).ok) return;
     nucleo.empezarPendiente();

@@ -9,6 +9,12 @@ declare module '@nucleo/nucleo.mjs' {
     cargarTrozo(almacen: string, registros: Uint8Array): string;
     /** The restore check on a file's bytes; answers like llamar. */
     comprobarCopia(fichero: Uint8Array): string;
+    /** A file handed over a slice at a time: room for its size… */
+    empezarFichero(bytes: number): void;
+    /** …each slice… */
+    recibirFichero(parte: Uint8Array): void;
+    /** …and the restore check on what came, as comprobarCopia. */
+    comprobarFichero(): string;
     /** The restore check on the safety copy and its journal. */
     comprobarCopiaSegura(instantanea: Uint8Array, diario: string): string;
     /** Starts over what the database must hold after the checked restore… */

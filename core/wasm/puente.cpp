@@ -9,8 +9,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/nucleo.hpp"
 
@@ -46,6 +48,24 @@ class NucleoWeb {
   }
   // Takes a Uint8Array (embind copies its bytes as they are).
   std::string comprobarCopia(const std::string& fichero) { return nucleo_.comprobarCopia(fichero); }
+  // A big file reaches the core a slice at a time, so that whoever reads it
+  // never holds it whole beside the core's copy: empezarFichero() makes room
+  // for it, recibirFichero() adds each slice (beyond the biggest file the
+  // check takes, only one byte more is kept, which is enough to refuse it)…
+  void empezarFichero(double bytes) {
+    fichero_.clear();
+    fichero_.shrink_to_fit();
+    fichero_.reserve(static_cast<std::size_t>(std::min<double>(bytes, quimbo::kTamañoMaximoCopia + 1)));
+  }
+  void recibirFichero(const std::string& parte) {
+    const std::size_t cabe = quimbo::kTamañoMaximoCopia + 1 - std::min(fichero_.size(), quimbo::kTamañoMaximoCopia + 1);
+    fichero_.append(parte, 0, std::min(parte.size(), cabe));
+  }
+  // …and comprobarFichero() checks them as comprobarCopia() does, and lets them go.
+  std::string comprobarFichero() {
+    const std::string fichero = std::exchange(fichero_, {});
+    return nucleo_.comprobarCopia(fichero);
+  }
   std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {
     return nucleo_.comprobarCopiaSegura(instantanea, diario);
   }
@@ -80,6 +100,7 @@ class NucleoWeb {
 
  private:
   quimbo::Nucleo nucleo_;
+  std::string fichero_;
 };
 
 }  // namespace
@@ -91,6 +112,9 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .function("cargar", &NucleoWeb::cargar)
       .function("cargarTrozo", &NucleoWeb::cargarTrozo)
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
+      .function("empezarFichero", &NucleoWeb::empezarFichero)
+      .function("recibirFichero", &NucleoWeb::recibirFichero)
+      .function("comprobarFichero", &NucleoWeb::comprobarFichero)
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
       .function("empezarPendiente", &NucleoWeb::empezarPendiente)
       .function("trozoPendiente", &NucleoWeb::trozoPendiente)

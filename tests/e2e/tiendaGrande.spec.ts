@@ -110,17 +110,20 @@ test('una tienda con años de ventas arranca, su siguiente venta lleva el númer
   const guardadas = (await page.evaluate(cuentas)).base;
   const restauracion = await page.evaluate(async () => {
     type Fachada = {
-      copiaDeSeguridad(): { datos: Uint8Array };
-      restaurarCopia(d: Uint8Array, alAvanzar: (a: string) => void): Promise<{ ok: boolean }>;
+      copiaDeSeguridad(): { datos: Uint8Array<ArrayBuffer> };
+      restaurarCopia(d: Blob, alAvanzar: (a: string) => void): Promise<{ ok: boolean }>;
     };
     const tienda = (window as unknown as { __quimbo: Fachada }).__quimbo;
     const avances: string[] = [];
-    const { ok } = await tienda.restaurarCopia(tienda.copiaDeSeguridad().datos, (a) => avances.push(a));
-    return { ok, avances, sinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length };
+    // A file, as the settings screen hands it over: bigger than one slice the worker reads.
+    const fichero = new Blob([tienda.copiaDeSeguridad().datos]);
+    const { ok } = await tienda.restaurarCopia(fichero, (a) => avances.push(a));
+    return { ok, avances, sinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length, tamano: fichero.size };
   });
   expect(restauracion.ok).toBe(true);
   // The file was checked by the worker, not on the page's thread.
   expect(restauracion.sinAyuda).toBe(0);
+  expect(restauracion.tamano).toBeGreaterThan(8 * 2 ** 20);
   expect(restauracion.avances.length).toBeGreaterThan(3);
   expect(restauracion.avances.at(-1)).toBe('100 %');
   await expect
