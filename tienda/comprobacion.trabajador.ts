@@ -7,6 +7,7 @@
 // here, and go when the page ends this worker.
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
+import { hueco } from '../host/web/hueco';
 
 interface Orden {
   fichero?: Blob | Uint8Array;
@@ -15,13 +16,7 @@ interface Orden {
   mas?: number;
 }
 
-let hueco = 0;
-let alHaberHueco: (() => void) | null = null;
-
-function esperarHueco(): Promise<void> {
-  if (hueco > 0) return Promise.resolve();
-  return new Promise((seguir) => (alHaberHueco = seguir));
-}
+const sitio = hueco();
 
 const codificador = new TextEncoder();
 /** A file is read into the core in slices of this many bytes. */
@@ -48,8 +43,7 @@ async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
     for (;;) {
       const t = nucleo.trozoPendiente(cuantos);
       if (t.error !== null) throw new Error(t.error);
-      await esperarHueco();
-      hueco--;
+      await sitio.tomar();
       if (t.terminado) break;
       const bytes = codificador.encode(t.registros);
       self.postMessage({ almacen: t.almacen, texto: t.registros, bytes, avance: t.avance }, [bytes.buffer]);
@@ -62,10 +56,5 @@ async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
 
 self.onmessage = ({ data }: MessageEvent<Orden>) => {
   if (data.fichero && data.cuantos) void comprobar(data.fichero, data.cuantos);
-  if (data.mas) {
-    hueco += data.mas;
-    const seguir = alHaberHueco;
-    alHaberHueco = null;
-    seguir?.();
-  }
+  if (data.mas) sitio.dar(data.mas);
 };

@@ -6,6 +6,7 @@
 // reads and writes out the next. A piece is sent only while the page has
 // asked for one, so no more than a couple wait in the page's memory.
 import { baseDeDatos, type Continuacion, type DefinicionAlmacen } from './baseDeDatos';
+import { hueco } from './hueco';
 import { escribirTrozo } from './trozoLeido';
 
 interface Orden {
@@ -17,21 +18,14 @@ interface Orden {
   mas?: number;
 }
 
-let hueco = 0;
-let alHaberHueco: (() => void) | null = null;
-
-function esperarHueco(): Promise<void> {
-  if (hueco > 0) return Promise.resolve();
-  return new Promise((seguir) => (alHaberHueco = seguir));
-}
+const sitio = hueco();
 
 async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Continuacion[]) {
   const bd = baseDeDatos(almacenes);
   try {
     for await (const trozo of bd.leerPorTrozos(cuantos, desde)) {
       const leido = escribirTrozo(trozo);
-      await esperarHueco();
-      hueco--;
+      await sitio.tomar();
       self.postMessage(leido, [leido.bytes.buffer]);
     }
 
@@ -45,10 +39,5 @@ async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Cont
 
 self.onmessage = ({ data }: MessageEvent<Orden>) => {
   if (data.almacenes && data.cuantos && data.desde) void leer(data.almacenes, data.cuantos, data.desde);
-  if (data.mas) {
-    hueco += data.mas;
-    const seguir = alHaberHueco;
-    alHaberHueco = null;
-    seguir?.();
-  }
+  if (data.mas) sitio.dar(data.mas);
 };
