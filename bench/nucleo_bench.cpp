@@ -67,7 +67,7 @@ const std::string& datosGrandes() {
       for (int k = 0; k < n; ++k) {
         const Producto& p = ps[azar() % ps.size()];
         v.lineas.push_back(
-            {p.id, p.codigo, p.nombre, 1.0 + azar() % 3, p.precio, p.iva, "ud", Json::object()});
+            {p.id, p.codigo, p.nombre, 1.0 + azar() % 3, p.precio, p.iva, "ud"});
       }
       v.pago = azar() % 2 ? "efectivo" : "tarjeta";
       v.entregado = 50;
@@ -106,6 +106,16 @@ void BM_Carga(benchmark::State& state) {
   state.counters["MB"] = texto.size() / 1e6;
 }
 BENCHMARK(BM_Carga)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reading alone: text to records, without the shop's indexes.
+void BM_Lectura(benchmark::State& state) {
+  const std::string& texto = datosGrandes();
+  for (auto _ : state) {
+    Lectura l = leerAlmacenes(texto, "datos");
+    benchmark::DoNotOptimize(l.contenido.ventas.size());
+  }
+}
+BENCHMARK(BM_Lectura)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PorCodigo(benchmark::State& state) {
   auto& a = tiendaGrande().almacen;

@@ -1,10 +1,12 @@
 #include "core/lector.hpp"
 
 #include <array>
+#include <memory>
 #include <unordered_set>
 
 #include "core/codec.hpp"
 #include "core/escritor_json.hpp"
+#include "core/marcos.hpp"
 
 namespace quimbo {
 
@@ -23,86 +25,79 @@ int indiceAlmacen(std::string_view nombre) {
   return -1;
 }
 
-// What the reader does with one store's list of records. The settings
-// entries (store 0) are read by the reader itself: they carry the shop.
-struct AccionesAlmacen {
-  // Takes one record; returns what is wrong with it, or nothing.
-  std::string (*poner)(Contenido&, Json&);
-  void (*vaciar)(Contenido&);
-  // The key of the record last taken.
-  const std::string& (*ultimaClave)(const Contenido&);
+using marcos::Escalar;
+using marcos::Marco;
+
+// The frame that reads one store's records and keeps them in its list. The
+// settings entries (store 0) are read as JSON by the reader itself: they
+// carry the shop.
+class MarcoAlmacen {
+ public:
+  virtual ~MarcoAlmacen() = default;
+  virtual Marco* comenzar() = 0;
+  virtual std::optional<std::string> error() const = 0;
+  // Keeps the record read; returns its key.
+  virtual const std::string& guardar(Contenido& c) = 0;
+  virtual void vaciar(Contenido& c) = 0;
 };
 
 template <class R, std::vector<R> Contenido::*kLista>
-struct En {
-  static std::string poner(Contenido& c, Json& j) {
-    auto r = desdeJson<R>(std::move(j));
-    if (!r.ok()) return r.mensaje();
-    (c.*kLista).push_back(std::move(r).valor());
-    return {};
+class En final : public MarcoAlmacen {
+ public:
+  Marco* comenzar() override {
+    marco_.comenzar();
+    return &marco_;
   }
-  static void vaciar(Contenido& c) { (c.*kLista).clear(); }
-  static const std::string& ultimaClave(const Contenido& c) { return (c.*kLista).back().id; }
-  static constexpr AccionesAlmacen kAcciones{&poner, &vaciar, &ultimaClave};
+  std::optional<std::string> error() const override { return marco_.error(); }
+  const std::string& guardar(Contenido& c) override {
+    auto& lista = c.*kLista;
+    lista.push_back(std::move(marco_.valor()));
+    return lista.back().id;
+  }
+  void vaciar(Contenido& c) override { (c.*kLista).clear(); }
+
+ private:
+  marcos::MarcoRegistro<R> marco_;
 };
 
-constexpr AccionesAlmacen kAccionesRegistros[] = {
-    En<Producto, &Contenido::productos>::kAcciones,    En<Cliente, &Contenido::clientes>::kAcciones,
-    En<Proveedor, &Contenido::proveedores>::kAcciones, En<Venta, &Contenido::ventas>::kAcciones,
-    En<Compra, &Contenido::compras>::kAcciones,        En<Factura, &Contenido::facturas>::kAcciones,
-    En<Arqueo, &Contenido::arqueos>::kAcciones};
-static_assert(std::size(kAccionesRegistros) + 1 == kNumeroAlmacenes);
+std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> marcosAlmacenes() {
+  return {nullptr,
+          std::make_unique<En<Producto, &Contenido::productos>>(),
+          std::make_unique<En<Cliente, &Contenido::clientes>>(),
+          std::make_unique<En<Proveedor, &Contenido::proveedores>>(),
+          std::make_unique<En<Venta, &Contenido::ventas>>(),
+          std::make_unique<En<Compra, &Contenido::compras>>(),
+          std::make_unique<En<Factura, &Contenido::facturas>>(),
+          std::make_unique<En<Arqueo, &Contenido::arqueos>>()};
+}
 constexpr int kAjustes = 0;
 
 bool esClave(const Json& j) { return j.is_string() || (j.is_number() && !j.is_number_float()); }
 
-// Builds one record's JSON from the reader's events.
-class Constructor {
- public:
-  bool activo() const { return activo_; }
-  void comenzar(Json contenedor) {
-    raiz_ = std::move(contenedor);
-    pila_.assign(1, &raiz_);
-    activo_ = true;
-  }
-  void clave(std::string k) { clave_ = std::move(k); }
-  void valor(Json v) { (void)poner(std::move(v)); }
-  void abrir(Json contenedor) { pila_.push_back(poner(std::move(contenedor))); }
-  // Returns true when the record is complete.
-  bool cerrar() {
-    pila_.pop_back();
-    if (!pila_.empty()) return false;
-    activo_ = false;
-    return true;
-  }
-  Json tomar() { return std::move(raiz_); }
-
- private:
-  Json* poner(Json v) {
-    Json& arriba = *pila_.back();
-    if (arriba.is_array()) {
-      arriba.push_back(std::move(v));
-      return &arriba.back();
-    }
-    // A member named twice keeps its first place and its last value, as
-    // JSON.parse does.
-    Json& destino = arriba[clave_];
-    destino = std::move(v);
-    return &destino;
-  }
-
-  Json raiz_;
-  std::vector<Json*> pila_;
-  std::string clave_;
-  bool activo_ = false;
-};
-
 class Lector final : public nlohmann::json_sax<Json> {
  public:
-  Lector(Lectura& r, std::string_view texto, std::string_view miembro, bool sinRepetidos,
-         const CuentasAlmacenes& desde)
-      : r_(r), texto_(texto), miembro_(miembro), sinRepetidos_(sinRepetidos), desde_(desde) {
+  Lector(Lectura& r, Contenido& destino, std::string_view texto, std::string_view miembro,
+         bool sinRepetidos, const CuentasAlmacenes& desde)
+      : r_(r),
+        contenido_(destino),
+        texto_(texto),
+        miembro_(miembro),
+        sinRepetidos_(sinRepetidos),
+        desde_(desde) {
     cuentas_ = desde_;
+    marcos_.reserve(kProfundidadMaxima + 1);
+  }
+
+  // The text is one store's list, whose records go after those `destino`
+  // already holds: reading starts as if inside the stores object.
+  void comenzarEnLista(int almacen) {
+    nivel_ = 2;
+    r_.raizEsObjeto = true;
+    r_.hayAlmacenes = true;
+    enAlmacenes_ = true;
+    almacenClave_ = almacen;
+    enLista_ = true;
+    tiendaLeida_ = vistaTienda_ = contenido_.tienda.has_value();
   }
 
   bool profundidadExcedida() const { return profundidadExcedida_; }
@@ -117,30 +112,51 @@ class Lector final : public nlohmann::json_sax<Json> {
     }
   }
 
-  bool null() override { return escalar(Json(nullptr)); }
-  bool boolean(bool v) override { return escalar(Json(v)); }
-  bool number_integer(number_integer_t v) override { return escalar(Json(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return escalar(Json(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return escalar(Json(v)); }
-  bool string(string_t& v) override { return escalar(Json(std::move(v))); }
-  bool binary(binary_t&) override { return escalar(Json(nullptr)); }
-
-  bool start_object(std::size_t) override {
-    // Records have about ten members: room for them at once saves the
-    // member list's regrowth on every record.
-    Json objeto = Json::object();
-    objeto.get_ptr<Json::object_t*>()->reserve(12);
-    return abrir(std::move(objeto));
+  bool null() override { return escalar({}); }
+  bool boolean(bool v) override {
+    Escalar e;
+    e.tipo = Escalar::Tipo::kSiNo;
+    e.siNo = v;
+    return escalar(e);
   }
-  bool start_array(std::size_t) override { return abrir(Json::array()); }
+  bool number_integer(number_integer_t v) override {
+    Escalar e;
+    e.tipo = Escalar::Tipo::kEntero;
+    e.entero = v;
+    return escalar(e);
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    Escalar e;
+    e.tipo = Escalar::Tipo::kSinSigno;
+    e.sinSigno = v;
+    return escalar(e);
+  }
+  bool number_float(number_float_t v, const string_t&) override {
+    Escalar e;
+    e.tipo = Escalar::Tipo::kDecimal;
+    e.decimal = v;
+    return escalar(e);
+  }
+  // Texts are copied, not taken: the reader keeps its buffer's room for the
+  // next one.
+  bool string(string_t& v) override {
+    Escalar e;
+    e.tipo = Escalar::Tipo::kTexto;
+    e.texto = &v;
+    return escalar(e);
+  }
+  bool binary(binary_t&) override { return escalar({}); }
+
+  bool start_object(std::size_t) override { return abrir(true); }
+  bool start_array(std::size_t) override { return abrir(false); }
   bool end_object() override { return cerrar(); }
   bool end_array() override { return cerrar(); }
 
   bool key(string_t& k) override {
-    if (constructor_.activo()) {
-      constructor_.clave(std::move(k));
+    if (!marcos_.empty()) {
+      marcos_.back()->clave(k);
     } else if (nivel_ == 1) {
-      claveRaiz_ = std::move(k);
+      claveRaiz_ = k;
     } else if (nivel_ == 2 && enAlmacenes_) {
       almacenClave_ = indiceAlmacen(k);
     }
@@ -178,7 +194,7 @@ class Lector final : public nlohmann::json_sax<Json> {
   // The stores object begins again: a member named twice counts with its
   // last value.
   void reiniciarAlmacenes() {
-    r_.contenido = Contenido{};
+    contenido_ = Contenido{};
     r_.hayAlmacenes = false;
     r_.ajustesEsLista = false;
     for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) reiniciarAlmacen(static_cast<int>(i));
@@ -189,14 +205,14 @@ class Lector final : public nlohmann::json_sax<Json> {
     cuentas_[i] = desde_[i];
     claves_[i].clear();
     if (i == kAjustes) {
-      r_.contenido.ajustes.clear();
-      r_.contenido.tienda.reset();
+      contenido_.ajustes.clear();
+      contenido_.tienda.reset();
       vistaTienda_ = false;
       tiendaLeida_ = false;
       r_.traeTienda = false;
       r_.ajustesEsLista = false;
     } else {
-      kAccionesRegistros[i - 1].vaciar(r_.contenido);
+      almacenes_[i]->vaciar(contenido_);
     }
   }
 
@@ -205,31 +221,34 @@ class Lector final : public nlohmann::json_sax<Json> {
     errores_[i] = danada(std::string("«") + kAlmacenes[i].nombre + "» no es una lista");
   }
 
-  bool escalar(Json v) {
-    if (constructor_.activo()) {
-      constructor_.valor(std::move(v));
+  bool escalar(const Escalar& v) {
+    if (!marcos_.empty()) {
+      marcos_.back()->escalar(v);
     } else if (nivel_ == 3 && almacenEnLista_ >= 0) {
-      registro(std::move(v));
+      if (almacenEnLista_ == kAjustes) {
+        ajusteLeido(v.json());
+      } else {
+        registroLeido(/*esObjeto=*/false);
+      }
     } else if (nivel_ == 2 && enAlmacenes_ && almacenClave_ >= 0) {
       noEsLista(almacenClave_);
     } else if (dentroDeMiembro()) {
       reiniciarAlmacenes();
-    } else if (nivel_ == 1 && r_.raizEsObjeto && v.is_boolean()) {
-      r_.otros[claveRaiz_] = v;
+    } else if (nivel_ == 1 && r_.raizEsObjeto && v.tipo == Escalar::Tipo::kSiNo) {
+      r_.otros[claveRaiz_] = v.siNo;
     }
     return true;
   }
 
-  bool abrir(Json contenedor) {
+  bool abrir(bool objeto) {
     if (++nivel_ > kProfundidadMaxima) {
       profundidadExcedida_ = true;
       return false;
     }
-    if (constructor_.activo()) {
-      constructor_.abrir(std::move(contenedor));
+    if (!marcos_.empty()) {
+      marcos_.push_back(marcos_.back()->abrir(objeto));
       return true;
     }
-    const bool objeto = contenedor.is_object();
     if (nivel_ == 1) {
       r_.raizEsObjeto = objeto;
     } else if (nivel_ == 2 && r_.raizEsObjeto && claveRaiz_ == miembro_) {
@@ -241,20 +260,38 @@ class Lector final : public nlohmann::json_sax<Json> {
       if (objeto) {
         noEsLista(almacenClave_);
       } else {
-        reiniciarAlmacen(almacenClave_);
+        if (!enLista_) reiniciarAlmacen(almacenClave_);
         if (almacenClave_ == 0) r_.ajustesEsLista = true;
         almacenEnLista_ = almacenClave_;
       }
     } else if (nivel_ == 4 && almacenEnLista_ >= 0) {
-      constructor_.comenzar(std::move(contenedor));
+      const int i = almacenEnLista_;
+      if (i == kAjustes) {
+        ajuste_.comenzar(objeto);
+        marcos_.push_back(&ajuste_);
+      } else if (!objeto || !errores_[i].empty()) {
+        // Not a record, or its store is already damaged: only counted.
+        registroEsObjeto_ = objeto;
+        marcos_.push_back(&saltar_);
+      } else {
+        registroEsObjeto_ = true;
+        marcos_.push_back(almacenes_[i]->comenzar());
+      }
     }
     return true;
   }
 
   bool cerrar() {
     const int nivel = nivel_--;
-    if (constructor_.activo()) {
-      if (constructor_.cerrar()) registro(constructor_.tomar());
+    if (!marcos_.empty()) {
+      marcos_.pop_back();
+      if (!marcos_.empty()) {
+        marcos_.back()->cerradoHijo();
+      } else if (almacenEnLista_ == kAjustes) {
+        ajusteLeido(ajuste_.tomar());
+      } else {
+        registroLeido(registroEsObjeto_);
+      }
       return true;
     }
     if (nivel == 3) almacenEnLista_ = -1;
@@ -262,40 +299,51 @@ class Lector final : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  // One element of a store's list, whole.
-  void registro(Json j) {
+  // Where the n-th record of store i is, for a message.
+  static std::string donde(int i, std::size_t n) {
+    return "el registro " + std::to_string(n) + " de «" + kAlmacenes[i].nombre + "» ";
+  }
+
+  // One element of a record store's list has been read, whole.
+  void registroLeido(bool esObjeto) {
     const int i = almacenEnLista_;
     const std::size_t n = ++cuentas_[i];
-    if (i == kAjustes) anotarTienda(j);
     if (!errores_[i].empty()) return;
-    // Where the record is, for a message: made only when one is needed.
-    const auto donde = [&] {
-      return "el registro " + std::to_string(n) + " de «" + kAlmacenes[i].nombre + "» ";
-    };
-    std::string error;
-    std::string clave;     // the key as the set of keys holds it
-    std::string mostrada;  // …and as the message shows it
-    if (i == kAjustes) {
-      error = ajuste(std::move(j), donde);
-      if (error.empty()) {
-        // A number key and a text key are different keys, as in the database.
-        const Json& k = r_.contenido.ajustes.back()["clave"];
-        clave = textoJson(k);
-        mostrada = k.is_string() ? k.get<std::string>() : clave;
-      }
-    } else {
-      error = kAccionesRegistros[i - 1].poner(r_.contenido, j);
-      if (!error.empty()) error = donde() + error;
-      if (error.empty() && sinRepetidos_) {
-        clave = mostrada = kAccionesRegistros[i - 1].ultimaClave(r_.contenido);
-      }
+    std::optional<std::string> error =
+        esObjeto ? almacenes_[i]->error() : std::optional<std::string>("no es un objeto");
+    if (error) {
+      errores_[i] = danada(donde(i, n) + *error);
+      return;
     }
-    if (error.empty() && sinRepetidos_ && !claves_[i].insert(std::move(clave)).second) {
-      error = std::string("«") + kAlmacenes[i].nombre + "» trae dos registros con " +
-              (i == kAjustes ? "la clave «" : "el id «") + mostrada +
-              "», y solo se puede guardar uno";
+    const std::string& clave = almacenes_[i]->guardar(contenido_);
+    if (sinRepetidos_) comprobarClave(i, clave, clave);
+  }
+
+  // One settings entry, whole.
+  void ajusteLeido(Json j) {
+    const int i = kAjustes;
+    const std::size_t n = ++cuentas_[i];
+    anotarTienda(j);
+    if (!errores_[i].empty()) return;
+    std::string error = ajuste(std::move(j), [&] { return donde(i, n); });
+    if (!error.empty()) {
+      errores_[i] = danada(error);
+      return;
     }
-    if (!error.empty()) errores_[i] = danada(error);
+    if (!sinRepetidos_) return;
+    // A number key and a text key are different keys, as in the database.
+    const Json& k = contenido_.ajustes.back()["clave"];
+    const std::string clave = textoJson(k);
+    comprobarClave(i, clave, k.is_string() ? k.get<std::string>() : clave);
+  }
+
+  // `clave` is the key as the set of keys holds it; `mostrada`, as the
+  // message shows it.
+  void comprobarClave(int i, const std::string& clave, const std::string& mostrada) {
+    if (claves_[i].insert(clave).second) return;
+    errores_[i] = danada(std::string("«") + kAlmacenes[i].nombre + "» trae dos registros con " +
+                         (i == kAjustes ? "la clave «" : "el id «") + mostrada +
+                         "», y solo se puede guardar uno");
   }
 
   // Notes whether the first entry "tienda" carries the shop, whatever the
@@ -320,15 +368,15 @@ class Lector final : public nlohmann::json_sax<Json> {
     auto clave = entrada.find("clave");
     if (clave == entrada.end() || !esClave(*clave)) return donde() + "no tiene «clave»";
     const bool esTienda = !tiendaLeida_ && *clave == "tienda";
-    r_.contenido.ajustes.push_back(std::move(entrada));
+    contenido_.ajustes.push_back(std::move(entrada));
     if (esTienda) {
       tiendaLeida_ = true;
-      const Json& e = r_.contenido.ajustes.back();
+      const Json& e = contenido_.ajustes.back();
       auto valor = e.find("valor");
       if (valor != e.end() && valor->is_object()) {
         auto t = desdeJson<Tienda>(*valor);  // the entry itself is kept whole
         if (!t.ok()) return "los datos de la tienda " + t.mensaje();
-        r_.contenido.tienda = std::move(t).valor();
+        contenido_.tienda = std::move(t).valor();
       } else if (valor != e.end() && !sinValor(*valor)) {
         return "los datos de la tienda no son un objeto";
       }
@@ -337,6 +385,7 @@ class Lector final : public nlohmann::json_sax<Json> {
   }
 
   Lectura& r_;
+  Contenido& contenido_;
   std::string_view texto_;
   std::string_view miembro_;
   bool sinRepetidos_;
@@ -352,21 +401,41 @@ class Lector final : public nlohmann::json_sax<Json> {
   std::array<std::string, kNumeroAlmacenes> errores_;
   CuentasAlmacenes cuentas_{};
   std::array<std::unordered_set<std::string>, kNumeroAlmacenes> claves_;
-  Constructor constructor_;
+  std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> almacenes_ = marcosAlmacenes();
+  // The frames of the record being read, innermost last.
+  std::vector<Marco*> marcos_;
+  marcos::Saltar saltar_;
+  marcos::MarcoJson ajuste_;  // a settings entry is kept as JSON
+  bool registroEsObjeto_ = false;
+  bool enLista_ = false;  // see comenzarEnLista
 };
 
-}  // namespace
-
-Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos,
-                      const CuentasAlmacenes& desde) {
-  Lectura r;
-  Lector lector(r, texto, miembro, sinRepetidos, desde);
+// Runs the reader over the text and sums up how it ended.
+void leer(Lector& lector, Lectura& r, std::string_view texto) {
   const bool ok = Json::sax_parse(texto.begin(), texto.end(), &lector);
   if (!ok && lector.profundidadExcedida()) {
     r.errorJson.reset();
     r.profundidadExcedida = true;
   }
   lector.terminar();
+}
+
+}  // namespace
+
+Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos,
+                      const CuentasAlmacenes& desde) {
+  Lectura r;
+  Lector lector(r, r.contenido, texto, miembro, sinRepetidos, desde);
+  leer(lector, r, texto);
+  return r;
+}
+
+Lectura leerTrozo(std::string_view lista, std::string_view almacen, Contenido& destino,
+                  const CuentasAlmacenes& desde) {
+  Lectura r;
+  Lector lector(r, destino, lista, {}, /*sinRepetidos=*/false, desde);
+  lector.comenzarEnLista(indiceAlmacen(almacen));
+  leer(lector, r, lista);
   return r;
 }
 

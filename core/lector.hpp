@@ -51,4 +51,13 @@ using CuentasAlmacenes = std::array<std::size_t, kNumeroAlmacenes>;
 Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos = true,
                       const CuentasAlmacenes& desde = {});
 
+// Reads the JSON list of the next records of store `almacen` (a piece of a
+// big store, as start-up hands it), adding them to `destino` after those it
+// holds; `desde` counts the records read before, for messages. Keys are not
+// compared (the database holds each once). A store the till does not have
+// is only checked to be JSON. The Lectura says how it went; its own content
+// stays empty.
+Lectura leerTrozo(std::string_view lista, std::string_view almacen, Contenido& destino,
+                  const CuentasAlmacenes& desde);
+
 }  // namespace quimbo

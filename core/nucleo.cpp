@@ -129,20 +129,17 @@ constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";
 std::string Nucleo::cargarTrozo(std::string_view almacen, std::string_view registros) {
   try {
     if (!carga_) carga_.emplace();
-    std::string texto = "{\"contenido\":{";
-    anexarTextoJson(texto, std::string(almacen));
-    texto += ':';
-    texto += registros;
-    texto += "}}";
-    // Once a record is found damaged the shop is not loaded: the rest is only read.
-    Lectura l = leerAlmacenes(texto, "contenido", /*sinRepetidos=*/false, carga_->cuentas);
-    if (l.errorJson || l.profundidadExcedida || !l.hayAlmacenes) {
+    // Once a record is found damaged the shop is not loaded: the rest is
+    // only read, and let go.
+    Contenido descartado;
+    Lectura l = leerTrozo(registros, almacen,
+                          carga_->errorRegistro ? descartado : carga_->contenido, carga_->cuentas);
+    if (l.errorJson || l.profundidadExcedida) {
       carga_.reset();
       return fallo({l.errorJson.value_or(kCargaNoEsJson), TipoFallo::kInterno});
     }
     carga_->cuentas = l.cuentas;
     if (!carga_->errorRegistro) carga_->errorRegistro = std::move(l.errorRegistro);
-    if (!carga_->errorRegistro) anexarContenido(carga_->contenido, std::move(l.contenido));
     return exito(nullptr);
   } catch (const std::bad_alloc&) {
     carga_.reset();

@@ -368,6 +368,13 @@ TEST_F(NucleoTest, CargaPorTrozosComoDeUnaVez) {
   cargarEnTrozos(aMedias, contenido, R"({"disponible":true,"contenido":null})");
   EXPECT_FALSE(Json::parse(aMedias.llamar("estado", "{}"))["valor"]["guardaEnElAparato"]);
   EXPECT_TRUE(aMedias.almacen().ventas().empty());
+
+  // A piece that is not JSON fails the load; one of a store the till does
+  // not have is only read.
+  Nucleo raro{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  EXPECT_TRUE(Json::parse(raro.cargarTrozo("otra", R"([{"id":"x"},2])"))["ok"]);
+  EXPECT_EQ(Json::parse(raro.cargarTrozo("ventas", R"([{"id":)"))["error"],
+            "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 8.");
 }
 
 TEST_F(NucleoTest, DatosDañadosSeDicenYSeArreglanRestaurando) {
