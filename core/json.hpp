@@ -8,4 +8,19 @@ namespace quimbo {
 
 using Json = nlohmann::ordered_json;
 
+// Reads the decimal number at `texto` (already checked to be a JSON number)
+// as strtod does, ending `*fin` after it. Most numbers of a shop (prices,
+// amounts, quantities) are read exactly with one multiplication or
+// division; only the rest go to strtod, which in WebAssembly works in
+// software-emulated long doubles.
+double leerNumeroDecimal(const char* texto, char** fin);
+
 }  // namespace quimbo
+
+// The JSON reader over text in memory (the stores and backups read record by
+// record) reads its decimal numbers with leerNumeroDecimal.
+template <>
+__attribute__((nonnull(2))) inline void nlohmann::detail::lexer<quimbo::Json, nlohmann::detail::iterator_input_adapter<const char*>>::strtof(
+    double& f, const char* str, char** endptr) noexcept {
+  f = quimbo::leerNumeroDecimal(str, endptr);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace quimbo {
 namespace {
 
@@ -36,7 +39,7 @@ TEST(Codec, RegistroEnOrdenYConLoQueNoConoce) {
 TEST(Codec, VentaConLineasYNulos) {
   Venta v;
   v.id = "v";
-  v.lineas.push_back({"p", "84", "Pan", 2, 0.95, 4, "ud", Json::object()});
+  v.lineas.push_back({"p", "84", "Pan", 2, 0.95, 4, "ud"});
   Json j = aJson(v);
   EXPECT_TRUE(j["clienteId"].is_null());
   EXPECT_TRUE(j["facturaId"].is_null());
@@ -78,6 +81,38 @@ TEST(Codec, RechazaLoQueNoSePuedeGuardar) {
     return r.ok() ? "" : r.mensaje();
   };
   for (const auto& c : casos) EXPECT_EQ(mensajeDe(c), c.mensaje) << c.json;
+}
+
+// Decimal numbers are read with a quick path of their own: each must be the
+// very double strtod gives, and end where strtod ends.
+TEST(Codec, NumerosDecimalesComoStrtod) {
+  std::vector<std::string> casos = {"0.1",  "1.15",  "-0.0",  "0.0",   "12.3",  "1e22", "1e23",
+                                    "9007199254740993.0", "9007199254740992e1", "123456789012345678.9",
+                                    "1.7976931348623157e308", "4.9e-324", "2.2250738585072014e-308",
+                                    "1e-22", "1e-23", "0.000001", "-999999999.99", "3.000000000000001",
+                                    "0.09999999999999964", "1E5", "1e+5", "1e-0", "00.5e1"};
+  std::mt19937_64 azar(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string s = azar() % 2 ? "-" : "";
+    const int enteras = 1 + static_cast<int>(azar() % 12);
+    for (int k = 0; k < enteras; ++k) s += static_cast<char>('0' + azar() % 10);
+    s += '.';
+    const int decimales = 1 + static_cast<int>(azar() % 12);
+    for (int k = 0; k < decimales; ++k) s += static_cast<char>('0' + azar() % 10);
+    if (azar() % 4 == 0) s += "e" + std::to_string(static_cast<int>(azar() % 60) - 30);
+    casos.push_back(s);
+  }
+  for (const auto& c : casos) {
+    const std::string texto = c + ",";
+    char* fin = nullptr;
+    char* finStrtod = nullptr;
+    const double x = leerNumeroDecimal(texto.c_str(), &fin);
+    const double y = std::strtod(texto.c_str(), &finStrtod);
+    EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << c << ": " << x << " y " << y;
+    EXPECT_EQ(fin, finStrtod) << c;
+  }
+  // Through the reader, as a record's field.
+  EXPECT_EQ(Json::parse("[0.1]")[0].get<double>(), 0.1);
 }
 
 }  // namespace
