@@ -8,6 +8,7 @@
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
 import { hueco } from '../host/web/hueco';
+import { entregar } from './puente';
 
 interface Orden {
   fichero?: Blob | Uint8Array;
@@ -31,11 +32,13 @@ async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
       // A slice at a time: the file is only whole in the core.
       nucleo.empezarFichero(fichero.size);
       for (let desde = 0; desde < fichero.size; desde += LONCHA) {
-        nucleo.recibirFichero(new Uint8Array(await fichero.slice(desde, desde + LONCHA).arrayBuffer()));
+        entregar(nucleo, new Uint8Array(await fichero.slice(desde, desde + LONCHA).arrayBuffer()));
+        nucleo.recibirFichero();
       }
       resumen = nucleo.comprobarFichero();
     } else {
-      resumen = nucleo.comprobarCopia(fichero);
+      entregar(nucleo, fichero);
+      resumen = nucleo.comprobarCopia();
     }
     self.postMessage({ resumen });
     if (!(JSON.parse(resumen) as { ok: boolean }).ok) return;

@@ -5,18 +5,20 @@ declare module '@nucleo/nucleo.mjs' {
     llamar(nombre: string, argumentosJson: string): string;
     /** Start-up: {"disponible": …, "contenido": {stores} | null} as text. */
     cargar(texto: string): string;
-    /** Start-up of a big database: the JSON list of the next records of a store, as UTF-8, before cargar. */
-    cargarTrozo(almacen: string, registros: Uint8Array): string;
-    /** The restore check on a file's bytes; answers like llamar. */
-    comprobarCopia(fichero: Uint8Array): string;
+    /** Room in the core's memory for bytes the next call takes; valid until that call (see entregar in puente.ts). */
+    espacio(bytes: number): Uint8Array;
+    /** Start-up of a big database: the JSON list of the next records of a store, as UTF-8 in the room, before cargar. */
+    cargarTrozo(almacen: string): string;
+    /** The restore check on a file's bytes in the room; answers like llamar. */
+    comprobarCopia(): string;
     /** A file handed over a slice at a time: room for its size… */
     empezarFichero(bytes: number): void;
-    /** …each slice… */
-    recibirFichero(parte: Uint8Array): void;
+    /** …each slice, from the room… */
+    recibirFichero(): void;
     /** …and the restore check on what came, as comprobarCopia. */
     comprobarFichero(): string;
-    /** The restore check on the safety copy and its journal. */
-    comprobarCopiaSegura(instantanea: Uint8Array, diario: string): string;
+    /** The restore check on the safety copy (its snapshot in the room) and its journal. */
+    comprobarCopiaSegura(diario: string): string;
     /** Starts over what the database must hold after the checked restore… */
     empezarPendiente(): void;
     /** …and gives it a store's piece of at most `cuantos` records at a time, `registros` as a JSON list. */

@@ -38,6 +38,11 @@ function leer<T>(llamada: () => string): Respuesta<T> {
   }
 }
 
+/** Puts bytes where the module's next call takes them, in one copy. */
+export function entregar(modulo: PuenteNucleo, bytes: Uint8Array): void {
+  modulo.espacio(bytes.length).set(bytes);
+}
+
 export class Puente {
   constructor(private readonly modulo: PuenteNucleo) {}
 
@@ -52,17 +57,26 @@ export class Puente {
 
   /** Start-up a piece at a time: the JSON list of the next records of a store, as UTF-8, before `cargar`. */
   cargarTrozo(almacen: string, registros: Uint8Array): Respuesta<null> {
-    return leer(() => this.modulo.cargarTrozo(almacen, registros));
+    return leer(() => {
+      entregar(this.modulo, registros);
+      return this.modulo.cargarTrozo(almacen);
+    });
   }
 
   /** The restore check on a file's bytes; the content then waits in the core. */
   comprobarCopia(bytes: Uint8Array): Respuesta<ResumenCopia> {
-    return leer(() => this.modulo.comprobarCopia(bytes));
+    return leer(() => {
+      entregar(this.modulo, bytes);
+      return this.modulo.comprobarCopia();
+    });
   }
 
   /** The same for the device's safety copy and its journal. */
   comprobarCopiaSegura(instantanea: Uint8Array, diario: string): Respuesta<ResumenCopia> {
-    return leer(() => this.modulo.comprobarCopiaSegura(instantanea, diario));
+    return leer(() => {
+      entregar(this.modulo, instantanea);
+      return this.modulo.comprobarCopiaSegura(diario);
+    });
   }
 
   /** What the database must hold after the checked restore, from its first store on… */

@@ -42,32 +42,42 @@ class NucleoWeb {
     return nucleo_.llamar(nombre, argumentos);
   }
   std::string cargar(const std::string& texto) { return nucleo_.cargar(texto); }
-  // Takes the piece's UTF-8 bytes (a Uint8Array, copied as it is).
-  std::string cargarTrozo(const std::string& almacen, const std::string& registros) {
-    return nucleo_.cargarTrozo(almacen, registros);
+  // Room in the core for `bytes` bytes, as a Uint8Array over the core's
+  // memory, valid until the next call into the core. The bytes of a piece
+  // or a file are set there in one copy (embind would copy a Uint8Array
+  // argument a byte at a time) and then taken by the call that follows.
+  emscripten::val espacio(double bytes) {
+    entrada_.resize(static_cast<std::size_t>(bytes));
+    return emscripten::val(emscripten::typed_memory_view(
+        entrada_.size(), reinterpret_cast<unsigned char*>(entrada_.data())));
   }
-  // Takes a Uint8Array (embind copies its bytes as they are).
-  std::string comprobarCopia(const std::string& fichero) { return nucleo_.comprobarCopia(fichero); }
+  // The piece in the room: the JSON list of a store's next records, as UTF-8.
+  std::string cargarTrozo(const std::string& almacen) { return nucleo_.cargarTrozo(almacen, entrada_); }
+  // The file in the room.
+  std::string comprobarCopia() { return nucleo_.comprobarCopia(tomarEntrada()); }
   // A big file reaches the core a slice at a time, so that whoever reads it
   // never holds it whole beside the core's copy: empezarFichero() makes room
-  // for it, recibirFichero() adds each slice (beyond the biggest file the
-  // check takes, only one byte more is kept, which is enough to refuse it)…
+  // for it, recibirFichero() adds the slice in the room (beyond the biggest
+  // file the check takes, only one byte more is kept, which is enough to
+  // refuse it)…
   void empezarFichero(double bytes) {
     fichero_.clear();
     fichero_.shrink_to_fit();
     fichero_.reserve(static_cast<std::size_t>(std::min<double>(bytes, quimbo::kTamañoMaximoCopia + 1)));
   }
-  void recibirFichero(const std::string& parte) {
+  void recibirFichero() {
     const std::size_t cabe = quimbo::kTamañoMaximoCopia + 1 - std::min(fichero_.size(), quimbo::kTamañoMaximoCopia + 1);
-    fichero_.append(parte, 0, std::min(parte.size(), cabe));
+    fichero_.append(entrada_, 0, std::min(entrada_.size(), cabe));
   }
   // …and comprobarFichero() checks them as comprobarCopia() does, and lets them go.
   std::string comprobarFichero() {
+    tomarEntrada();
     const std::string fichero = std::exchange(fichero_, {});
     return nucleo_.comprobarCopia(fichero);
   }
-  std::string comprobarCopiaSegura(const std::string& instantanea, const std::string& diario) {
-    return nucleo_.comprobarCopiaSegura(instantanea, diario);
+  // The safety copy's snapshot in the room, and its journal.
+  std::string comprobarCopiaSegura(const std::string& diario) {
+    return nucleo_.comprobarCopiaSegura(tomarEntrada(), diario);
   }
   void empezarPendiente() { nucleo_.empezarPendiente(); }
   std::string prepararCopiaDeTrozos() { return nucleo_.prepararCopiaDeTrozos(); }
@@ -99,7 +109,11 @@ class NucleoWeb {
   }
 
  private:
+  // Gives what the room holds and frees it.
+  std::string tomarEntrada() { return std::exchange(entrada_, {}); }
+
   quimbo::Nucleo nucleo_;
+  std::string entrada_;
   std::string fichero_;
 };
 
@@ -110,6 +124,7 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .constructor<>()
       .function("llamar", &NucleoWeb::llamar)
       .function("cargar", &NucleoWeb::cargar)
+      .function("espacio", &NucleoWeb::espacio)
       .function("cargarTrozo", &NucleoWeb::cargarTrozo)
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
       .function("empezarFichero", &NucleoWeb::empezarFichero)
