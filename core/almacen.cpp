@@ -78,10 +78,18 @@ std::vector<R> recientesPrimero(std::vector<R> lista) {
                          [](const R& a, const R& b) { return !(a.fecha < b.fecha); }) == lista.end();
   if (enAumento) {
     std::reverse(lista.begin(), lista.end());
-  } else if (!std::is_sorted(lista.begin(), lista.end(), masReciente)) {
-    std::stable_sort(lista.begin(), lista.end(), masReciente);
+    return lista;
   }
-  return lista;
+  if (std::is_sorted(lista.begin(), lista.end(), masReciente)) return lista;
+  // Their places are sorted, and each record then moves once.
+  std::vector<std::uint32_t> orden(lista.size());
+  std::iota(orden.begin(), orden.end(), 0u);
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&lista](std::uint32_t a, std::uint32_t b) { return lista[a].fecha > lista[b].fecha; });
+  std::vector<R> ordenada;
+  ordenada.reserve(lista.size());
+  for (std::uint32_t i : orden) ordenada.push_back(std::move(lista[i]));
+  return ordenada;
 }
 template std::vector<Venta> recientesPrimero(std::vector<Venta>);
 template std::vector<Compra> recientesPrimero(std::vector<Compra>);
