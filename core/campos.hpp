@@ -13,8 +13,9 @@
 // The reader checks every field's type and refuses a number the till cannot
 // hold; the writer gives the JSON the database, the backup file and the
 // interface see; the interface's types are generated from the same lists
-// (puente/generar_tipos.cpp). A type with a member `otros` (a JSON object)
-// keeps the members it does not know and writes them back after its own.
+// (puente/generar_tipos.cpp). A type with a member `otros` (a JSON object,
+// or null when there are none) keeps the members it does not know and
+// writes them back after its own.
 
 #include <cmath>
 #include <cstdint>

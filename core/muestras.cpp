@@ -178,19 +178,19 @@ std::vector<Producto> catalogoDeEjemplo(std::string_view tipo, GeneradorIds& ids
 std::vector<Cliente> clientesDeEjemplo() {
   return {
       {"c1", "Reformas Vega SL", "B12345678", "Polígono El Prado, nave 12", "06800", "Mérida",
-       "924 100 200", "oficina@reformasvega.example", Json::object()},
+       "924 100 200", "oficina@reformasvega.example"},
       {"c2", "Irene Valdés Ortuño", "08123456X", "C/ Santa Eulalia 14, 2º B", "06800", "Mérida",
-       "612 345 678", "irene.valdes@correo.example", Json::object()},
+       "612 345 678", "irene.valdes@correo.example"},
       {"c3", "Cafetería La Plaza CB", "E87654321", "Plaza de España 3", "06800", "Mérida",
-       "924 300 400", "pedidos@cafeterialaplaza.example", Json::object()},
+       "924 300 400", "pedidos@cafeterialaplaza.example"},
   };
 }
 
 std::vector<Proveedor> proveedoresDeEjemplo() {
   return {
-      {"p1", "Distribuciones Guadiana SL", "B06111222", "924 200 300", Json::object()},
-      {"p2", "Mayoristas del Sur SA", "A41333444", "955 400 500", Json::object()},
-      {"p3", "Importaciones Duero SL", "B47555666", "983 600 700", Json::object()},
+      {"p1", "Distribuciones Guadiana SL", "B06111222", "924 200 300"},
+      {"p2", "Mayoristas del Sur SA", "A41333444", "955 400 500"},
+      {"p3", "Importaciones Duero SL", "B47555666", "983 600 700"},
   };
 }
 

@@ -2,8 +2,10 @@
 // The records the shop keeps, field by field, in the order they are stored.
 // Plain values: a record in a list is replaced whole when it changes. Each
 // record keeps the members it does not know in `otros`, so a record read from
-// the database or a backup is written back with them. Each lists its fields
-// once (campos.hpp): that list is the stored form, checked when read.
+// the database or a backup is written back with them; `otros` is null while
+// there are none (a big shop holds a million records and lines, and an
+// empty object is an allocation each). Each lists its fields once
+// (campos.hpp): that list is the stored form, checked when read.
 //
 // This form is stored by shopkeepers: change it only with a migration.
 
@@ -33,7 +35,7 @@ struct Tienda {
   std::optional<std::string> serieTicket;
   std::optional<std::string> serieFactura;
   std::optional<std::string> pieTicket;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Tienda&) const = default;
 
   template <class S, class V>
@@ -67,7 +69,7 @@ struct Producto {
   double stock = 0;
   double stockMin = 0;
   std::string unidad = "ud";
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Producto&) const = default;
 
   template <class S, class V>
@@ -95,7 +97,7 @@ struct Cliente {
   std::string poblacion;
   std::string telefono;
   std::string email;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Cliente&) const = default;
 
   template <class S, class V>
@@ -117,7 +119,7 @@ struct Proveedor {
   std::string nombre;
   std::string nif;
   std::string telefono;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Proveedor&) const = default;
 
   template <class S, class V>
@@ -140,7 +142,7 @@ struct LineaVenta {
   double precio = 0;
   double iva = 0;
   std::string unidad = "ud";
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const LineaVenta&) const = default;
 
   template <class S, class V>
@@ -167,7 +169,7 @@ struct Venta {
   std::optional<std::string> clienteId;
   std::optional<std::string> facturaId;
   std::string origen = "mostrador";
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Venta&) const = default;
 
   template <class S, class V>
@@ -193,7 +195,7 @@ struct LineaCompra {
   double cantidad = 0;
   double coste = 0;
   double iva = 0;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const LineaCompra&) const = default;
 
   template <class S, class V>
@@ -215,7 +217,7 @@ struct Compra {
   std::string proveedorId;
   std::string albaran;
   std::vector<LineaCompra> lineas;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Compra&) const = default;
 
   template <class S, class V>
@@ -237,7 +239,7 @@ struct Factura {
   std::string clienteId;
   std::string ventaId;
   std::vector<LineaVenta> lineas;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Factura&) const = default;
 
   template <class S, class V>
@@ -257,7 +259,7 @@ struct Arqueo {
   std::string fecha;
   double esperado = 0;
   double contado = 0;
-  Json otros = Json::object();
+  Json otros;
   bool operator==(const Arqueo&) const = default;
 
   template <class S, class V>

@@ -195,8 +195,8 @@ TEST_F(AlmacenTest, RecibirGenero) {
   Recepcion r;
   r.proveedorId = "p1";
   r.albaran = "sin número";
-  LineaCompra l1{lecheId, "", "Leche entera 1 L", 12, 0.8, 4, Json::object()};
-  LineaCompra l2{panId, "", "Pan de barra", 10.004, 0, 4, Json::object()};
+  LineaCompra l1{lecheId, "", "Leche entera 1 L", 12, 0.8, 4};
+  LineaCompra l2{panId, "", "Pan de barra", 10.004, 0, 4};
   r.lineas = {l1, l2};
   r.pvps = {{lecheId, 1.25}, {panId, 0}, {"otro", 3}};
   Compra c = a.recibirGenero(r);
@@ -300,7 +300,7 @@ TEST(Almacen, CajaDeHoyConVentasPosterioresAAhora) {
     Venta v;
     v.id = id;
     v.fecha = fecha;
-    v.lineas.push_back({"p", "", "x", 1, precio, 21, "ud", Json::object()});
+    v.lineas.push_back({"p", "", "x", 1, precio, 21, "ud"});
     return v;
   };
   Contenido c;

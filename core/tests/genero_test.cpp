@@ -63,7 +63,7 @@ TEST_F(GeneroTest, LineasSugerenciasYTotalesDeLaEntrada) {
   EXPECT_TRUE(v.ultimas.empty());
 
   // A product gone from the catalog hints its suggested price instead.
-  lineas.push_back({"ya-no-esta", "999", "Antiguo", 1, 1, 10, Json::object()});
+  lineas.push_back({"ya-no-esta", "999", "Antiguo", 1, 1, 10});
   EXPECT_EQ(vistas::vistaRecepcion(t.almacen, {lineas, {}}).valor().filas[2].pistaPvp, "1.75");
 }
 

@@ -187,7 +187,7 @@ TEST(Cifras, SiguenALasListasEnCadaOperacionYCadaDia) {
           Recepcion r;
           for (unsigned n = 1 + azar() % 3; n > 0; --n) {
             const Producto& p = alguno();
-            r.lineas.push_back({p.id, p.codigo, p.nombre, 1.0 + azar() % 5, 1, 21, Json::object()});
+            r.lineas.push_back({p.id, p.codigo, p.nombre, 1.0 + azar() % 5, 1, 21});
           }
           const int anio = anioActual(t.reloj);
           const std::string esperado =
