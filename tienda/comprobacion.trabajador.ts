@@ -8,6 +8,7 @@
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
 import { hueco } from '../host/web/hueco';
+import { utf8 } from '../host/web/utf8';
 import { entregar } from './puente';
 
 interface Orden {
@@ -19,7 +20,6 @@ interface Orden {
 
 const sitio = hueco();
 
-const codificador = new TextEncoder();
 /** A file is read into the core in slices of this many bytes. */
 const LONCHA = 8 * 1024 * 1024;
 
@@ -48,7 +48,7 @@ async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
       if (t.error !== null) throw new Error(t.error);
       await sitio.tomar();
       if (t.terminado) break;
-      const bytes = codificador.encode(t.registros);
+      const bytes = utf8(t.registros);
       self.postMessage({ almacen: t.almacen, texto: t.registros, bytes, avance: t.avance }, [bytes.buffer]);
     }
     self.postMessage({ fin: true });

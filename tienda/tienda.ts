@@ -16,6 +16,7 @@ import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/bas
 import { tomarLaCaja } from '../host/web/cerrojo';
 import { abrirCopiaSegura, type CopiaSegura, type InstantaneaEnCurso } from '../host/web/copiaSegura';
 import { leerParaArrancar } from '../host/web/lectura';
+import { utf8 } from '../host/web/utf8';
 import { comprobarAparte, type ComprobacionAparte, type ParteDeCopia } from './comprobacion';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
 import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
@@ -139,8 +140,6 @@ const REGISTROS_POR_TROZO = 2000;
  */
 const REGISTROS_POR_PARTE = 500;
 
-const codificador = new TextEncoder();
-
 /**
  * A backup file's text written into a new safety copy as the records'
  * pieces go by, store after store, so that the page never holds the whole
@@ -155,7 +154,7 @@ class Instantanea {
   }
 
   private texto(texto: string) {
-    this.destino.escribir(codificador.encode(texto));
+    this.destino.escribir(utf8(texto));
   }
 
   /**
@@ -308,7 +307,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         const t = p.trozoPendiente(REGISTROS_POR_PARTE);
         if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
         if (t.terminado) return null;
-        return { almacen: t.almacen, texto: t.registros, bytes: codificador.encode(t.registros), avance: t.avance };
+        return { almacen: t.almacen, texto: t.registros, bytes: utf8(t.registros), avance: t.avance };
       },
       enPiezas: false,
       dejar() {},
@@ -500,7 +499,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (typeof fichero === 'string' && SUSTITUTO_SUELTO.test(fichero)) {
         return { ok: false, tipo: 'fichero', error: 'Ese texto tiene caracteres dañados y no se puede leer.' };
       }
-      const datos = typeof fichero === 'string' ? codificador.encode(fichero) : fichero;
+      const datos = typeof fichero === 'string' ? new TextEncoder().encode(fichero) : fichero;
       return restaurar(async () => {
         // A file goes to the worker as it is: the page never reads it.
         const aparte = await comprobarAparte(datos, REGISTROS_POR_PARTE, alLlegarParte);

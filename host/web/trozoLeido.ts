@@ -3,6 +3,7 @@
 // bytes it crosses from the reading worker without a copy, and the core
 // takes it as it is.
 import type { Trozo } from './baseDeDatos';
+import { utf8 } from './utf8';
 
 export interface TrozoLeido {
   almacen: string;
@@ -12,9 +13,7 @@ export interface TrozoLeido {
   bytes: Uint8Array<ArrayBuffer>;
 }
 
-const codificador = new TextEncoder();
-
 /** A piece as the core and the safety copy take it. */
 export function escribirTrozo({ almacen, registros }: Trozo): TrozoLeido {
-  return { almacen, registros: registros.length, bytes: codificador.encode(JSON.stringify(registros)) };
+  return { almacen, registros: registros.length, bytes: utf8(JSON.stringify(registros)) };
 }
