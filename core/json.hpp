@@ -18,9 +18,16 @@ double leerNumeroDecimal(const char* texto, char** fin);
 }  // namespace quimbo
 
 // The JSON reader over text in memory (the stores and backups read record by
-// record) reads its decimal numbers with leerNumeroDecimal.
+// record) reads its decimal numbers with leerNumeroDecimal. GCC wants the
+// reader's own attribute repeated; Clang does not take it here.
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUIMBO_COMO_EL_LECTOR __attribute__((nonnull(2)))
+#else
+#define QUIMBO_COMO_EL_LECTOR
+#endif
 template <>
-__attribute__((nonnull(2))) inline void nlohmann::detail::lexer<quimbo::Json, nlohmann::detail::iterator_input_adapter<const char*>>::strtof(
+QUIMBO_COMO_EL_LECTOR inline void nlohmann::detail::lexer<quimbo::Json, nlohmann::detail::iterator_input_adapter<const char*>>::strtof(
     double& f, const char* str, char** endptr) noexcept {
   f = quimbo::leerNumeroDecimal(str, endptr);
 }
+#undef QUIMBO_COMO_EL_LECTOR
