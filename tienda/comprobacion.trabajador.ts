@@ -27,19 +27,18 @@ async function comprobar(fichero: Blob | Uint8Array, cuantos: number) {
   try {
     const modulo = await crearNucleo({ locateFile: () => urlWasm });
     const nucleo = new modulo.Nucleo();
-    let resumen: string;
     if (fichero instanceof Blob) {
-      // A slice at a time: the file is only whole in the core.
-      nucleo.empezarFichero(fichero.size);
-      for (let desde = 0; desde < fichero.size; desde += LONCHA) {
-        entregar(nucleo, new Uint8Array(await fichero.slice(desde, desde + LONCHA).arrayBuffer()));
-        nucleo.recibirFichero();
+      // A slice at a time into the core's room, so the file is only whole
+      // there. The room stays valid: nothing calls into the core meanwhile.
+      const sala = nucleo.espacio(fichero.size);
+      for (let desde = 0; desde < sala.length; desde += LONCHA) {
+        const hasta = Math.min(desde + LONCHA, sala.length);
+        sala.set(new Uint8Array(await fichero.slice(desde, hasta).arrayBuffer()), desde);
       }
-      resumen = nucleo.comprobarFichero();
     } else {
       entregar(nucleo, fichero);
-      resumen = nucleo.comprobarCopia();
     }
+    const resumen = nucleo.comprobarCopia();
     self.postMessage({ resumen });
     if (!(JSON.parse(resumen) as { ok: boolean }).ok) return;
     nucleo.empezarPendiente();

@@ -5,18 +5,15 @@ declare module '@nucleo/nucleo.mjs' {
     llamar(nombre: string, argumentosJson: string): string;
     /** Start-up: {"disponible": …, "contenido": {stores} | null} as text. */
     cargar(texto: string): string;
-    /** Room in the core's memory for bytes the next call takes; valid until that call (see entregar in puente.ts). */
+    /**
+     * Room in the core's memory for bytes the next call takes, valid until a call into the core (see entregar in
+     * puente.ts); never longer than one byte past the biggest file the restore check takes.
+     */
     espacio(bytes: number): Uint8Array;
     /** Start-up of a big database: the JSON list of the next records of a store, as UTF-8 in the room, before cargar. */
     cargarTrozo(almacen: string): string;
     /** The restore check on a file's bytes in the room; answers like llamar. */
     comprobarCopia(): string;
-    /** A file handed over a slice at a time: room for its size… */
-    empezarFichero(bytes: number): void;
-    /** …each slice, from the room… */
-    recibirFichero(): void;
-    /** …and the restore check on what came, as comprobarCopia. */
-    comprobarFichero(): string;
     /** The restore check on the safety copy (its snapshot in the room) and its journal. */
     comprobarCopiaSegura(diario: string): string;
     /** Starts over what the database must hold after the checked restore… */

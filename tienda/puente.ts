@@ -38,9 +38,10 @@ function leer<T>(llamada: () => string): Respuesta<T> {
   }
 }
 
-/** Puts bytes where the module's next call takes them, in one copy. */
+/** Puts bytes where the module's next call takes them, in one copy (a file past the biggest the check takes, cut). */
 export function entregar(modulo: PuenteNucleo, bytes: Uint8Array): void {
-  modulo.espacio(bytes.length).set(bytes);
+  const sitio = modulo.espacio(bytes.length);
+  sitio.set(bytes.subarray(0, sitio.length));
 }
 
 export class Puente {

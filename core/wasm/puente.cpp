@@ -44,10 +44,13 @@ class NucleoWeb {
   std::string cargar(const std::string& texto) { return nucleo_.cargar(texto); }
   // Room in the core for `bytes` bytes, as a Uint8Array over the core's
   // memory, valid until the next call into the core. The bytes of a piece
-  // or a file are set there in one copy (embind would copy a Uint8Array
-  // argument a byte at a time) and then taken by the call that follows.
+  // or a file are set there (embind would copy a Uint8Array argument a byte
+  // at a time) and then taken by the call that follows; a big file may be
+  // set a slice at a time, so that whoever reads it never holds it whole.
+  // The room is never bigger than one byte past the biggest file the check
+  // takes, which is enough to refuse it.
   emscripten::val espacio(double bytes) {
-    entrada_.resize(static_cast<std::size_t>(bytes));
+    entrada_.resize(static_cast<std::size_t>(std::min<double>(bytes, quimbo::kTamañoMaximoCopia + 1)));
     return emscripten::val(emscripten::typed_memory_view(
         entrada_.size(), reinterpret_cast<unsigned char*>(entrada_.data())));
   }
@@ -55,26 +58,6 @@ class NucleoWeb {
   std::string cargarTrozo(const std::string& almacen) { return nucleo_.cargarTrozo(almacen, entrada_); }
   // The file in the room.
   std::string comprobarCopia() { return nucleo_.comprobarCopia(tomarEntrada()); }
-  // A big file reaches the core a slice at a time, so that whoever reads it
-  // never holds it whole beside the core's copy: empezarFichero() makes room
-  // for it, recibirFichero() adds the slice in the room (beyond the biggest
-  // file the check takes, only one byte more is kept, which is enough to
-  // refuse it)…
-  void empezarFichero(double bytes) {
-    fichero_.clear();
-    fichero_.shrink_to_fit();
-    fichero_.reserve(static_cast<std::size_t>(std::min<double>(bytes, quimbo::kTamañoMaximoCopia + 1)));
-  }
-  void recibirFichero() {
-    const std::size_t cabe = quimbo::kTamañoMaximoCopia + 1 - std::min(fichero_.size(), quimbo::kTamañoMaximoCopia + 1);
-    fichero_.append(entrada_, 0, std::min(entrada_.size(), cabe));
-  }
-  // …and comprobarFichero() checks them as comprobarCopia() does, and lets them go.
-  std::string comprobarFichero() {
-    tomarEntrada();
-    const std::string fichero = std::exchange(fichero_, {});
-    return nucleo_.comprobarCopia(fichero);
-  }
   // The safety copy's snapshot in the room, and its journal.
   std::string comprobarCopiaSegura(const std::string& diario) {
     return nucleo_.comprobarCopiaSegura(tomarEntrada(), diario);
@@ -114,7 +97,6 @@ class NucleoWeb {
 
   quimbo::Nucleo nucleo_;
   std::string entrada_;
-  std::string fichero_;
 };
 
 }  // namespace
@@ -127,9 +109,6 @@ EMSCRIPTEN_BINDINGS(quimbo) {
       .function("espacio", &NucleoWeb::espacio)
       .function("cargarTrozo", &NucleoWeb::cargarTrozo)
       .function("comprobarCopia", &NucleoWeb::comprobarCopia)
-      .function("empezarFichero", &NucleoWeb::empezarFichero)
-      .function("recibirFichero", &NucleoWeb::recibirFichero)
-      .function("comprobarFichero", &NucleoWeb::comprobarFichero)
       .function("comprobarCopiaSegura", &NucleoWeb::comprobarCopiaSegura)
       .function("empezarPendiente", &NucleoWeb::empezarPendiente)
       .function("trozoPendiente", &NucleoWeb::trozoPendiente)
