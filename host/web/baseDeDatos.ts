@@ -23,6 +23,11 @@ export interface Escritura {
 const NOMBRE = 'quimbo';
 const VERSION = 1;
 const DURADERA: IDBTransactionOptions = { durability: 'strict' };
+/**
+ * Start-up's reads asked for at once. One at a time, the database waited
+ * while the reader handled each piece; a few keep it busy.
+ */
+const LECTURAS_A_LA_VEZ = 4;
 
 /** Whether the platform offers IndexedDB at all. */
 export function hayBaseDeDatos(): boolean {
@@ -40,6 +45,11 @@ export interface Trozo {
   registros: unknown[];
 }
 
+/** A piece as start-up reads it, which knows whether its store has more. */
+export interface TrozoConFin extends Trozo {
+  ultimo: boolean;
+}
+
 /** Where reading a store goes on: after the record keyed `desde`. */
 export interface Continuacion {
   almacen: string;
@@ -51,15 +61,15 @@ export interface BaseDeDatos {
    * The first piece of at most `cuantos` records of every store, in their
    * order, and where to go on reading the stores that have more.
    */
-  primerosTrozos(cuantos: number): Promise<{ trozos: Trozo[]; desde: Continuacion[] }>;
+  primerosTrozos(cuantos: number): Promise<{ trozos: TrozoConFin[]; desde: Continuacion[] }>;
   /**
    * The records of the stores in `desde`, after the key given for each, in
-   * pieces of at most `cuantos`, store after store; a store's last piece has
-   * fewer (none, when the one before was full to its end). The next piece is
-   * already being read while the caller handles this one. Fails as soon as
-   * one read fails.
+   * pieces of `cuantos`, store after store, every record once; a store's
+   * last piece says so (it is empty when the one before was full to its
+   * end). A few pieces ahead are already being read while the caller
+   * handles this one. Fails as soon as one read fails.
    */
-  leerPorTrozos(cuantos: number, desde: readonly Continuacion[]): AsyncGenerator<Trozo, void, undefined>;
+  leerPorTrozos(cuantos: number, desde: readonly Continuacion[]): AsyncGenerator<TrozoConFin, void, undefined>;
   /** The writes of one operation, all or nothing, in one transaction. */
   escribir(escrituras: readonly Escritura[]): Promise<void>;
   /** Empties every store in one transaction. */
@@ -125,14 +135,60 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
     });
   }
 
-  async function leerAlmacen(almacen: string, desde?: IDBValidKey, cuantos?: number): Promise<unknown[]> {
+  async function leerAlmacen(almacen: string, rango: IDBKeyRange | null, cuantos?: number): Promise<unknown[]> {
     const bd = await abrir();
     return new Promise((resolver, rechazar) => {
-      const rango = desde === undefined ? null : IDBKeyRange.lowerBound(desde, true);
       const peticion = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll(rango, cuantos);
       peticion.onsuccess = () => resolver(peticion.result);
       peticion.onerror = () => rechazar(peticion.error);
     });
+  }
+
+  /**
+   * The key ranges of the pieces of `cuantos` records of a store after
+   * `desde`, as a walk over its keys alone finds where each piece starts.
+   * The walk runs on by itself (a cursor left waiting would end its
+   * transaction), far ahead of the reads, which can then be asked for
+   * several at a time instead of each waiting for the last key of the one
+   * before. The ranges meet end to end, so every record is in one piece.
+   */
+  async function* tramos(almacen: string, desde: IDBValidKey, cuantos: number) {
+    const bd = await abrir();
+    const comienzos: IDBValidKey[] = [];
+    let acabado = false;
+    let fallo: unknown = null;
+    let avisar: (() => void) | null = null;
+    const peticion = bd
+      .transaction(almacen, 'readonly')
+      .objectStore(almacen)
+      .openKeyCursor(IDBKeyRange.lowerBound(desde, true));
+    let primero = true;
+    peticion.onsuccess = () => {
+      const cursor = peticion.result;
+      if (cursor && !primero) comienzos.push(cursor.key);
+      primero = false;
+      if (cursor) cursor.advance(cuantos);
+      else acabado = true;
+      avisar?.();
+    };
+    peticion.onerror = () => {
+      fallo = peticion.error ?? new Error('cursor');
+      avisar?.();
+    };
+    for (let i = 0; ; i++) {
+      while (i >= comienzos.length && !acabado && fallo === null) {
+        await new Promise<void>((seguir) => (avisar = seguir));
+        avisar = null;
+      }
+      if (fallo !== null) throw fallo;
+      const [de, sinEl] = i === 0 ? [desde, true] : [comienzos[i - 1], false];
+      if (i < comienzos.length) {
+        yield { rango: IDBKeyRange.bound(de, comienzos[i], sinEl, true), ultimo: false };
+      } else {
+        yield { rango: IDBKeyRange.lowerBound(de, sinEl), ultimo: true };
+        return;
+      }
+    }
   }
 
   const claves = new Map(almacenes.map(({ nombre, clave }) => [nombre, clave]));
@@ -142,38 +198,47 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
     return { almacen, desde: (registros[registros.length - 1] as Record<string, IDBValidKey>)[claves.get(almacen)!] };
   }
 
-  /** A read started ahead: its failure is told when it is awaited, not as an unhandled one. */
-  function deAntemano(lectura: Promise<unknown[]>): Promise<unknown[]> {
-    lectura.catch(() => {});
-    return lectura;
-  }
-
   return {
     async primerosTrozos(cuantos) {
-      const listas = await Promise.all(nombres.map((nombre) => leerAlmacen(nombre, undefined, cuantos)));
-      const trozos = nombres.map((almacen, i) => ({ almacen, registros: listas[i] }));
-      const desde = trozos
-        .filter(({ registros }) => registros.length === cuantos)
-        .map(({ almacen, registros }) => tras(almacen, registros));
+      const listas = await Promise.all(nombres.map((nombre) => leerAlmacen(nombre, null, cuantos)));
+      const trozos = nombres.map((almacen, i) => ({ almacen, registros: listas[i], ultimo: listas[i].length < cuantos }));
+      const desde = trozos.filter(({ ultimo }) => !ultimo).map(({ almacen, registros }) => tras(almacen, registros));
       return { trozos, desde };
     },
 
     async *leerPorTrozos(cuantos, desde) {
-      // Each piece, as it comes, asks for the one after it (from its last
-      // key); the next store's first piece is asked for with the last one.
-      let siguiente = desde.length > 0 ? deAntemano(leerAlmacen(desde[0].almacen, desde[0].desde, cuantos)) : null;
-      for (const [i, { almacen }] of desde.entries()) {
-        for (;;) {
-          const registros = await siguiente!;
-          const lleno = registros.length === cuantos;
-          if (lleno) {
-            siguiente = deAntemano(leerAlmacen(almacen, tras(almacen, registros).desde, cuantos));
-          } else if (i + 1 < desde.length) {
-            siguiente = deAntemano(leerAlmacen(desde[i + 1].almacen, desde[i + 1].desde, cuantos));
-          }
-          yield { almacen, registros };
-          if (!lleno) break;
+      // The ranges of every store, one after the other; up to LECTURAS_A_LA_VEZ
+      // pieces are being read while the caller handles the one it has.
+      async function* todos() {
+        for (const { almacen, desde: tras } of desde) {
+          for await (const tramo of tramos(almacen, tras, cuantos)) yield { almacen, ...tramo };
         }
+      }
+      const porLeer = todos();
+      const enCamino: Promise<TrozoConFin>[] = [];
+      let quedan = true;
+      const pedirMas = async () => {
+        while (quedan && enCamino.length < LECTURAS_A_LA_VEZ) {
+          const t = await porLeer.next();
+          if (t.done) {
+            quedan = false;
+          } else {
+            const { almacen, rango, ultimo } = t.value;
+            const lectura = leerAlmacen(almacen, rango).then((registros) => ({ almacen, registros, ultimo }));
+            lectura.catch(() => {});
+            enCamino.push(lectura);
+          }
+        }
+      };
+      try {
+        await pedirMas();
+        while (enCamino.length > 0) {
+          const trozo = await enCamino.shift()!;
+          await pedirMas();
+          yield trozo;
+        }
+      } finally {
+        void porLeer.return(undefined);
       }
     },
 

@@ -95,8 +95,8 @@ async function* elResto(
 
 /**
  * Every store's records in pieces of at most `cuantos`, store after store in
- * their order; a store's last piece has fewer (none, when the one before was
- * full to its end). Fails as soon as a read fails.
+ * their order; a store's last piece says so (and is empty when the one
+ * before was full to its end). Fails as soon as a read fails.
  */
 export async function* leerParaArrancar(
   bd: BaseDeDatos,
@@ -111,14 +111,14 @@ export async function* leerParaArrancar(
   try {
     for (const primero of primeros) {
       yield escribirTrozo(primero);
-      if (primero.registros.length < cuantos) continue;
+      if (primero.ultimo) continue;
       for (;;) {
         const r = await siguiente!;
         if (r.done) throw new Error(`La lectura de «${primero.almacen}» se ha cortado.`);
         siguiente = resto!.next();
         siguiente.catch(() => {});
         yield r.value;
-        if (r.value.registros < cuantos) break;
+        if (r.value.ultimo) break;
       }
     }
   } finally {

@@ -79,11 +79,7 @@ test('una segunda pestaña no toca la caja hasta que se cierra la primera', asyn
 
 test('sin el lector aparte, la página lee la tienda ella misma', async ({ page }) => {
   await entrarEnElEjemplo(page);
-  // More sales than one piece holds: the rest would be read by the worker.
-  await llenar(page, 10, 4_500);
-  await page.reload();
   const caja = page.getByRole('button', { name: /Caja de hoy/ });
-  await expect(caja).toBeVisible();
   // Every sale the core holds, as its backup carries them.
   const ventas = () =>
     page.evaluate(() => {
@@ -91,7 +87,18 @@ test('sin el lector aparte, la página lee la tienda ella misma', async ({ page 
       return (JSON.parse(new TextDecoder().decode(tienda.copiaDeSeguridad().datos)) as { contenido: { ventas: unknown[] } })
         .contenido.ventas.length;
     });
-  expect(await ventas()).toBe(4_505);
+  // More sales than one piece holds: the rest is read by the worker. With
+  // the 5 sample sales, first two full pieces and nothing after them, then
+  // two full ones and a short one.
+  for (const [anadidas, todas] of [
+    [3_995, 4_000],
+    [4_500, 4_505],
+  ]) {
+    await llenar(page, 10, anadidas);
+    await page.reload();
+    await expect(caja).toBeVisible();
+    expect(await ventas()).toBe(todas);
+  }
 
   // A web view that cannot start the worker that reads the database.
   let cortado = 0;
