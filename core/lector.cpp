@@ -7,6 +7,7 @@
 #include "core/codec.hpp"
 #include "core/escritor_json.hpp"
 #include "core/marcos.hpp"
+#include "core/sax.hpp"
 
 namespace quimbo {
 
@@ -412,7 +413,7 @@ class Lector final : public nlohmann::json_sax<Json> {
 
 // Runs the reader over the text and sums up how it ended.
 void leer(Lector& lector, Lectura& r, std::string_view texto) {
-  const bool ok = Json::sax_parse(texto.begin(), texto.end(), &lector);
+  const bool ok = recorrerJson(texto, lector);
   if (!ok && lector.profundidadExcedida()) {
     r.errorJson.reset();
     r.profundidadExcedida = true;
