@@ -67,34 +67,31 @@ bool esEntradaTienda(const Json& e) {
 }  // namespace
 
 template <class R>
-std::vector<R> recientesPrimero(std::vector<R> lista) {
-  const auto masReciente = [](const R& a, const R& b) { return a.fecha > b.fecha; };
-  // The database hands records in key order, which for the till's own
-  // identifiers is the order they were made: oldest first, and then
-  // turning the list round is the sort (no two share a date, so no tie
-  // changes places).
-  const bool enAumento =
-      std::adjacent_find(lista.begin(), lista.end(),
-                         [](const R& a, const R& b) { return !(a.fecha < b.fecha); }) == lista.end();
-  if (enAumento) {
-    std::reverse(lista.begin(), lista.end());
-    return lista;
-  }
-  if (std::is_sorted(lista.begin(), lista.end(), masReciente)) return lista;
-  // Their places are sorted, and each record then moves once.
+std::vector<std::uint32_t> ordenRecientes(const std::vector<R>& lista) {
   std::vector<std::uint32_t> orden(lista.size());
+  // The database hands records in key order, which for the till's own
+  // identifiers is the order they were made: oldest first, and then the
+  // list read backwards is the order (no two share a date, so no tie
+  // changes places).
+  const bool enAumento = std::adjacent_find(lista.begin(), lista.end(), [](const R& a, const R& b) {
+                           return !(a.fecha < b.fecha);
+                         }) == lista.end();
+  if (enAumento) {
+    std::iota(orden.rbegin(), orden.rend(), 0u);
+    return orden;
+  }
   std::iota(orden.begin(), orden.end(), 0u);
-  std::stable_sort(orden.begin(), orden.end(),
-                   [&lista](std::uint32_t a, std::uint32_t b) { return lista[a].fecha > lista[b].fecha; });
-  std::vector<R> ordenada;
-  ordenada.reserve(lista.size());
-  for (std::uint32_t i : orden) ordenada.push_back(std::move(lista[i]));
-  return ordenada;
+  const auto masReciente = [](const R& a, const R& b) { return a.fecha > b.fecha; };
+  if (std::is_sorted(lista.begin(), lista.end(), masReciente)) return orden;
+  std::stable_sort(orden.begin(), orden.end(), [&lista](std::uint32_t a, std::uint32_t b) {
+    return lista[a].fecha > lista[b].fecha;
+  });
+  return orden;
 }
-template std::vector<Venta> recientesPrimero(std::vector<Venta>);
-template std::vector<Compra> recientesPrimero(std::vector<Compra>);
-template std::vector<Factura> recientesPrimero(std::vector<Factura>);
-template std::vector<Arqueo> recientesPrimero(std::vector<Arqueo>);
+template std::vector<std::uint32_t> ordenRecientes(const std::vector<Venta>&);
+template std::vector<std::uint32_t> ordenRecientes(const std::vector<Compra>&);
+template std::vector<std::uint32_t> ordenRecientes(const std::vector<Factura>&);
+template std::vector<std::uint32_t> ordenRecientes(const std::vector<Arqueo>&);
 
 Almacen::Almacen(const Reloj& reloj, GeneradorIds& ids) : reloj_(reloj), ids_(ids) {}
 
@@ -181,11 +178,19 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   clientes_ = std::move(c.clientes);
   if (origen == Origen::kBaseDeDatos) ordenarPorNombre(clientes_, clavesDe(clientes_));
   proveedores_ = std::move(c.proveedores);
-  ventas_.asignar(origen == Origen::kMuestras ? std::move(c.ventas)
-                                              : recientesPrimero(std::move(c.ventas)));
-  compras_.asignar(recientesPrimero(std::move(c.compras)));
-  facturas_.asignar(recientesPrimero(std::move(c.facturas)));
-  arqueos_.asignar(recientesPrimero(std::move(c.arqueos)));
+  // Each record moves once, from the list read straight to its place.
+  const auto recientes = [](auto& destino, auto lista) {
+    const auto orden = ordenRecientes(lista);
+    destino.asignar(std::move(lista), orden);
+  };
+  if (origen == Origen::kMuestras) {
+    ventas_.asignar(std::move(c.ventas));
+  } else {
+    recientes(ventas_, std::move(c.ventas));
+  }
+  recientes(compras_, std::move(c.compras));
+  recientes(facturas_, std::move(c.facturas));
+  recientes(arqueos_, std::move(c.arqueos));
   mostrador_.clear();
   movil_.clear();
   reindexarProductos();

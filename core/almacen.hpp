@@ -223,9 +223,9 @@ class Almacen {
   void tocar();
 };
 
-// Returns a copy of the list sorted by `fecha`, latest first; records with
-// equal `fecha` keep their order.
+// Returns the places of the list's records sorted by `fecha`, latest first;
+// records with equal `fecha` keep their order.
 template <class R>
-std::vector<R> recientesPrimero(std::vector<R> lista);
+std::vector<std::uint32_t> ordenRecientes(const std::vector<R>& lista);
 
 }  // namespace quimbo

@@ -3,6 +3,7 @@
 // its records found by id without a scan. New records go to the front;
 // changed ones stay in place.
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -46,6 +47,21 @@ class Recientes {
   // Takes a list already in the order to keep (newest first).
   void asignar(std::vector<T> lista) {
     items_.assign(std::make_move_iterator(lista.begin()), std::make_move_iterator(lista.end()));
+    indexar();
+  }
+
+  // Takes the records of `lista` in the order of their places in `orden`
+  // (newest first).
+  void asignar(std::vector<T> lista, const std::vector<std::uint32_t>& orden) {
+    items_.clear();
+    for (std::uint32_t i : orden) items_.push_back(std::move(lista[i]));
+    indexar();
+  }
+
+  void vaciar() { asignar({}); }
+
+ private:
+  void indexar() {
     base_ = 0;
     huecos_.clear();
     huecos_.reserve(items_.size());
@@ -54,9 +70,6 @@ class Recientes {
     }
   }
 
-  void vaciar() { asignar({}); }
-
- private:
   std::deque<T> items_;
   // Slot numbers: items_[i] has slot base_ + i, so a slot survives
   // insertions at the front.
