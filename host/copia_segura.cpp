@@ -5,10 +5,11 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -107,14 +108,15 @@ Resultado<std::string> leerFichero(const fs::path& camino) {
 
 // Writes a few pieces, one after another, however the system splits the
 // writes.
-bool escribirTodo(int fd, std::initializer_list<std::string_view> trozos) {
+bool escribirTodo(int fd, const std::vector<std::string_view>& trozos) {
   std::vector<iovec> v;
   for (auto t : trozos) {
     if (!t.empty()) v.push_back({const_cast<char*>(t.data()), t.size()});
   }
   std::size_t i = 0;
   while (i < v.size()) {
-    const ssize_t n = ::writev(fd, v.data() + i, static_cast<int>(v.size() - i));
+    const auto cuantos = static_cast<int>(std::min<std::size_t>(v.size() - i, IOV_MAX));
+    const ssize_t n = ::writev(fd, v.data() + i, cuantos);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     auto hecho = static_cast<std::size_t>(n);
@@ -199,6 +201,10 @@ Resultado<std::optional<ContenidoCopia>> CopiaSegura::leer() const {
 }
 
 Resultado<void> CopiaSegura::empezar(std::string_view instantanea) {
+  return empezar(std::vector<std::string_view>{instantanea});
+}
+
+Resultado<void> CopiaSegura::empezar(const std::vector<std::string_view>& partes) {
   diario_.cerrar();
   rota_ = true;
   if (auto c = hacerCarpeta(carpeta_); !c.ok()) return c;
@@ -215,7 +221,7 @@ Resultado<void> CopiaSegura::empezar(std::string_view instantanea) {
   {
     Descriptor f(::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!f.abierto()) return fallo("crear", temporal);
-    if (!escribirTodo(f.get(), {instantanea}) || !aDisco(f.get())) {
+    if (!escribirTodo(f.get(), partes) || !aDisco(f.get())) {
       const int error = errno;
       ::unlink(temporal.c_str());
       return fallo("escribir", temporal, error);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/descriptor.hpp"
 #include "host/resultado.hpp"
@@ -49,6 +50,8 @@ class CopiaSegura {
   // lines go to this journal. After a failure, anotar() refuses until an
   // empezar() succeeds: lines must never follow the wrong full copy.
   [[nodiscard]] Resultado<void> empezar(std::string_view instantanea);
+  // The same, with the full copy's text in parts, one after the other.
+  [[nodiscard]] Resultado<void> empezar(const std::vector<std::string_view>& partes);
 
   // Appends `linea` and "\n" to the journal and returns once both are on the
   // disk. With no generation started here, carries on the latest complete

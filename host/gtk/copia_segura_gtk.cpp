@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/politica.hpp"
 
@@ -15,9 +16,6 @@ namespace {
 // The handler's name, as the page finds it under window.webkit.messageHandlers.
 constexpr char kCanal[] = "copiaSegura";
 
-struct SoltarBytes {
-  void operator()(GBytes* b) const { g_bytes_unref(b); }
-};
 struct SoltarRespuesta {
   void operator()(WebKitScriptMessageReply* r) const { webkit_script_message_reply_unref(r); }
 };
@@ -25,8 +23,16 @@ struct SoltarRespuesta {
 // One message of the page, from its arrival on the main thread, through the
 // channel's thread, back to the main thread with its answer.
 struct Peticion {
-  enum class Tipo { kLeer, kEmpezar, kAnotar } tipo = Tipo::kLeer;
-  std::unique_ptr<GBytes, SoltarBytes> texto;  // what to write, in UTF-8
+  enum class Tipo {
+    kLeer,
+    kEmpezar,
+    kAnotar,
+    kComenzar,
+    kSeguir,
+    kTerminar,
+    kDejar
+  } tipo = Tipo::kLeer;
+  Bytes texto;  // what to write, in UTF-8
   std::unique_ptr<WebKitScriptMessageReply, SoltarRespuesta> respuesta;
   Ref<JSCContext> contexto;  // the message's, where the answer is made
   // Set on the channel's thread.
@@ -46,7 +52,11 @@ Resultado<std::unique_ptr<Peticion>> leerMensaje(JSCValue* mensaje) {
     const char* campo;  // the text it carries
   } kTipos[] = {{"leer", Peticion::Tipo::kLeer, nullptr},
                 {"empezar", Peticion::Tipo::kEmpezar, "instantanea"},
-                {"anotar", Peticion::Tipo::kAnotar, "linea"}};
+                {"anotar", Peticion::Tipo::kAnotar, "linea"},
+                {"comenzar", Peticion::Tipo::kComenzar, "parte"},
+                {"seguir", Peticion::Tipo::kSeguir, "parte"},
+                {"terminar", Peticion::Tipo::kTerminar, "parte"},
+                {"dejar", Peticion::Tipo::kDejar, nullptr}};
   for (const auto& t : kTipos) {
     if (t.nombre != nombre.get()) continue;
     auto p = std::make_unique<Peticion>();
@@ -146,13 +156,32 @@ gboolean CanalCopiaSegura::alRecibir(WebKitUserContentManager*, JSCValue* mensaj
 void CanalCopiaSegura::atender(gpointer datos, gpointer canal) {
   auto* p = static_cast<Peticion*>(datos);
   CopiaSegura& copia = static_cast<CanalCopiaSegura*>(canal)->copia_;
-  std::string_view texto;
-  if (p->texto) {
+  std::vector<Bytes>& partes = static_cast<CanalCopiaSegura*>(canal)->partes_;
+  const auto vista = [](GBytes* b) {
     gsize largo = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(p->texto.get(), &largo));
-    texto = std::string_view(bytes, largo);
-  }
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(b, &largo));
+    return std::string_view(bytes, largo);
+  };
+  std::string_view texto;
+  if (p->texto) texto = vista(p->texto.get());
   switch (p->tipo) {
+    case Peticion::Tipo::kComenzar:
+    case Peticion::Tipo::kDejar:
+      partes.clear();
+      if (p->texto) partes.push_back(std::move(p->texto));
+      break;
+    case Peticion::Tipo::kSeguir:
+      partes.push_back(std::move(p->texto));
+      break;
+    case Peticion::Tipo::kTerminar: {
+      std::vector<std::string_view> todas;
+      for (const auto& b : partes) todas.push_back(vista(b.get()));
+      todas.push_back(texto);
+      auto r = copia.empezar(todas);
+      if (!r.ok()) p->fallo = r.mensaje();
+      partes.clear();
+      break;
+    }
     case Peticion::Tipo::kLeer: {
       auto r = copia.leer();
       if (r.ok()) {
@@ -164,6 +193,7 @@ void CanalCopiaSegura::atender(gpointer datos, gpointer canal) {
     }
     case Peticion::Tipo::kEmpezar:
     case Peticion::Tipo::kAnotar: {
+      if (p->tipo == Peticion::Tipo::kEmpezar) partes.clear();
       auto r = p->tipo == Peticion::Tipo::kEmpezar ? copia.empezar(texto) : copia.anotar(texto);
       if (!r.ok()) p->fallo = r.mensaje();
       break;

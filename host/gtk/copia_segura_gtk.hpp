@@ -10,6 +10,14 @@
 //     {tipo: 'empezar', instantanea: string}  → true
 //     {tipo: 'anotar', linea: string}         → true
 //
+// A big shop's full copy may also come in parts, sent while start-up reads
+// the shop instead of all at once when it ends:
+//
+//     {tipo: 'comenzar', parte: string}       → true  (drops parts kept before)
+//     {tipo: 'seguir', parte: string}         → true
+//     {tipo: 'terminar', parte: string}       → true  (the last: as 'empezar' with all of them)
+//     {tipo: 'dejar'}                         → true  (drops the parts kept)
+//
 // or rejects with why not, in Spanish. Only a page of our own origin is
 // answered. The texts cross as strings: WebKitGTK copies a typed array
 // element by element, far too slowly for a big shop's copy.
@@ -21,6 +29,7 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "host/copia_segura.hpp"
 #include "host/gtk/gobjeto.hpp"
@@ -47,7 +56,8 @@ class CanalCopiaSegura {
   WebKitWebView* vista_;  // owned by the window, which outlives the channel
   Ref<WebKitUserContentManager> contenido_;
   gulong manejador_ = 0;
-  CopiaSegura copia_;  // used on the thread only
+  CopiaSegura copia_;          // used on the thread only
+  std::vector<Bytes> partes_;  // of a full copy coming in parts; on the thread only
   GThreadPool* hilo_ = nullptr;
 };
 

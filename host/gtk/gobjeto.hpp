@@ -23,4 +23,11 @@ struct SoltarTexto {
 // Holds a string GLib allocated.
 using Texto = std::unique_ptr<gchar, SoltarTexto>;
 
+struct SoltarBytes {
+  void operator()(GBytes* b) const { g_bytes_unref(b); }
+};
+
+// Holds one reference to a GBytes.
+using Bytes = std::unique_ptr<GBytes, SoltarBytes>;
+
 }  // namespace quimbo::host

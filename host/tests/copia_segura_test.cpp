@@ -101,6 +101,16 @@ TEST_F(Copia, UnaCopiaGrandeVuelveIgual) {
   const auto r = CopiaSegura(carpeta_).leer();
   ASSERT_TRUE(r.ok() && r.valor()) << (r.ok() ? "ninguna" : r.mensaje());
   EXPECT_TRUE(r.valor()->instantanea == grande) << r.valor()->instantanea.size();
+
+  // The same text in more parts than one write takes at a time.
+  std::vector<std::string_view> partes;
+  for (std::size_t i = 0; i < grande.size(); i += 997)
+    partes.push_back(std::string_view(grande).substr(i, 997));
+  ASSERT_GT(partes.size(), 2000u);
+  ASSERT_EQ(hecho(copia.empezar(partes)), "bien");
+  const auto otra = CopiaSegura(carpeta_).leer();
+  ASSERT_TRUE(otra.ok() && otra.valor()) << (otra.ok() ? "ninguna" : otra.mensaje());
+  EXPECT_TRUE(otra.valor()->instantanea == grande) << otra.valor()->instantanea.size();
 }
 
 // What the device may hold when it stopped in the middle of empezar(): the

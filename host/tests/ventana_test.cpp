@@ -580,6 +580,15 @@ TEST_F(Ventana, UnaTiendaGrandeArrancaEnteraYSeRestaura) {
             "\"tras\":9005,\"comprobadaSinAyuda\":0}\n")
       << texto(arranque);
   EXPECT_EQ(arranque.estado, 0) << texto(arranque);
+
+  // The restore's safety copy went to the host in parts: with the database
+  // lost, it offers every sale back.
+  fs::remove_all(casa_ / "datos" / QUIMBO_IDENTIFICADOR / "databases" / "indexeddb");
+  const Salida oferta =
+      ejecutar({programa, "js=" + kEsperar +
+                              "await esperar(() => texto().includes('Recuperar la copia'));"
+                              "return texto().match(/con \\d+ ventas?/)?.[0]"});
+  EXPECT_EQ(oferta.salida, "js \"con 9005 ventas\"\n") << texto(oferta);
 }
 
 // The phone's till in the preview over the desktop: two codes into the

@@ -53,6 +53,9 @@ function canalDelAnfitrion(): CanalDelAnfitrion | null {
   return w.webkit?.messageHandlers?.copiaSegura ?? null;
 }
 
+/** Characters of a full copy gathered before they go to the host as one part. */
+const PARTE_AL_ANFITRION = 1 << 20;
+
 /** The copy the host keeps. Texts cross as strings, the fast way across its bridge. */
 function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
   return {
@@ -65,19 +68,48 @@ function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
         typeof instantanea === 'string' ? instantanea : new TextDecoder('utf-8', { fatal: true }).decode(instantanea);
       await canal.postMessage({ tipo: 'empezar', instantanea: texto });
     },
-    // The host takes the full text in one message: the pieces wait here.
+    // A big shop's text goes to the host a part at a time while start-up
+    // reads on: sent whole at the end, it held the page for seconds before
+    // the desktop could show. A small one still goes in one message.
     empezarPorPartes() {
       const decodificador = new TextDecoder('utf-8', { fatal: true });
       let partes: string[] = [];
+      let largo = 0;
+      let enviadas: Promise<unknown>[] = [];
+      const juntas = () => {
+        const texto = partes.join('');
+        partes = [];
+        largo = 0;
+        return texto;
+      };
+      const enviar = (tipo: string, parte: string) => {
+        const envio = canal.postMessage({ tipo, parte });
+        // Told when the copy is finished, not as an unhandled rejection.
+        envio.catch(() => {});
+        enviadas.push(envio);
+      };
       return {
-        escribir: (bytes) => partes.push(decodificador.decode(bytes, { stream: true })),
+        escribir: (bytes) => {
+          const texto = decodificador.decode(bytes, { stream: true });
+          partes.push(texto);
+          largo += texto.length;
+          if (largo >= PARTE_AL_ANFITRION) enviar(enviadas.length === 0 ? 'comenzar' : 'seguir', juntas());
+        },
         terminar: async () => {
-          const texto = partes.join('') + decodificador.decode();
-          partes = [];
-          await canal.postMessage({ tipo: 'empezar', instantanea: texto });
+          const resto = juntas() + decodificador.decode();
+          if (enviadas.length === 0) {
+            await canal.postMessage({ tipo: 'empezar', instantanea: resto });
+            return;
+          }
+          enviar('terminar', resto);
+          const todas = enviadas;
+          enviadas = [];
+          await Promise.all(todas);
         },
         dejar: () => {
-          partes = [];
+          juntas();
+          if (enviadas.length > 0) void canal.postMessage({ tipo: 'dejar' }).catch(() => {});
+          enviadas = [];
         },
       };
     },
