@@ -5,3 +5,6 @@ export declare function llenar(
   ventas: number,
   opciones?: { clientes?: number; facturas?: number },
 ): Promise<void>;
+export declare function llenarEnLaPagina(
+  tamanos: [productos: number, ventas: number, clientes: number, facturas: number],
+): Promise<void>;

@@ -2,7 +2,7 @@
 // Chromium on an on-disk profile, a stopwatch in the page that tells the
 // work of an action from the frame that shows it, and a printed row with
 // its limit as a ratio.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -73,29 +73,32 @@ export async function conPagina(puerto, uso) {
  * the screen's next refresh (up to one frame more).
  */
 export async function ponerCronometro(pagina) {
-  await pagina.evaluate(() => {
-    const pintado = () => new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
-    // Laid out in its animation callback: what other tasks then run, such
-    // as a tone, is no longer this frame's.
-    const fotograma = () =>
-      new Promise((hecho) =>
-        requestAnimationFrame(() => {
-          document.body.getBoundingClientRect();
-          const t = performance.now();
-          setTimeout(() => hecho(t));
-        }),
-      );
-    const medir = async (accion) => {
-      const t0 = performance.now();
-      accion();
-      await Promise.resolve();
-      await Promise.resolve();
-      document.body.getBoundingClientRect();
-      const trabajo = performance.now() - t0;
-      return { trabajo, fotograma: (await fotograma()) - t0 };
-    };
-    window.__cronometro = { pintado, medir };
-  });
+  await pagina.evaluate(cronometroEnLaPagina);
+}
+
+/** The same, as a function that runs in the page (its text goes there whole). */
+export function cronometroEnLaPagina() {
+  const pintado = () => new Promise((hecho) => requestAnimationFrame(() => setTimeout(hecho)));
+  // Laid out in its animation callback: what other tasks then run, such
+  // as a tone, is no longer this frame's.
+  const fotograma = () =>
+    new Promise((hecho) =>
+      requestAnimationFrame(() => {
+        document.body.getBoundingClientRect();
+        const t = performance.now();
+        setTimeout(() => hecho(t));
+      }),
+    );
+  const medir = async (accion) => {
+    const t0 = performance.now();
+    accion();
+    await Promise.resolve();
+    await Promise.resolve();
+    document.body.getBoundingClientRect();
+    const trabajo = performance.now() - t0;
+    return { trabajo, fotograma: (await fotograma()) - t0 };
+  };
+  window.__cronometro = { pintado, medir };
 }
 
 /** Prints the median and 95th percentile of `v` beside `limite` (ms). */
@@ -113,4 +116,42 @@ export function filas(que, medidas, limite, desde = 0) {
   const v = medidas.slice(desde);
   fila(`${que}: trabajo`, v.map((m) => m.trabajo), limite);
   fila(`${que}: hasta el fotograma`, v.map((m) => m.fotograma), limite);
+}
+
+/**
+ * Runs this script again under an Xvfb of its own, and exits with its
+ * status, when there is no screen; returns when there is one.
+ */
+export function conPantalla() {
+  if (process.env.DISPLAY || process.env.WAYLAND_DISPLAY) return;
+  const r = spawnSync(
+    'xvfb-run',
+    ['-a', '-s', '-screen 0 1920x1080x24', process.execPath, ...process.argv.slice(1)],
+    { stdio: 'inherit' },
+  );
+  process.exit(r.status ?? 0);
+}
+
+/** The environment of a program whose home, data, cache and config folders are under `casa`. */
+export function entornoEn(casa) {
+  return {
+    ...process.env,
+    HOME: casa,
+    XDG_DATA_HOME: join(casa, 'datos'),
+    XDG_CACHE_HOME: join(casa, 'cache'),
+    XDG_CONFIG_HOME: join(casa, 'config'),
+  };
+}
+
+/** Runs `programa` with `argumentos`; resolves with its exit status and what it printed. */
+export function ejecutar(programa, argumentos, env) {
+  return new Promise((listo, fallo) => {
+    const hijo = spawn(programa, argumentos, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let salida = '';
+    let error = '';
+    hijo.stdout.on('data', (d) => (salida += d));
+    hijo.stderr.on('data', (d) => (error += d));
+    hijo.on('error', fallo);
+    hijo.on('close', (estado) => listo({ estado, salida, error }));
+  });
 }

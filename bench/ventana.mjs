@@ -18,10 +18,10 @@
 // moments and gives the page's (host/tests/prueba_ventana.cpp), all in ms
 // since the epoch, so they are set against the moment this script started
 // the process.
-import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { conPantalla, ejecutar, entornoEn } from './medida.mjs';
 
 const raiz = resolve(import.meta.dirname, '..');
 const programa = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host/quimbo-prueba');
@@ -39,55 +39,29 @@ if (!existsSync(programa)) {
   console.log(`Ventana de la caja: falta ${programa} (make host-build); sin cifras.`);
   process.exit(0);
 }
-// One Xvfb of its own when there is no screen.
-if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) {
-  const r = spawnSync(
-    'xvfb-run',
-    ['-a', '-s', '-screen 0 1920x1080x24', process.execPath, ...process.argv.slice(1)],
-    { stdio: 'inherit' },
-  );
-  process.exit(r.status ?? 0);
-}
+conPantalla();
 
 const ahora = () => performance.timeOrigin + performance.now();
 
 // One launch in the folders under `casa`: the moments in ms since the start.
-function lanzar(casa, cual = programa) {
-  const entorno = {
-    ...process.env,
-    HOME: casa,
-    XDG_DATA_HOME: join(casa, 'datos'),
-    XDG_CACHE_HOME: join(casa, 'cache'),
-    XDG_CONFIG_HOME: join(casa, 'config'),
-    ...extra,
-  };
-  return new Promise((listo, fallo) => {
-    const inicio = ahora();
-    const hijo = spawn(cual, ['medir-arranque', 'js=return await window.__arranque()'], {
-      env: entorno,
-      stdio: ['ignore', 'pipe', 'pipe'],
-    });
-    let salida = '';
-    let error = '';
-    hijo.stdout.on('data', (d) => (salida += d));
-    hijo.stderr.on('data', (d) => (error += d));
-    hijo.on('error', fallo);
-    hijo.on('close', (estado) => {
-      const m = {};
-      for (const linea of salida.split('\n')) {
-        const momento = /^momento (\S+) ([\d.]+)$/.exec(linea);
-        if (momento) m[momento[1]] = Number(momento[2]) - inicio;
-        if (linea.startsWith('js {')) {
-          for (const [k, v] of Object.entries(JSON.parse(linea.slice(3)))) m[k] = v - inicio;
-        }
-      }
-      if (estado !== 0 || !('bienvenida' in m)) {
-        fallo(new Error(`la ventana terminó con ${estado}:\n${salida}${error}`));
-      } else {
-        listo(m);
-      }
-    });
-  });
+async function lanzar(casa, cual = programa) {
+  const entorno = { ...entornoEn(casa), ...extra };
+  const inicio = ahora();
+  const { estado, salida, error } = await ejecutar(
+    cual,
+    ['medir-arranque', 'js=return await window.__arranque()'],
+    entorno,
+  );
+  const m = {};
+  for (const linea of salida.split('\n')) {
+    const momento = /^momento (\S+) ([\d.]+)$/.exec(linea);
+    if (momento) m[momento[1]] = Number(momento[2]) - inicio;
+    if (linea.startsWith('js {')) {
+      for (const [k, v] of Object.entries(JSON.parse(linea.slice(3)))) m[k] = v - inicio;
+    }
+  }
+  if (estado !== 0 || !('bienvenida' in m)) throw new Error(`la ventana terminó con ${estado}:\n${salida}${error}`);
+  return m;
 }
 
 function mediana(valores) {

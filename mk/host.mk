@@ -8,6 +8,7 @@
 #   make deb          the Debian package, build/host/quimbo_0.1.0_<arch>.deb
 #   make host-iconos  renders icons/quimbo-*.png and quimbo.ico from quimbo.svg
 #   make bench-ventana  the window's launch to the welcome screen (part of make bench)
+#   make bench-ventana-grande  a big shop's start-up and scans in the window (part of make bench)
 # nodejs and libsoup: a host test starts the browser tests' server and
 # checks that it sends the window's headers; poppler-utils reads back what
 # the window prints; zint draws the barcode that the scanner reads in the
@@ -30,6 +31,7 @@ PREFIX ?= /usr/local
 HOST_PRUEBAS_DEPS ?= dist-pruebas
 HOST_PRUEBAS_DIST ?= $(BUILD)/pruebas
 host-test: HOST_CON_PRUEBAS := si
+bench-ventana-grande: HOST_CON_PRUEBAS := si
 
 # "si" when the rule $(1) exists in this Makefile (not merely as a file named
 # somewhere).
@@ -40,7 +42,7 @@ host_hay_regla = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAK
 host_reglas = $(foreach r,$(HOST_DIST_DEPS) $(if $(HOST_CON_PRUEBAS),$(HOST_PRUEBAS_DEPS)),\
   $(if $(call host_hay_regla,$(r)),$(r)))
 
-.PHONY: host-build host-test host-run install deb host-iconos bench-ventana
+.PHONY: host-build host-test host-run install deb host-iconos bench-ventana bench-ventana-grande
 
 host-build: | deps-apt
 	$(if $(strip $(host_reglas)),$(MAKE) --no-print-directory $(strip $(host_reglas)))
@@ -61,6 +63,13 @@ host-run: host-build
 bench-ventana: host-build
 	QUIMBO_PRUEBA=$(abspath $(HOST_BUILD))/quimbo-prueba node bench/ventana.mjs
 bench: bench-ventana
+
+# A shop of 20,000 products and 200,000 sales started in the window, beside
+# a raw read of its database there, and scans (figures, never fails). The
+# window's test build carries the tests' pages (make dist-pruebas).
+bench-ventana-grande: host-build
+	QUIMBO_PRUEBA_TIENDA=$(abspath $(HOST_BUILD))/quimbo-prueba-tienda node bench/ventana-grande.mjs
+bench: bench-ventana-grande
 
 install: host-build
 	cmake --install $(HOST_BUILD) --prefix $(PREFIX) --strip
