@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/utf8.hpp"
+
 namespace quimbo {
 
 namespace {
@@ -29,24 +31,6 @@ int valorHex(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void anadirUtf8(std::string& s, std::uint32_t c) {
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Hands on nothing but the error of nlohmann's reading.
@@ -294,7 +278,7 @@ Recorrido::Paso Recorrido::escape() {
     if (!cuatro(baja) || baja < 0xDC00 || baja > 0xDFFF) return Paso::kMal;
     u = 0x10000 + ((u - 0xD800) << 10) + (baja - 0xDC00);
   }
-  anadirUtf8(texto_, u);
+  anexarUtf8(texto_, u);
   return Paso::kSigue;
 }
 
