@@ -17,8 +17,10 @@ double leerNumeroDecimal(const char* texto, char** fin);
 
 }  // namespace quimbo
 
-// The JSON reader over text in memory (the stores and backups read record by
-// record) reads its decimal numbers with leerNumeroDecimal. GCC wants the
+// nlohmann's reader over text in memory (the settings, the bridge's
+// arguments, and a refused text read again for its error; the stores and
+// backups go through recorrerJson) reads its decimal numbers with
+// leerNumeroDecimal too. GCC wants the
 // reader's own attribute repeated; Clang does not take it here.
 #if defined(__GNUC__) && !defined(__clang__)
 #define QUIMBO_COMO_EL_LECTOR __attribute__((nonnull(2)))

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/utf8.hpp"
@@ -230,31 +231,14 @@ Recorrido::Paso Recorrido::escape() {
   ++p_;
   if (p_ == fin_) return Paso::kMal;
   const char c = *p_++;
-  switch (c) {
-    case '"':
-    case '\\':
-    case '/':
-      texto_ += c;
-      return Paso::kSigue;
-    case 'b':
-      texto_ += '\b';
-      return Paso::kSigue;
-    case 'f':
-      texto_ += '\f';
-      return Paso::kSigue;
-    case 'n':
-      texto_ += '\n';
-      return Paso::kSigue;
-    case 'r':
-      texto_ += '\r';
-      return Paso::kSigue;
-    case 't':
-      texto_ += '\t';
-      return Paso::kSigue;
-    case 'u':
-      break;
-    default:
-      return Paso::kMal;
+  if (c != 'u') {
+    // The one-letter escapes, and what each stands for.
+    constexpr std::string_view kEscapes = "\"\\/bfnrt";
+    constexpr std::string_view kValores = "\"\\/\b\f\n\r\t";
+    const std::size_t i = kEscapes.find(c);
+    if (i == std::string_view::npos) return Paso::kMal;
+    texto_ += kValores[i];
+    return Paso::kSigue;
   }
   auto cuatro = [this](std::uint32_t& u) {
     if (fin_ - p_ < 4) return false;
