@@ -44,6 +44,8 @@ bool concederPermiso(Permiso permiso, std::string_view uriPagina) {
 
 bool atenderCopiaSegura(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
 
+bool atenderBaseDeDatos(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
+
 bool atenderPapel(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
 
 }  // namespace quimbo::host

@@ -36,6 +36,10 @@ enum class Permiso {
 // shop's safety copy through the host: our own origin only.
 [[nodiscard]] bool atenderCopiaSegura(std::string_view uriPagina);
 
+// Returns whether the page now showing this URI may have the host keep a
+// damaged database aside: our own origin only.
+[[nodiscard]] bool atenderBaseDeDatos(std::string_view uriPagina);
+
 // Returns whether the page now showing this URI may choose the paper the
 // window prints on: our own origin only.
 [[nodiscard]] bool atenderPapel(std::string_view uriPagina);

@@ -125,6 +125,7 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir(
   yo->copia_ = std::make_unique<CanalCopiaSegura>(
       yo->vista_, std::filesystem::path(carpetaPerfil()) / kCarpetaCopiaSegura);
   yo->impresion_ = std::make_unique<ImpresionGtk>(yo->vista_);
+  yo->base_ = std::make_unique<BaseDeDatosGtk>(yo->vista_, carpetaPerfil());
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
   presentarVentana(yo->vista_);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "host/gtk/base_datos_gtk.hpp"
 #include "host/gtk/copia_segura_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 #include "host/gtk/impresion_gtk.hpp"
@@ -53,6 +54,7 @@ class VentanaGtk final : public Ventana {
   // Goes once the window has (in the destructor's body), before the context.
   std::unique_ptr<CanalCopiaSegura> copia_;
   std::unique_ptr<ImpresionGtk> impresion_;
+  std::unique_ptr<BaseDeDatosGtk> base_;
   bool mostrada_ = false;  // the start page has loaded once
   std::optional<std::string> fallo_;
 };

@@ -98,6 +98,7 @@ TEST(AtenderCopiaSeguraYPapel, SoloANuestroOrigen) {
   for (const auto& c : kCasos) {
     EXPECT_EQ(atenderCopiaSegura(c.pagina), c.atendida) << "«" << c.pagina << "»";
     EXPECT_EQ(atenderPapel(c.pagina), c.atendida) << "«" << c.pagina << "»";
+    EXPECT_EQ(atenderBaseDeDatos(c.pagina), c.atendida) << "«" << c.pagina << "»";
   }
 }
 
