@@ -14,19 +14,21 @@ import { Escritorio } from './Escritorio';
 import { FalloDeArranque } from './FalloDeArranque';
 import { Movil } from './Movil';
 import { OtraVentana } from './OtraVentana';
+import { SinSeguridad } from './SinSeguridad';
 import { VistaMovil } from './VistaMovil';
 
 export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   const tienda = useTienda();
   // The preview flag lives here, so it survives a switch between layouts.
   const [verMovil, setVerMovil] = useState(false);
+  if (tienda.sinSeguridad.value) return <SinSeguridad motivo={tienda.sinSeguridad.value} />;
   if (falloDeArranque) return <FalloDeArranque />;
   if (tienda.enOtraVentana.value) return <OtraVentana />;
   const estado = tienda.estado();
   if (estado.cargando) return <Cargando />;
 
   let pagina;
-  if (tienda.recuperable.value || estado.datosDañados) {
+  if (tienda.recuperable.value || estado.datosDañados || tienda.baseRota.value !== null) {
     pagina = <Recuperar />;
   } else if (!estado.tienda) {
     pagina = <Bienvenida />;

@@ -1,13 +1,13 @@
 // Goods in and the stock count, in the tests' build (build/pruebas) in
 // Chromium on an on-disk profile, in a shop of 20,000 products: a scanned
 // code (Enter) to its receipt line drawn, registering a receipt of 200
-// lines to the notice shown, and on the phone's "Recuento" a scanned code
-// to its row highlighted. Each figure beside its limit as a ratio. Prints figures; never
-// fails on time.
+// lines to its frame and to the notice that says it is on the disk, and on
+// the phone's "Recuento" a scanned code to its row highlighted. Each figure
+// beside its limit as a ratio. Prints figures; never fails on time.
 //
 //   make bench-genero      (or: node bench/genero.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… to change the size.
-import { conPagina, filas, ponerCronometro } from './medida.mjs';
+import { conPagina, fila, filas, ponerCronometro } from './medida.mjs';
 import { llenar } from './llenar.mjs';
 
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
@@ -38,7 +38,18 @@ async function medirEntrada(pagina, productos) {
     const registrar = () => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Registrar entrada');
     const aviso = () => document.querySelector('.aviso')?.textContent ?? '';
 
-    const r = { escanear: [], registrar: [] };
+    // The notice says "registrada" once the receipt is on the disk: waited
+    // for, and timed from the press.
+    const avisoDe = async (desde, antes) => {
+      const hasta = performance.now() + 10_000;
+      while (aviso() === antes || !aviso().includes('registrada: 200 referencias')) {
+        if (performance.now() > hasta) throw new Error('no se ve el aviso');
+        await new Promise((r) => setTimeout(r, 1));
+      }
+      return performance.now() - desde;
+    };
+
+    const r = { escanear: [], registrar: [], aviso: [] };
     // 110 codes over 40 products: the receipt grows to 40 lines, then adds up.
     for (let i = 0; i < 110; i++) {
       r.escanear.push(await escanear(codigo(i % 40)));
@@ -51,8 +62,10 @@ async function medirEntrada(pagina, productos) {
       for (let i = 0; i < 200; i++) await escanear(codigo(1000 * vez + i));
       comprobar(lineas() === 200, 'las 200 líneas');
       const antes = aviso();
+      const desde = performance.now();
       r.registrar.push(await medir(() => registrar().click()));
-      comprobar(aviso() !== antes && aviso().includes('registrada: 200 referencias') && lineas() === 0, 'el aviso');
+      comprobar(lineas() === 0, 'el albarán vacío');
+      r.aviso.push(await avisoDe(desde, antes));
     }
     return r;
   }, productos);
@@ -90,7 +103,8 @@ await conPagina(41800, async (pagina) => {
   const r = await medirEntrada(pagina, PRODUCTOS);
   console.log(`Entrada de género con ${PRODUCTOS} productos (perfil en disco):`);
   filas('código escaneado (Enter) hasta su línea', r.escanear, 16, 10);
-  filas('registrar un albarán de 200 líneas hasta el aviso', r.registrar, 50, 1);
+  filas('registrar un albarán de 200 líneas', r.registrar, 50, 1);
+  fila('registrar un albarán de 200 líneas hasta el aviso (en el disco)', r.aviso.slice(1), 50);
 
   // The count is the phone's: the phone layout at 390 px.
   await pagina.setViewportSize({ width: 390, height: 844 });

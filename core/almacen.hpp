@@ -94,6 +94,7 @@ class Almacen {
 
   // Returns and clears the writes listed since the last call, in order.
   [[nodiscard]] std::vector<Escritura> tomarEscrituras();
+  [[nodiscard]] bool hayEscrituras() const { return !escrituras_.empty(); }
   // Moves on whenever the shop's records may have changed (every write, a
   // load, a restore, an erase). Views that keep figures between calls compare
   // it; no two stores of one process ever share a value.

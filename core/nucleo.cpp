@@ -53,12 +53,24 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
     if (args.is_discarded()) {
       return fallo({"Los datos de la llamada no son JSON.", TipoFallo::kInterno});
     }
+    const std::optional<std::string> avisoAntes = almacen_.aviso();
+    const bool peligroAntes = almacen_.avisoDePeligro();
     auto r = llamada->second(almacen_, args);
     if (!r.ok()) {
       (void)almacen_.tomarEscrituras();  // a refused call stores nothing
       return fallo(r.fallo());
     }
-    return exito(r.valor());
+    // An operation that stores records and tells the shopkeeper so ("Entrada
+    // E/2025/0007 registrada…") must not say it before the records are on
+    // the disk: its notice goes back with the answer, for the page to show
+    // once they are, and the notice on screen stays as it was meanwhile.
+    std::optional<std::string> alGuardar;
+    if (almacen_.aviso() != avisoAntes && almacen_.aviso() && !almacen_.avisoDePeligro() &&
+        almacen_.hayEscrituras()) {
+      alGuardar = almacen_.aviso();
+      almacen_.avisar(avisoAntes.value_or(""), peligroAntes);
+    }
+    return exito(r.valor(), alGuardar);
   } catch (const std::bad_alloc&) {
     (void)almacen_.tomarEscrituras();
     return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
@@ -68,9 +80,13 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
   }
 }
 
-std::string Nucleo::exito(const Json& valor) {
+std::string Nucleo::exito(const Json& valor, const std::optional<std::string>& alGuardar) {
   std::string out = "{\"ok\":true,\"valor\":";
   anexarJson(out, valor);
+  if (alGuardar) {
+    out += ",\"aviso\":";
+    anexarTextoJson(out, *alGuardar);
+  }
   out += ",\"escrituras\":[";
   bool primera = true;
   for (const auto& e : almacen_.tomarEscrituras()) {

@@ -4,11 +4,14 @@
 // puente/llamadas.hpp with JSON text in and out. Every answer is
 //
 //   {"ok": true, "valor": <result>, "escrituras": [{"almacen": …, "registros": […]}, …]}
+//   {"ok": true, "valor": <result>, "aviso": "<mensaje>", "escrituras": […]}
 //   {"ok": false, "tipo": "entrada" | "fichero" | "almacenamiento" | "interno", "error":
 //   "<mensaje>"}
 //
 // `escrituras` are the records the call asks to store, store by store, in
-// the order they must be written. No exception leaves the Nucleo; the
+// the order they must be written. `aviso` is the notice that confirms them
+// ("Entrada E/2025/0007 registrada…"), to be shown only once they are on the
+// disk; the notice on screen does not change until then. No exception leaves the Nucleo; the
 // WebAssembly bridge is a thin wrapper around it, and the native tests drive
 // it directly.
 
@@ -107,7 +110,7 @@ class Nucleo {
   using Llamada = std::function<Resultado<Json>(Almacen&, Json&)>;
   std::string comprobarCopia(std::string_view bytes, std::string_view diario, bool exigirTienda);
   friend struct RegistroNucleo;
-  std::string exito(const Json& valor);
+  std::string exito(const Json& valor, const std::optional<std::string>& alGuardar = {});
   std::string fallo(const Fallo& f);
 
   std::unique_ptr<Reloj> reloj_;

@@ -27,7 +27,11 @@ export interface Fallido {
   error: string;
 }
 
-export type Respuesta<T> = { ok: true; valor: T; escrituras: Escritura[] } | Fallido;
+/**
+ * The core's answer. `aviso`: what an operation tells of what it stored, to
+ * be shown only once its records are on the disk.
+ */
+export type Respuesta<T> = { ok: true; valor: T; escrituras: Escritura[]; aviso?: string } | Fallido;
 
 /** Reads the core's answer; a trap of the module is an internal failure. */
 function leer<T>(llamada: () => string): Respuesta<T> {

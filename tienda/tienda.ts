@@ -3,19 +3,21 @@
 // after each change the facade stores the records the core handed back (one
 // durable transaction per operation, in the order of the operations, never
 // awaited by the screen) and bumps the revision, so every screen that read
-// it draws again. An operation with many records (a long delivery note)
-// hands them over once the frame that shows it is on its way.
+// it draws again.
 //
 // What a change stored is told by `guardado`: it resolves true once the
 // records are on the disk, in the database and in the device's safety copy
 // (copiaSegura.ts), from which the shop can be brought back if the browser
-// ever loses the database whole.
+// ever loses the database whole. A notice that confirms a change ("Entrada
+// … registrada") waits for the same moment.
 import { signal, type ReadonlySignal } from '@preact/signals';
 import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
 import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/baseDeDatos';
 import { tomarLaCaja } from '../host/web/cerrojo';
+import { faltaParaVender } from '../host/web/requisitos';
 import { abrirCopiaSegura, type CopiaSegura, type InstantaneaEnCurso } from '../host/web/copiaSegura';
 import { leerParaArrancar } from '../host/web/lectura';
+import { baseNueva, cuboActual, type Cubo } from '../host/web/ubicacion';
 import { utf8 } from '../host/web/utf8';
 import { comprobarAparte, type ComprobacionAparte, type ParteDeCopia } from './comprobacion';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
@@ -47,10 +49,18 @@ export interface Tienda {
   readonly revision: ReadonlySignal<number>;
   /** True while another window of this device holds the till. */
   readonly enOtraVentana: ReadonlySignal<boolean>;
+  /** Why this page may not keep the till (an insecure address…); the shop is then never loaded. */
+  readonly sinSeguridad: ReadonlySignal<string | null>;
   /** A restore or an erase under way: operations wait for its end. */
   readonly ocupada: ReadonlySignal<Ocupacion | null>;
   /** The device's safety copy, offered at start-up when the database has lost the shop. */
   readonly recuperable: ReadonlySignal<ResumenCopia | null>;
+  /**
+   * Why the device's database could not be opened at start-up (the
+   * platform's words), or null. Until a restore, the safety copy or a fresh
+   * start replaces it with a new one, nothing is written.
+   */
+  readonly baseRota: ReadonlySignal<string | null>;
   /** The root view's inputs; `cargando` until the core has the shop. */
   estado(): VistaEstado;
   /** Runs a view of the core and returns what it draws. */
@@ -186,10 +196,17 @@ class Instantanea {
 export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
   const revision = signal(0);
   const enOtraVentana = signal(false);
+  const sinSeguridad = signal<string | null>(null);
   const ocupada = signal<Ocupacion | null>(null);
   const recuperable = signal<ResumenCopia | null>(null);
+  const baseRota = signal<string | null>(null);
   const almacenes = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
-  const bd = baseDeDatos(almacenes);
+  // Where the database is, and the database: start-up finds them, and a new
+  // one takes the place of one that could not be opened.
+  let cubo: Cubo = null;
+  let bd = baseDeDatos(almacenes);
+  // Where the damaged database was kept aside, for the notice that follows.
+  let apartada: string | null = null;
   let puente: Puente | null = null;
   let copia: CopiaSegura | null = null;
   let copiaRota = false;
@@ -208,44 +225,15 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     revision.value++;
   }
 
-  // Handing records to IndexedDB copies each of them on the page's one
-  // thread: a sale's handful costs a fraction of a millisecond and goes at
-  // once, but a 200-line receipt (201 records) takes up to 20 ms, so an
-  // operation with more than this many records waits until the frame that
-  // shows it is on its way. Writes keep the order of the operations (one
-  // that comes while others wait, waits too), and all waiting ones go at
-  // once whenever something must not overtake them: a restore, an erase,
-  // the page going away.
-  const REGISTROS_SIN_ESPERA = 40;
-  let enEspera: (() => void)[] = [];
-
-  function escribirLoPendiente() {
-    const lista = enEspera;
-    enEspera = [];
-    for (const escribir of lista) escribir();
-  }
-
-  function alSalirDelFotograma() {
-    // A hidden page draws no frames; the timer also covers a window whose
-    // frames are held back.
-    if (document.visibilityState !== 'hidden') requestAnimationFrame(() => setTimeout(escribirLoPendiente));
-    setTimeout(escribirLoPendiente, 100);
-  }
-
-  if (typeof document !== 'undefined') {
-    document.addEventListener('visibilitychange', escribirLoPendiente);
-    window.addEventListener('pagehide', escribirLoPendiente);
-  }
-
-  /** Stores one operation's records; true once they are on the disk. */
+  /**
+   * Stores one operation's records at once, in one durable transaction:
+   * true once they are on the disk. Nothing waits for a frame first, so
+   * whatever the screen shows of an operation (its number, its line in a
+   * list) is on its way to the disk from the moment it is drawn.
+   */
   function guardar(escrituras: Escritura[]): Promise<boolean> {
     if (escrituras.length === 0) return Promise.resolve(!escrituraFallida && tienda.estado().guardaEnElAparato);
-    const registros = escrituras.reduce((n, e) => n + e.registros.length, 0);
-    if (enEspera.length === 0 && registros <= REGISTROS_SIN_ESPERA) return guardarYa(escrituras);
-    return new Promise((resolver) => {
-      if (enEspera.length === 0) alSalirDelFotograma();
-      enEspera.push(() => resolver(guardarYa(escrituras)));
-    });
+    return guardarYa(escrituras);
   }
 
   function guardarYa(escrituras: Escritura[]): Promise<boolean> {
@@ -259,6 +247,40 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     // A safety copy that cannot be written leaves the database alone to keep them.
     const enCopia = copia && !copiaRota ? copia.anotar(JSON.stringify(escrituras)).catch(romperCopia) : undefined;
     return Promise.all([enBase, enCopia]).then(([bien]) => bien);
+  }
+
+  /**
+   * Before anything is written in place of a database that could not be
+   * opened: a new, empty one takes its place, and the damaged one stays
+   * aside for a technician (ubicacion.ts). Returns the failure to tell, if
+   * there is no new one either.
+   */
+  async function reemplazarBaseRota(): Promise<Fallido | null> {
+    if (baseRota.value === null) return null;
+    try {
+      const nueva = await baseNueva();
+      bd.cerrar();
+      cubo = nueva.cubo;
+      bd = baseDeDatos(almacenes, cubo);
+      apartada = nueva.apartada;
+      baseRota.value = null;
+      return null;
+    } catch (error) {
+      console.error('No se ha podido empezar una base de datos nueva', error);
+      return {
+        ok: false,
+        tipo: 'almacenamiento',
+        error: 'No se ha podido empezar una base de datos nueva en este aparato. Cierra las demás ventanas de la caja y vuelve a intentarlo.',
+      };
+    }
+  }
+
+  /** What the notice adds about the damaged database kept aside, once. */
+  function dondeQuedaLaDañada(): string {
+    const donde = apartada;
+    apartada = null;
+    if (donde === null) return '';
+    return donde ? ` La base de datos dañada queda aparte, ${donde}.` : ' La base de datos dañada se ha borrado.';
   }
 
   function romperCopia(error: unknown) {
@@ -360,7 +382,6 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   ): Promise<Resultado<ResumenCopia>> {
     if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
     ocupada.value = 'restaurando';
-    escribirLoPendiente();
     const p = elPuente();
     let c: Comprobada | null = null;
     let aplicada = false;
@@ -368,6 +389,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       c = await comprobar();
       const r = c.resumen;
       if (!r.ok) return r;
+      const sinBase = await reemplazarBaseRota();
+      if (sinBase) return sinBase;
       const { escribirBaseDeDatos } = r.valor;
       // The database takes the pieces, and the safety copy is made of them.
       const instantanea = escribirBaseDeDatos ? nuevaInstantanea() : null;
@@ -411,8 +434,10 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   const tienda = {
     revision,
     enOtraVentana,
+    sinSeguridad,
     ocupada,
     recuperable,
+    baseRota,
 
     estado(): VistaEstado {
       void revision.value;
@@ -434,6 +459,16 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const r = elPuente().llamar(nombre, argumentos[0]);
       if (!r.ok) return { ...r, guardado: Promise.resolve(false) };
       const guardado = guardar(r.escrituras);
+      // "Registrada", "ajustadas": said only once it is true on the disk.
+      // A failed write has its own notice.
+      const aviso = r.aviso;
+      if (aviso !== undefined) {
+        void guardado.then((bien) => {
+          if (!bien || !puente) return;
+          puente.llamar('avisar', { texto: aviso });
+          revision.value++;
+        });
+      }
       revision.value++;
       return { ok: true, valor: r.valor, guardado };
     },
@@ -442,8 +477,12 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (ocupada.value) return;
       const guarda = tienda.estado().guardaEnElAparato;
       ocupada.value = 'borrando';
-      escribirLoPendiente();
       try {
+        const sinBase = await reemplazarBaseRota();
+        if (sinBase) {
+          elPuente().llamar('avisar', { texto: sinBase.error, peligro: true });
+          return;
+        }
         if (guarda) {
           await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
           await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
@@ -516,14 +555,24 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const r = await restaurar(() => Promise.resolve(comprobadaEnLaPagina({ ok: true, valor: resumen, escrituras: [] })), alAvanzar);
       if (r.ok) {
         recuperable.value = null;
-        tienda.hacer('avisar', { texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.` });
+        tienda.hacer('avisar', {
+          texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.${dondeQuedaLaDañada()}`,
+        });
       }
       return r;
     },
 
     async descartarCopiaSegura(): Promise<void> {
-      if (!recuperable.value) return;
-      escribirLoPendiente();
+      if (!recuperable.value || ocupada.value) return;
+      // A database that could not be opened gives way to a new one first:
+      // declining the copy must not leave the till where it was.
+      ocupada.value = 'borrando';
+      const sinBase = await reemplazarBaseRota().finally(() => (ocupada.value = null));
+      if (sinBase) {
+        elPuente().llamar('avisar', { texto: sinBase.error, peligro: true });
+        revision.value++;
+        return;
+      }
       elPuente().llamar('descartarCopia');
       recuperable.value = null;
       if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
@@ -531,13 +580,17 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     },
 
     /**
-     * Start-up: takes the till for this window (waiting while another
+     * Start-up: where the page cannot keep the till safely, says so and
+     * stops. Otherwise takes the till for this window (waiting while another
      * window holds it), reads the stores while the core loads, and hands
      * them over. A database that is missing or cannot be read leaves the
      * shop in memory-only mode, with no notice. When the database has no
      * shop but the safety copy has one, that copy is offered.
      */
     async arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
+      // Without the lock or the safety copy the database is never touched.
+      sinSeguridad.value = faltaParaVender();
+      if (sinSeguridad.value) return;
       await tomarLaCaja(() => {
         enOtraVentana.value = true;
       });
@@ -545,7 +598,11 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       // Moments of the start-up, for the window's launch benchmark (bench/ventana.mjs).
       performance.mark('quimbo:caja-tomada');
       const disponible = hayBaseDeDatos();
-      const trozos = disponible ? leerParaArrancar(bd, almacenes, REGISTROS_POR_TROZO) : null;
+      if (disponible) {
+        cubo = await cuboActual();
+        bd = baseDeDatos(almacenes, cubo);
+      }
+      const trozos = disponible ? leerParaArrancar(bd, almacenes, cubo, REGISTROS_POR_TROZO) : null;
       // The first pieces are read while the core's module loads.
       let siguiente = trozos?.next();
       if (disponible) pedirQueSeConserve();
@@ -556,6 +613,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       copia = disponible ? abrirCopiaSegura() : null;
       const instantanea = nuevaInstantanea();
       let leida = siguiente !== undefined;
+      let errorDeLectura: unknown = null;
       // The time spent waiting for pieces and in the core is measured for
       // the start-up benchmark (bench/arranque.mjs).
       try {
@@ -566,6 +624,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           } catch (error) {
             console.error('No se ha podido leer el aparato', error);
             leida = false;
+            errorDeLectura = error;
             break;
           }
           performance.measure('quimbo:leer', { start: desde });
@@ -590,7 +649,14 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       }
       performance.mark('quimbo:datos-leidos');
       const desde = performance.now();
-      const r = p.cargar(textoDeInstantanea(leida ? '{}' : 'null', disponible));
+      // A database there that could not be read is damaged: the till starts
+      // with nothing and says so, still able to write once a new one takes
+      // its place; what pieces came before the failure are let go.
+      if (disponible && !leida) {
+        baseRota.value = errorDeLectura instanceof Error ? `${errorDeLectura.name}: ${errorDeLectura.message}` : String(errorDeLectura);
+        p.dejarTrozos();
+      }
+      const r = p.cargar(textoDeInstantanea(leida || disponible ? '{}' : 'null', disponible));
       if (!r.ok) {
         instantanea?.dejar();
         throw new ErrorDeLaCaja(r.tipo, r.error);

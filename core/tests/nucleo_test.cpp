@@ -233,12 +233,14 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
 // The page checks a big file in a worker's core and takes that core's
 // pieces: the shop it then restores is the one a check of its own gives.
 TEST_F(NucleoTest, RestaurarConLaComprobacionDeOtroNucleo) {
-  auto nuevo = [] { return Nucleo{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr}; };
+  auto nuevo = [] {
+    return Nucleo{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
+  };
   Nucleo origen = nuevo();
   ASSERT_TRUE(Json::parse(origen.cargar(R"({"disponible":true,"contenido":{}})"))["ok"]);
   const Json ejemplo = Json::parse(origen.llamar("tiendaDeEjemplo", "{}"))["valor"];
-  ASSERT_TRUE(Json::parse(origen.llamar(
-      "abrirTienda", Json{{"tienda", ejemplo}, {"conEjemplos", true}}.dump()))["ok"]);
+  ASSERT_TRUE(Json::parse(
+      origen.llamar("abrirTienda", Json{{"tienda", ejemplo}, {"conEjemplos", true}}.dump()))["ok"]);
   const std::string fichero = origen.textoCopia();
 
   Nucleo directo = nuevo();
@@ -248,7 +250,8 @@ TEST_F(NucleoTest, RestaurarConLaComprobacionDeOtroNucleo) {
 
   cargarVacia();
   llamar("abrirTienda", {{"tienda", {{"nombre", "Vieja"}}}, {"conEjemplos", false}});
-  EXPECT_EQ(Json::parse(nucleo.prepararCopiaDeTrozos())["error"], "No ha llegado ninguna parte de la copia.");
+  EXPECT_EQ(Json::parse(nucleo.prepararCopiaDeTrozos())["error"],
+            "No ha llegado ninguna parte de la copia.");
   Nucleo aparte = nuevo();
   ASSERT_TRUE(Json::parse(aparte.comprobarCopia(fichero))["ok"]);
   auto pasar = [&] {
@@ -347,7 +350,8 @@ TEST_F(NucleoTest, CargaPorTrozosComoDeUnaVez) {
   };
 
   Nucleo entero{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
-  ASSERT_TRUE(Json::parse(entero.cargar(Json{{"disponible", true}, {"contenido", contenido}}.dump()))["ok"]);
+  ASSERT_TRUE(Json::parse(
+      entero.cargar(Json{{"disponible", true}, {"contenido", contenido}}.dump()))["ok"]);
   Nucleo otro{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
   cargarEnTrozos(otro, contenido, R"({"disponible":true,"contenido":{}})");
   EXPECT_EQ(otro.textoCopia(), entero.textoCopia());
@@ -461,6 +465,43 @@ TEST_F(NucleoTest, LaPantallaDiceSiSuAvisoEsDePeligro) {
     EXPECT_EQ(estado["aviso"], c.aviso) << c.argumentos.dump();
     EXPECT_EQ(estado["avisoDePeligro"], c.peligro) << c.argumentos.dump();
   }
+}
+
+// What an operation tells of what it stored comes back with its answer, to
+// be shown once the records are on the disk; until then the notice on screen
+// stays. With nothing to store (memory-only mode) there is nothing to wait for.
+TEST_F(NucleoTest, ElAvisoDeLoGuardadoEsperaAlDisco) {
+  cargarVacia();
+  ASSERT_TRUE(llamar("abrirTienda", {{"tienda", llamar("tiendaDeEjemplo")["valor"]},
+                                     {"conEjemplos", true}})["ok"]);
+  llamar("avisar", {{"texto", "Hola"}});
+  const auto leche = llamar("porCodigo", {{"codigo", "8410000010015"}})["valor"];
+  const Json linea = {{"productoId", leche["id"]},
+                      {"codigo", leche["codigo"]},
+                      {"nombre", leche["nombre"]},
+                      {"cantidad", 2},
+                      {"coste", 0.5},
+                      {"iva", 4}};
+  auto entrada = llamar("recibirGenero", {{"proveedorId", "p1"},
+                                          {"albaran", "A-1"},
+                                          {"lineas", Json::array({linea})},
+                                          {"pvps", Json::object()}});
+  ASSERT_TRUE(entrada["ok"]) << entrada.dump();
+  EXPECT_EQ(entrada["aviso"],
+            "Entrada E/2025/0001 registrada: 1 referencias, 1,04\u00a0€. "
+            "Stock actualizado.");
+  EXPECT_EQ(llamar("estado")["valor"]["aviso"], "Hola");
+  auto ajuste = llamar("ajustarStock", {{"productoId", leche["id"]}, {"cantidad", 7}});
+  EXPECT_EQ(ajuste["aviso"], leche["nombre"].get<std::string>() + ": existencias ajustadas a 7.");
+  // A notice of its own, with nothing stored, is shown at once.
+  EXPECT_FALSE(llamar("avisar", {{"texto", "Copia guardada"}}).contains("aviso"));
+  EXPECT_EQ(llamar("estado")["valor"]["aviso"], "Copia guardada");
+
+  llamar("fallaEscritura");
+  auto enMemoria = llamar("ajustarStock", {{"productoId", leche["id"]}, {"cantidad", 8}});
+  EXPECT_FALSE(enMemoria.contains("aviso"));
+  EXPECT_EQ(llamar("estado")["valor"]["aviso"],
+            leche["nombre"].get<std::string>() + ": existencias ajustadas a 8.");
 }
 
 }  // namespace

@@ -315,6 +315,88 @@ TEST_F(Ventana, LaCopiaSeguraDevuelveLaTiendaSinBaseDeDatos) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// This year as the page numbers its documents (the local one).
+int anioActual() {
+  GDateTime* ahora = g_date_time_new_now_local();
+  const int anio = g_date_time_get_year(ahora);
+  g_date_time_unref(ahora);
+  return anio;
+}
+
+// A sale through the store, its number once on the disk: the js= body's tail.
+const std::string kVenderUnPan =
+    "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
+    "window.__quimbo.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 1});"
+    "const r = window.__quimbo.hacer('cobrar',"
+    "  {caja: 'mostrador', pago: 'efectivo', entregado: 5});"
+    "if (!(await r.guardado)) return 'venta sin guardar';";
+
+// The shop's database damaged on the disk (cut to half), so that the web
+// view cannot open it: the till says so and offers the safety copy; taking
+// it keeps the damaged files aside, named with the moment, and goes on in a
+// new database where the next sales are stored and found after a restart.
+TEST_F(Ventana, UnaBaseDeDatosDañadaSeApartaYLaTiendaSigueEnOtra) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida abierta =
+      ejecutar({programa, "js=" + kEsperar +
+                              "await esperar(() => texto().includes('La caja de tu tienda'));"
+                              "const q = window.__quimbo;"
+                              "const a = q.hacer('abrirTienda',"
+                              "  {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true});"
+                              "if (!(await a.guardado)) return 'tienda sin guardar';" +
+                              kVenderUnPan + "return r.valor.venta.numero"});
+  ASSERT_EQ(abierta.salida, "js \"T/" + std::to_string(anioActual()) + "/0006\"\n")
+      << texto(abierta);
+
+  const fs::path perfil = casa_ / "datos" / QUIMBO_IDENTIFICADOR;
+  fs::path sqlite;
+  for (const auto& e : fs::recursive_directory_iterator(perfil / "databases" / "indexeddb")) {
+    if (e.path().filename() == "IndexedDB.sqlite3") sqlite = e.path();
+  }
+  ASSERT_FALSE(sqlite.empty());
+  fs::resize_file(sqlite, fs::file_size(sqlite) / 2);
+
+  const Salida recuperada = ejecutar(
+      {programa, "js=" + kEsperar +
+                     "const boton = () => [...document.querySelectorAll('button')]"
+                     "  .find(b => b.textContent.includes('Recuperar la copia'));"
+                     "await esperar(() => boton());"
+                     "const dice = texto().includes('el navegador no la puede abrir');"
+                     "boton().click();"
+                     "await esperar(() => texto().includes('Se ha recuperado'));"
+                     "const aviso = document.querySelector('[role=status]')?.textContent ?? '';" +
+                     kVenderUnPan +
+                     "return {dice, apartada: aviso.includes('queda aparte, en '), numero: "
+                     "r.valor.venta.numero}"});
+  EXPECT_EQ(recuperada.salida, "js {\"dice\":true,\"apartada\":true,\"numero\":\"T/" +
+                                   std::to_string(anioActual()) + "/0007\"}\n")
+      << texto(recuperada);
+
+  // The damaged files, in a folder named with the moment.
+  std::vector<fs::path> apartadas;
+  for (const auto& e : fs::directory_iterator(perfil / "apartadas")) apartadas.push_back(e.path());
+  ASSERT_EQ(apartadas.size(), 1u);
+  EXPECT_TRUE(apartadas[0].filename().string().starts_with("indexeddb-"));
+  const fs::path copiaDañada =
+      apartadas[0] / sqlite.lexically_relative(perfil / "databases" / "indexeddb");
+  EXPECT_TRUE(fs::is_regular_file(copiaDañada)) << copiaDañada;
+
+  const Salida despues = ejecutar(
+      {programa, "js=" + kEsperar +
+                     "await esperar(() => /Ultramarinos La Esquina|Recuperar/.test(texto()));"
+                     "const q = window.__quimbo;"
+                     "return {tienda: q.ver('estado').tienda?.nombre ?? texto(),"
+                     "  ventas: q.ver('vistaCaja', {contado: null}).ventas.map(v => v.numero)}"});
+  const std::string anio = std::to_string(anioActual());
+  EXPECT_NE(despues.salida.find("\"tienda\":\"Ultramarinos La Esquina\""), std::string::npos)
+      << texto(despues);
+  EXPECT_NE(despues.salida.find("T/" + anio + "/0007"), std::string::npos) << texto(despues);
+  EXPECT_NE(despues.salida.find("T/" + anio + "/0006"), std::string::npos) << texto(despues);
+}
+
 // What poppler reads in a PDF: pdfinfo's page count and size (mm), the
 // text, and the left edge of the first page's leftmost word (mm).
 struct Pdf {
@@ -545,36 +627,39 @@ TEST_F(Ventana, UnaTiendaGrandeArrancaEnteraYSeRestaura) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const Salida llena = ejecutar(
-      {programa, "js=" + kEsperar + kHasta + kMostrador +
-                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-                     "boton('Entrar en la tienda de ejemplo').click();"
-                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "await escrito();"
-                     "const [venta] = await leer('ventas');"
-                     "const db = await abrir();"
-                     "const t = db.transaction('ventas', 'readwrite');"
-                     "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
-                     "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
-                     "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
-                     "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
-                     "return (await leer('ventas')).length"});
+  const Salida llena =
+      ejecutar({programa,
+                "js=" + kEsperar + kHasta + kMostrador +
+                    "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                    "boton('Entrar en la tienda de ejemplo').click();"
+                    "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                    "await escrito();"
+                    "const [venta] = await leer('ventas');"
+                    "const db = await abrir();"
+                    "const t = db.transaction('ventas', 'readwrite');"
+                    "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
+                    "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
+                    "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
+                    "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+                    "return (await leer('ventas')).length"});
   ASSERT_EQ(llena.salida, "js 9005\n") << texto(llena);
   ASSERT_EQ(llena.estado, 0) << texto(llena);
 
   const Salida arranque = ejecutar(
-      {programa, "js=" + kEsperar + kHasta +
-                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "const ventas = () => JSON.parse(new TextDecoder().decode("
-                     "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
-                     "const leidas = ventas();"
-                     "const avances = [];"
-                     "const r = await window.__quimbo.restaurarCopia("
-                     "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
-                     "return {ventas: leidas,"
-                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
-                     "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
-                     "  comprobadaSinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
+      {programa,
+       "js=" + kEsperar + kHasta +
+           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+           "const ventas = () => JSON.parse(new TextDecoder().decode("
+           "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
+           "const leidas = ventas();"
+           "const avances = [];"
+           "const r = await window.__quimbo.restaurarCopia("
+           "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
+           "return {ventas: leidas,"
+           "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
+           "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
+           "  comprobadaSinAyuda: "
+           "performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
   EXPECT_EQ(arranque.salida,
             "js {\"ventas\":9005,\"sinAyuda\":0,\"restaurada\":true,\"avance\":\"100 %\","
             "\"tras\":9005,\"comprobadaSinAyuda\":0}\n")

@@ -7,6 +7,7 @@
 // Every write asks for strict durability: the transaction completes only
 // once the records are on the disk, so a till that says "saved" has saved,
 // even if the computer loses power a moment later.
+import { fabricaDe, type Cubo } from './ubicacion';
 
 /** A store: its name and the field of its records that keys them. */
 export interface DefinicionAlmacen {
@@ -87,15 +88,18 @@ export interface BaseDeDatos {
   cerrar(): void;
 }
 
-/** The database with these stores, opened once on first use. */
-export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDatos {
+/**
+ * The database with these stores, in the storage bucket `cubo` (null: the
+ * origin's own store; see ubicacion.ts), opened once on first use.
+ */
+export function baseDeDatos(almacenes: readonly DefinicionAlmacen[], cubo: Cubo = null): BaseDeDatos {
   const nombres = almacenes.map((a) => a.nombre);
   let apertura: Promise<IDBDatabase> | null = null;
 
   // Every later call gets the outcome of the first open.
   function abrir(): Promise<IDBDatabase> {
-    apertura ??= new Promise<IDBDatabase>((resolver, rechazar) => {
-      const peticion = indexedDB.open(NOMBRE, VERSION);
+    apertura ??= fabricaDe(cubo).then((fabrica) => new Promise<IDBDatabase>((resolver, rechazar) => {
+      const peticion = fabrica.open(NOMBRE, VERSION);
       peticion.onupgradeneeded = () => {
         const bd = peticion.result;
         for (const { nombre, clave } of almacenes) {
@@ -105,7 +109,7 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[]): BaseDeDato
       peticion.onsuccess = () => resolver(peticion.result);
       peticion.onerror = () => rechazar(peticion.error ?? new Error('open'));
       peticion.onblocked = () => rechazar(new Error('blocked'));
-    });
+    }));
     return apertura;
   }
 

@@ -7,9 +7,9 @@ const NOMBRE = 'quimbo-caja';
 /**
  * Resolves once this window holds the till, and keeps it until the window
  * closes. When another window holds it, calls `enEspera` first and then
- * waits: the lock passes here when that window goes away. Without Web
- * Locks (an insecure origin) there is nothing to agree with and it resolves
- * at once.
+ * waits: the lock passes here when that window goes away. Start-up never
+ * gets here without Web Locks (requisitos.ts); should it, there is nothing
+ * to agree with and it resolves at once.
  */
 export function tomarLaCaja(enEspera: () => void): Promise<void> {
   const cerrojos = navigator.locks;

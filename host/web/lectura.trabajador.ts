@@ -7,10 +7,13 @@
 // asked for one, so no more than a couple wait in the page's memory.
 import { baseDeDatos, type Continuacion, type DefinicionAlmacen } from './baseDeDatos';
 import { hueco } from './hueco';
+import type { Cubo } from './ubicacion';
 import { escribirTrozo } from './trozoLeido';
 
 interface Orden {
   almacenes?: DefinicionAlmacen[];
+  /** The storage bucket the database is in. */
+  cubo?: Cubo;
   cuantos?: number;
   /** The stores to read, each after the key the page read it up to. */
   desde?: Continuacion[];
@@ -20,8 +23,8 @@ interface Orden {
 
 const sitio = hueco();
 
-async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Continuacion[]) {
-  const bd = baseDeDatos(almacenes);
+async function leer(almacenes: DefinicionAlmacen[], cubo: Cubo, cuantos: number, desde: Continuacion[]) {
+  const bd = baseDeDatos(almacenes, cubo);
   try {
     for await (const trozo of bd.leerPorTrozos(cuantos, desde)) {
       const leido = escribirTrozo(trozo);
@@ -38,6 +41,6 @@ async function leer(almacenes: DefinicionAlmacen[], cuantos: number, desde: Cont
 }
 
 self.onmessage = ({ data }: MessageEvent<Orden>) => {
-  if (data.almacenes && data.cuantos && data.desde) void leer(data.almacenes, data.cuantos, data.desde);
+  if (data.almacenes && data.cuantos && data.desde) void leer(data.almacenes, data.cubo ?? null, data.cuantos, data.desde);
   if (data.mas) sitio.dar(data.mas);
 };

@@ -7,6 +7,7 @@
 // read, the page reads on by itself.
 import type { BaseDeDatos, Continuacion, DefinicionAlmacen } from './baseDeDatos';
 import { escribirTrozo, type TrozoLeido } from './trozoLeido';
+import type { Cubo } from './ubicacion';
 
 export type { TrozoLeido };
 
@@ -18,6 +19,7 @@ const POR_DELANTE = 2;
 async function* desdeTrabajador(
   trabajador: Worker,
   almacenes: readonly DefinicionAlmacen[],
+  cubo: Cubo,
   cuantos: number,
   desde: readonly Continuacion[],
 ): AsyncGenerator<TrozoLeido, void, undefined> {
@@ -33,7 +35,7 @@ async function* desdeTrabajador(
     llega({ error: e.message || 'El lector de la base de datos no ha arrancado.' });
   };
   try {
-    trabajador.postMessage({ almacenes, cuantos, desde, mas: POR_DELANTE });
+    trabajador.postMessage({ almacenes, cubo, cuantos, desde, mas: POR_DELANTE });
     for (;;) {
       while (cola.length === 0) await new Promise<void>((seguir) => (avisar = seguir));
       avisar = null;
@@ -60,6 +62,7 @@ async function* enLaPagina(
 async function* elResto(
   bd: BaseDeDatos,
   almacenes: readonly DefinicionAlmacen[],
+  cubo: Cubo,
   cuantos: number,
   desde: readonly Continuacion[],
 ): AsyncGenerator<TrozoLeido, void, undefined> {
@@ -72,7 +75,7 @@ async function* elResto(
     trabajador = null;
   }
   if (trabajador) {
-    const trozos = desdeTrabajador(trabajador, almacenes, cuantos, desde);
+    const trozos = desdeTrabajador(trabajador, almacenes, cubo, cuantos, desde);
     let primero: IteratorResult<TrozoLeido, void> | null = null;
     try {
       primero = await trozos.next();
@@ -94,18 +97,19 @@ async function* elResto(
 }
 
 /**
- * Every store's records in pieces of at most `cuantos`, store after store in
+ * Every store's records (of `bd`, in the bucket `cubo`) in pieces of at most `cuantos`, store after store in
  * their order; a store's last piece says so (and is empty when the one
  * before was full to its end). Fails as soon as a read fails.
  */
 export async function* leerParaArrancar(
   bd: BaseDeDatos,
   almacenes: readonly DefinicionAlmacen[],
+  cubo: Cubo,
   cuantos: number,
 ): AsyncGenerator<TrozoLeido, void, undefined> {
   const { trozos: primeros, desde } = await bd.primerosTrozos(cuantos);
   // The rest is asked for before the first pieces go to the core.
-  const resto = desde.length > 0 ? elResto(bd, almacenes, cuantos, desde) : null;
+  const resto = desde.length > 0 ? elResto(bd, almacenes, cubo, cuantos, desde) : null;
   let siguiente = resto?.next();
   siguiente?.catch(() => {});
   try {

@@ -1,7 +1,9 @@
 // Bringing the shop back: shown instead of the welcome screen when the
-// device's database has lost the shop (the browser deleted it, or what it
-// holds is damaged). The device's safety copy, when there is one, is
-// offered first; a backup file or a fresh start are the other ways out.
+// device's database has lost the shop (the browser deleted it, what it holds
+// is damaged, or it cannot be opened at all). The device's safety copy, when
+// there is one, is offered first; a backup file or a fresh start are the
+// other ways out. A database that cannot be opened is kept aside, and
+// whichever way is taken goes on in a new one.
 import { useState } from 'preact/hooks';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
@@ -11,6 +13,7 @@ export function Recuperar() {
   const tienda = useTienda();
   const { datosDañados, guardaEnElAparato } = tienda.estado();
   const copia = tienda.recuperable.value;
+  const baseRota = tienda.baseRota.value;
   const [mensaje, setMensaje] = useState('');
   // The share of the shop stored so far while it comes back ("" before the first piece).
   const [avance, setAvance] = useState<string | null>(null);
@@ -36,29 +39,47 @@ export function Recuperar() {
       titulo="Recuperar la tienda"
       role="alert"
       acciones={
-        copia ? (
-          <>
-            <Boton onClick={recuperar} disabled={ocupada} aria-busy={avance !== null}>
-              {avance === null ? 'Recuperar la copia' : `Recuperando la copia… ${avance}`.trim()}
+        <>
+          {copia ? (
+            <>
+              <Boton onClick={recuperar} disabled={ocupada} aria-busy={avance !== null}>
+                {avance === null ? 'Recuperar la copia' : `Recuperando la copia… ${avance}`.trim()}
+              </Boton>
+              <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
+                Empezar sin ella
+              </Boton>
+            </>
+          ) : (
+            <>
+              <label class="boton boton--primario">
+                {avance === null ? 'Restaurar una copia…' : `Restaurando la copia… ${avance}`.trim()}
+                <input type="file" accept="application/json,.json" hidden onChange={desdeFichero} disabled={ocupada} />
+              </label>
+              <Boton variante="peligro" onClick={() => void tienda.borrarTodo()} disabled={ocupada}>
+                Empezar de cero
+              </Boton>
+            </>
+          )}
+          {/* A database that would not open may open on another try. */}
+          {baseRota !== null && (
+            <Boton variante="fantasma" onClick={() => location.reload()} disabled={ocupada}>
+              Volver a intentarlo
             </Boton>
-            <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
-              Empezar sin ella
-            </Boton>
-          </>
-        ) : (
-          <>
-            <label class="boton boton--primario">
-              {avance === null ? 'Restaurar una copia…' : `Restaurando la copia… ${avance}`.trim()}
-              <input type="file" accept="application/json,.json" hidden onChange={desdeFichero} disabled={ocupada} />
-            </label>
-            <Boton variante="peligro" onClick={() => void tienda.borrarTodo()} disabled={ocupada}>
-              Empezar de cero
-            </Boton>
-          </>
-        )
+          )}
+        </>
       }
     >
-      {datosDañados ? (
+      {baseRota !== null ? (
+        <>
+          <p>
+            La base de datos de este aparato está dañada: el navegador no la puede abrir (<bdi>{baseRota}</bdi>).
+          </p>
+          <p>
+            Lo que elijas sigue en una base de datos nueva; la dañada se queda aparte, sin tocar, por si un técnico
+            puede sacar algo de ella.
+          </p>
+        </>
+      ) : datosDañados ? (
         <p>
           Los datos de la tienda guardados en este aparato están dañados y la caja no los puede abrir:{' '}
           <bdi>{datosDañados}</bdi>

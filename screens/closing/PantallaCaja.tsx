@@ -55,7 +55,9 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
       return;
     }
     cerrada.current = true;
-    if (ahora.descuadre) tienda.hacer('avisar', { texto: ahora.descuadre.aviso });
+    // "Caja cerrada…" is said once the closing is on the disk.
+    const aviso = ahora.descuadre?.aviso;
+    if (aviso) void r.guardado.then((bien) => bien && tienda.hacer('avisar', { texto: aviso }));
     setTexto('');
     setError('');
   };

@@ -76,7 +76,8 @@ export function PantallaAjustes() {
 
   const guardar = () => {
     const r = tienda.hacer('guardarTienda', { tienda: copia });
-    if (r.ok) avisar('Ajustes guardados. El próximo ticket sale con los datos nuevos.');
+    // Said once it is on the disk; a failed write has its own notice.
+    if (r.ok) void r.guardado.then((bien) => bien && avisar('Ajustes guardados. El próximo ticket sale con los datos nuevos.'));
     else avisar(textoDelFallo(r), true);
   };
 
