@@ -1,12 +1,14 @@
-# The kill harness (tests/cortes/): does the till keep every sale it
-# acknowledged when the browser or the window is killed right after it?
+# The kill harness (tests/cortes/): does the till keep every sale, goods
+# receipt, stock count and cash closing it acknowledged when the browser or
+# the window is killed right after it?
 # Kills Chromium (whole browser, renderer only) and the native window (its
 # process, the web process, the network process), restarts on the same
-# profile and checks every acknowledged ticket number, then prints a table.
+# profile and checks every acknowledged operation is there, then prints a
+# table per kind of operation.
 #   make cortes          >= 200 kills in Chromium and CORTES_NATIVO in the window
 #   make cortes-corto    a few kills of each kind (about a minute)
 #   make cortes-chromium / cortes-nativo   one side only
-# Exits non-zero when an acknowledged sale was lost, a ticket number reused
+# Exits non-zero when an acknowledged operation was lost, a number reused
 # or a whole shop lost without notice; QUIMBO_CORTES_SOLO_INFORME=1 only
 # reports. The browsers' logs are left in build/cortes/.
 # The short run is part of make test.

@@ -1,11 +1,14 @@
-// Kill harness, Chromium: does the till keep every sale it acknowledged when
-// the browser dies right after it? One shop on one on-disk profile, kept
-// across restarts. Each round makes 1–5 sales as fast as the till takes them,
-// waits for their acknowledgement, and 0–200 ms later SIGKILLs either the
-// whole browser (its main process; the helpers go by themselves) or only the
-// page's renderer. After the restart it reads the database "quimbo" from the
-// page, checks every acknowledged ticket number is there, and makes one more
-// sale, whose number must be new. Kinds of kill alternate.
+// Kill harness, Chromium: does the till keep every operation it acknowledged
+// when the browser dies right after it? One shop on one on-disk profile,
+// kept across restarts. Each round makes 1–5 sales and, in most rounds, a
+// goods receipt of 45–60 lines, a stock count and a cash closing, in a
+// random order and as fast as the till takes them; waits for each one's
+// acknowledgement (cuenta.mjs says which); and 0–200 ms after the last one
+// (half the time within 20 ms) SIGKILLs either the whole browser (its main process; the helpers go by
+// themselves) or only the page's renderer. After the restart it reads the
+// database "quimbo" from the page, checks that everything acknowledged is
+// there, and makes one more sale and one more receipt, whose numbers must be
+// new. Kinds of kill alternate.
 //
 //   make cortes-chromium        (after make dist-pruebas)
 //   QUIMBO_CORTES_CHROMIUM=N    kills in all (default 200)
@@ -22,8 +25,17 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { opcionesChromium } from '../e2e/chromium.mjs';
-import { CODIGOS, Cuenta, azar, dormir, lineasDeInteres } from './cuenta.mjs';
-import { leerVentas, prepararCaja, vender } from './pagina.mjs';
+import {
+  Cuenta,
+  PRODUCTOS_DE_ENTRADA,
+  comoLista,
+  comprobacionesDeRonda,
+  dormir,
+  esperaAntesDelCorte,
+  lineasDeInteres,
+  planDeRonda,
+} from './cuenta.mjs';
+import { cerrar, contar, leerBase, prepararCaja, prepararProductos, recibir, vender } from './pagina.mjs';
 import { descendientes, esperarFin, matar, vivo } from './procesos.mjs';
 
 const raiz = resolve(import.meta.dirname, '../..');
@@ -138,9 +150,9 @@ function leerLogDeLevelDB() {
 async function abrirYLeer(pagina) {
   await pagina.goto(direccion, { waitUntil: 'domcontentloaded', timeout: 30_000 });
   const estado = await pagina.evaluate(prepararCaja, { abrir: true });
-  const numeros = await pagina.evaluate(leerVentas);
+  const base = await pagina.evaluate(leerBase);
   leerLogDeLevelDB();
-  return { estado, numeros };
+  return { estado, base };
 }
 
 // The database folder as the killed browser left it, kept until the next
@@ -205,11 +217,28 @@ async function matarRenderizador() {
   actual.pagina = pagina;
 }
 
-/** The first sale after a restart: booked for the kill that follows. */
-async function ventaDeComprobacion(modoAnterior, modoSiguiente, vuelta) {
-  const [venta] = await actual.pagina.evaluate(vender, { n: 1, codigos: [CODIGOS[vuelta % CODIGOS.length]] });
-  cuenta.comprobarNueva(venta, modoAnterior);
-  cuenta.anotarVentas([venta], modoSiguiente);
+const PASOS = { vender, recibir, contar, cerrar };
+
+/** Runs one step of a round in the page and books it for the kill that follows. */
+async function hacerPaso({ tipo, paso, argumento }, modo) {
+  const hechas = comoLista(await actual.pagina.evaluate(PASOS[paso], argumento));
+  cuenta.anotar(tipo, hechas, modo);
+  return hechas;
+}
+
+/** The first sale and receipt after a restart: their numbers must be new. */
+async function comprobarTrasReiniciar(modoAnterior, modoSiguiente, vuelta) {
+  for (const paso of comprobacionesDeRonda(vuelta)) {
+    const [hecha] = comoLista(await actual.pagina.evaluate(PASOS[paso.paso], paso.argumento));
+    cuenta.comprobarNueva(paso.tipo, hecha, modoAnterior);
+    cuenta.anotar(paso.tipo, [hecha], modoSiguiente);
+  }
+}
+
+/** The shop's products for the receipts, once the shop is open. */
+async function prepararTienda(pagina) {
+  const r = await pagina.evaluate(prepararProductos, { n: PRODUCTOS_DE_ENTRADA });
+  if (r.error) throw new Error(`no se han podido crear los productos: ${r.error}`);
 }
 
 let terminado = false;
@@ -232,16 +261,15 @@ try {
   actual = await arrancarNavegador();
   const primero = await abrirYLeer(actual.pagina);
   if (primero.estado.estado === 'atascada') throw new Error(`la caja no arranca: ${primero.estado.texto}`);
-  cuenta.empezar(primero.numeros);
+  await prepararTienda(actual.pagina);
+  cuenta.empezar(await actual.pagina.evaluate(leerBase));
 
   let modoAnterior = null;
   for (let vuelta = 0; vuelta < CORTES; vuelta++) {
     const modo = MODOS[vuelta % MODOS.length][0];
-    if (modoAnterior) await ventaDeComprobacion(modoAnterior, modo, vuelta);
-    const n = azar(1, 5);
-    const codigos = CODIGOS.map((_, i) => CODIGOS[(vuelta + i) % CODIGOS.length]);
-    cuenta.anotarVentas(await actual.pagina.evaluate(vender, { n, codigos }), modo);
-    await dormir(azar(0, 200));
+    if (modoAnterior) await comprobarTrasReiniciar(modoAnterior, modo, vuelta);
+    for (const paso of planDeRonda(vuelta)) await hacerPaso(paso, modo);
+    await dormir(esperaAntesDelCorte());
 
     apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${modo}`);
     if (modo === 'navegador') await matarNavegador();
@@ -249,24 +277,26 @@ try {
     if (!actual || !vivo(actual.hijo.pid)) actual = await arrancarNavegador();
     apuntar(`[arnés] ${reloj()} navegador listo`);
 
-    let { estado, numeros } = await abrirYLeer(actual.pagina);
-    apuntar(`[arnés] ${reloj()} caja mostrada: ${estado.estado}, ${numeros?.length ?? 'sin'} ventas`);
+    let { estado, base } = await abrirYLeer(actual.pagina);
+    apuntar(`[arnés] ${reloj()} caja mostrada: ${estado.estado}, ${base?.ventas.length ?? 'sin'} ventas`);
     if (estado.estado === 'atascada') {
       // Once more from a fresh browser before giving up on this round.
       apuntar(`[arnés] la caja no se mostró: ${estado.texto ?? ''}`);
       await matarNavegador();
       actual = await arrancarNavegador();
-      ({ estado, numeros } = await abrirYLeer(actual.pagina));
+      ({ estado, base } = await abrirYLeer(actual.pagina));
       if (estado.estado === 'atascada') throw new Error(`la caja no arranca: ${estado.texto}`);
     }
-    cuenta.tras(modo, estado.estado, numeros, ` (corte ${vuelta + 1})`);
+    cuenta.tras(modo, estado.estado, base, ` (corte ${vuelta + 1})`);
     if (modo === 'navegador' && estado.estado !== 'tienda') guardarLaCopia(vuelta + 1);
+    // A shop opened anew (after a loss) needs its products for the receipts.
+    if (estado.estado === 'bienvenida') await prepararTienda(actual.pagina);
     modoAnterior = modo;
     if ((vuelta + 1) % 20 === 0) {
       console.log(`  ${vuelta + 1} cortes en ${Math.round((Date.now() - inicio) / 1000)} s`);
     }
   }
-  if (modoAnterior) await ventaDeComprobacion(modoAnterior, null, CORTES);
+  if (modoAnterior) await comprobarTrasReiniciar(modoAnterior, null, CORTES);
 } catch (error) {
   fallo = error;
 } finally {

@@ -1,185 +1,268 @@
-// The kill harness's books: which ticket numbers the till has acknowledged
-// (and so must still have after any restart), what each kill cost, and the
-// table printed at the end. Shared by the Chromium and the native harness.
+// The kill harness's books: which operations the till has acknowledged (and
+// so must still hold after any restart), what each kill cost, and the table
+// printed at the end. Shared by the Chromium and the native harness.
 //
-// One shop runs across every kill. `esperadas` holds every number the till
-// must keep: the sales it acknowledged and every sale it showed after a
-// restart. A number that is missing after a restart counts as lost once,
-// for the kind of kill just done; the first sale after that restart must not
-// take it again. A whole shop lost silently: all its sales are lost, and the
-// shop the harness opens instead carries on.
+// One shop runs across every kill, and four kinds of operation are kept
+// apart, each as the shopkeeper is told it is done:
+//   ventas     a sale, acknowledged when its `guardado` resolves true
+//   entradas   a goods receipt of 45–60 lines (more records than a sale by
+//              far), acknowledged when the notice "Entrada … registrada" shows
+//   recuentos  a stock count, acknowledged when "… existencias ajustadas"
+//              shows; what must survive is the product's counted stock
+//   cierres    a cash closing, acknowledged when its `guardado` resolves true
+// Each kind keeps what must be found after a restart as keys with a value
+// (a number, a product's code with its stock, a closing's id). A key that is
+// missing (or holds another value) after a restart counts as lost once, for
+// the kind of kill just done; for sales and receipts the first one made
+// after that restart must not take a number lost or already stored. A whole
+// shop lost silently: all of it is lost, and the shop the harness opens
+// instead carries on.
 //
-// The table, one row per kind of kill:
+// The table, one row per kind of operation and kind of kill:
 //   cortes          kills done (each followed by a restart and a check)
-//   confirmadas     sales acknowledged since the restart before the kill
+//   confirmadas     operations acknowledged since the restart before the kill
 //   encontradas     of those, in the database after the restart
 //   perdidas        of those, missing
-//   perdidas de antes  sales from earlier rounds that went missing now
+//   perdidas de antes  operations from earlier rounds that went missing now
 //   pérdida total   the whole database gone: with notice (the till offered
 //                   its safety copy) or without (its welcome screen)
-//   números repetidos  first sale after the restart took a number just lost
-//                   or already stored
-//   sin confirmar   sales whose `guardado` resolved false
+//   números repetidos  first operation after the restart took a number just
+//                   lost or already stored
+//   sin confirmar   operations never acknowledged
 //   atascos         restarts after which the till never showed
 
+/** The kinds of operation, in the order the table lists them. */
+export const TIPOS = [
+  ['ventas', 'venta', true],
+  ['entradas', 'entrada', true],
+  ['recuentos', 'recuento', false],
+  ['cierres', 'cierre', false],
+];
+
+/** The keys each kind must find, from what pagina.leerBase read. */
+function clavesDe(tipo, base) {
+  const claves = new Map();
+  if (!base) return claves;
+  if (tipo === 'ventas') for (const n of base.ventas) claves.set(n, true);
+  if (tipo === 'entradas') for (const n of base.compras) claves.set(n, true);
+  if (tipo === 'recuentos') for (const [codigo, stock] of Object.entries(base.stock)) claves.set(codigo, stock);
+  if (tipo === 'cierres') for (const id of base.arqueos) claves.set(id, true);
+  return claves;
+}
+
+/** One acknowledged operation as a key and the value it must leave. */
+function claveDe(tipo, hecha) {
+  if (tipo === 'recuentos') return [hecha.codigo, hecha.cantidad];
+  if (tipo === 'cierres') return [hecha.id, true];
+  return [hecha.numero, true];
+}
+
+function fila(nombre) {
+  return {
+    nombre,
+    cortes: 0,
+    confirmadas: 0,
+    encontradas: 0,
+    perdidas: 0, // every expected key found missing
+    perdidasAntiguas: 0, // of them, acknowledged before the previous restart
+    silenciosas: 0,
+    conAviso: 0,
+    repetidos: 0,
+    sinConfirmar: 0,
+    atascos: 0,
+  };
+}
+
 export class Cuenta {
-  /** `modos`: [[key, label], …] in the order the table lists them. */
+  /** `modos`: [[key, label], …] of the kinds of kill, in the order the table lists them. */
   constructor(modos) {
-    this.modos = new Map(
-      modos.map(([clave, nombre]) => [
-        clave,
+    this.modos = modos;
+    this.libros = new Map(
+      TIPOS.map(([tipo, nombre, numerado]) => [
+        tipo,
         {
           nombre,
-          cortes: 0,
-          confirmadas: 0,
-          encontradas: 0,
-          perdidas: 0, // every expected number found missing
-          perdidasAntiguas: 0, // of them, acknowledged before the previous restart
-          silenciosas: 0,
-          conAviso: 0,
-          repetidos: 0,
-          sinConfirmar: 0,
-          atascos: 0,
+          numerado,
+          filas: new Map(modos.map(([clave, etiqueta]) => [clave, fila(etiqueta)])),
+          esperadas: new Map(), // key → value that must be found
+          delCorte: new Set(), // keys acknowledged since the last restart
+          perdidasDelCorte: new Set(),
+          enBase: new Map(),
         },
       ]),
     );
-    this.esperadas = new Set();
-    this.perdidasDelCorte = new Set();
-    this.delCorte = []; // numbers acknowledged since the last restart
-    this.sinGuardado = false; // some answer of `hacer` came without `guardado`
+    this.sinGuardado = false; // some sale was taken as done when `hacer` returned
     this.conGuardado = false;
     this.sucesos = []; // lines worth reading after the table
   }
 
-  /** The shop as first opened: its sample sales are already stored. */
-  empezar(numeros) {
-    for (const n of numeros ?? []) this.esperadas.add(n);
+  /** The shop as first opened: what pagina.leerBase read is already stored. */
+  empezar(base) {
+    for (const [tipo, libro] of this.libros) {
+      if (tipo === 'recuentos') continue; // only counted products are watched
+      libro.esperadas = clavesDe(tipo, base);
+    }
   }
 
-  /** Sales made, with their acknowledgement (entries of pagina.vender). */
-  anotarVentas(ventas, modo) {
-    const m = modo ? this.modos.get(modo) : null;
-    for (const v of ventas) {
-      if (v.error) {
-        this.sucesos.push(`venta fallida: ${v.error}`);
+  /** Operations of kind `tipo` made, with their acknowledgement (entries of pagina.mjs's steps). */
+  anotar(tipo, hechas, modo) {
+    const libro = this.libros.get(tipo);
+    const f = modo ? libro.filas.get(modo) : null;
+    for (const h of hechas) {
+      if (h.error) {
+        this.sucesos.push(`${libro.nombre} fallida: ${h.error}`);
         continue;
       }
-      if (v.conGuardado) this.conGuardado = true;
-      else this.sinGuardado = true;
-      if (v.confirmada) {
-        this.esperadas.add(v.numero);
-        if (m) {
-          this.delCorte.push(v.numero);
-          m.confirmadas++;
+      if (tipo === 'ventas') {
+        if (h.conGuardado) this.conGuardado = true;
+        else this.sinGuardado = true;
+      }
+      const [clave, valor] = claveDe(tipo, h);
+      if (h.confirmada) {
+        libro.esperadas.set(clave, valor);
+        if (f) {
+          libro.delCorte.add(clave);
+          f.confirmadas++;
         }
-      } else if (m) {
-        m.sinConfirmar++;
+      } else {
+        // A count that was not acknowledged may or may not have landed:
+        // nothing can be expected of its product any more.
+        if (tipo === 'recuentos') libro.esperadas.delete(clave);
+        if (f) f.sinConfirmar++;
       }
     }
+  }
+
+  /** Sales made (entries of pagina.vender). */
+  anotarVentas(ventas, modo) {
+    this.anotar('ventas', ventas, modo);
   }
 
   /**
    * After the restart that follows a kill of kind `modo`: `estado` is what
-   * pagina.prepararCaja answered, `numeros` the sales read from the database.
-   * Returns the numbers missing now.
+   * pagina.prepararCaja answered, `base` what pagina.leerBase read.
    */
-  tras(modo, estado, numeros, detalle = '') {
-    const m = this.modos.get(modo);
-    m.cortes++;
-    const hay = new Set(numeros ?? []);
-    if (estado === 'recuperada') {
-      m.conAviso++;
-      this.sucesos.push(`${m.nombre}: base de datos vacía, recuperada la copia${detalle}`);
-    }
-    const huboTienda = this.esperadas.size > 0;
-    if (estado === 'bienvenida' && huboTienda) {
-      m.silenciosas++;
-      this.sucesos.push(
-        `${m.nombre}: bienvenida tras reiniciar, tienda perdida sin aviso (${this.esperadas.size} ventas)${detalle}`,
-      );
-    }
-    if (estado === 'atascada') {
-      m.atascos++;
-      this.sucesos.push(`${m.nombre}: la caja no llegó a mostrarse${detalle}`);
-    }
-    const recientes = new Set(this.delCorte);
-    const faltan = [];
-    // A new shop may reuse the old numbers: none of its sales is an old one.
+  tras(modo, estado, base, detalle = '') {
+    const huboTienda = this.libros.get('ventas').esperadas.size > 0;
     const perdidaTotal = estado === 'bienvenida' && huboTienda;
-    for (const n of this.esperadas) {
-      if (hay.has(n) && !perdidaTotal) {
-        if (recientes.has(n)) m.encontradas++;
-        continue;
+    let primera = true;
+    for (const [tipo, libro] of this.libros) {
+      const f = libro.filas.get(modo);
+      f.cortes++;
+      if (primera) {
+        if (estado === 'recuperada') {
+          f.conAviso++;
+          this.sucesos.push(`${this.etiqueta(modo)}: base de datos vacía, recuperada la copia${detalle}`);
+        }
+        if (perdidaTotal) {
+          f.silenciosas++;
+          this.sucesos.push(
+            `${this.etiqueta(modo)}: bienvenida tras reiniciar, tienda perdida sin aviso (${libro.esperadas.size} ventas)${detalle}`,
+          );
+        }
+        if (estado === 'atascada') {
+          f.atascos++;
+          this.sucesos.push(`${this.etiqueta(modo)}: la caja no llegó a mostrarse${detalle}`);
+        }
       }
-      faltan.push(n);
-      m.perdidas++;
-      if (!recientes.has(n)) m.perdidasAntiguas++;
+      const hay = clavesDe(tipo, base);
+      const faltan = [];
+      // A new shop may reuse the old numbers: none of its records is an old one.
+      for (const [clave, valor] of libro.esperadas) {
+        if (hay.get(clave) === valor && !perdidaTotal) {
+          if (libro.delCorte.has(clave)) f.encontradas++;
+          continue;
+        }
+        faltan.push(clave);
+        f.perdidas++;
+        if (!libro.delCorte.has(clave)) f.perdidasAntiguas++;
+      }
+      // Counted once: should the till make that number again, it is expected anew.
+      for (const clave of faltan) libro.esperadas.delete(clave);
+      libro.perdidasDelCorte = new Set(faltan);
+      if (faltan.length && estado !== 'bienvenida') {
+        this.sucesos.push(`${this.etiqueta(modo)}: ${libro.nombre} perdidas ${faltan.join(' ')}${detalle}`);
+      }
+      libro.delCorte = new Set();
+      if (tipo !== 'recuentos') {
+        if (estado === 'bienvenida') libro.esperadas = new Map(hay);
+        else for (const [clave, valor] of hay) libro.esperadas.set(clave, valor);
+      } else if (estado === 'bienvenida') {
+        libro.esperadas = new Map();
+      }
+      libro.enBase = hay;
+      primera = false;
     }
-    // Counted once: should the till sell that number again, it is expected anew.
-    for (const n of faltan) this.esperadas.delete(n);
-    this.perdidasDelCorte = new Set(faltan);
-    if (faltan.length && estado !== 'bienvenida') {
-      this.sucesos.push(`${m.nombre}: perdidas ${faltan.join(' ')}${detalle}`);
-    }
-    this.delCorte = [];
-    if (estado === 'bienvenida') this.esperadas = new Set(hay);
-    else for (const n of hay) this.esperadas.add(n);
-    this.numerosEnBase = hay;
-    return faltan;
   }
 
   /**
-   * The first sale after a restart (an entry of pagina.vender): its number
-   * must be neither a lost one nor one already stored. The caller then books
-   * it with anotarVentas, for the kill that follows it.
+   * The first sale or receipt after a restart (an entry of pagina.mjs's
+   * steps): its number must be neither a lost one nor one already stored.
+   * The caller then books it with anotar, for the kill that follows it.
    */
-  comprobarNueva(venta, modo) {
-    const m = this.modos.get(modo);
-    if (!venta || venta.error) {
-      this.sucesos.push(`${m.nombre}: la venta tras reiniciar falló: ${venta?.error ?? 'sin respuesta'}`);
-    } else if (this.perdidasDelCorte.has(venta.numero) || this.numerosEnBase?.has(venta.numero)) {
-      m.repetidos++;
-      this.sucesos.push(`${m.nombre}: número repetido ${venta.numero}`);
+  comprobarNueva(tipo, hecha, modo) {
+    const libro = this.libros.get(tipo);
+    const f = libro.filas.get(modo);
+    if (!hecha || hecha.error) {
+      this.sucesos.push(`${this.etiqueta(modo)}: la ${libro.nombre} tras reiniciar falló: ${hecha?.error ?? 'sin respuesta'}`);
+    } else if (libro.perdidasDelCorte.has(hecha.numero) || libro.enBase.has(hecha.numero)) {
+      f.repetidos++;
+      this.sucesos.push(`${this.etiqueta(modo)}: número repetido ${hecha.numero}`);
     }
+  }
+
+  etiqueta(modo) {
+    return this.modos.find(([clave]) => clave === modo)?.[1] ?? modo;
   }
 
   /** True when something acknowledged was lost, a number reused or a shop lost silently. */
   get mal() {
-    for (const m of this.modos.values()) {
-      if (m.perdidas || m.repetidos || m.silenciosas) return true;
+    for (const libro of this.libros.values()) {
+      for (const f of libro.filas.values()) if (f.perdidas || f.repetidos || f.silenciosas) return true;
     }
     return false;
   }
 
   tabla(titulo) {
     const columnas = [
-      ['corte', (m) => m.nombre],
-      ['cortes', (m) => m.cortes],
-      ['confirmadas', (m) => m.confirmadas],
-      ['encontradas', (m) => m.encontradas],
-      ['perdidas', (m) => m.perdidas - m.perdidasAntiguas],
-      ['perdidas de antes', (m) => m.perdidasAntiguas],
-      ['pérdida total sin aviso', (m) => m.silenciosas],
-      ['pérdida total con aviso', (m) => m.conAviso],
-      ['números repetidos', (m) => m.repetidos],
-      ['sin confirmar', (m) => m.sinConfirmar],
-      ['atascos', (m) => m.atascos],
+      ['operación', (l) => l.nombre],
+      ['corte', (l, f) => f.nombre],
+      ['cortes', (l, f) => f.cortes],
+      ['confirmadas', (l, f) => f.confirmadas],
+      ['encontradas', (l, f) => f.encontradas],
+      ['perdidas', (l, f) => f.perdidas - f.perdidasAntiguas],
+      ['perdidas de antes', (l, f) => f.perdidasAntiguas],
+      ['pérdida total sin aviso', (l, f) => f.silenciosas],
+      ['pérdida total con aviso', (l, f) => f.conAviso],
+      ['números repetidos', (l, f) => (l.numerado ? f.repetidos : '—')],
+      ['sin confirmar', (l, f) => f.sinConfirmar],
+      ['atascos', (l, f) => f.atascos],
     ];
-    const filas = [...this.modos.values()].map((m) => columnas.map(([, f]) => String(f(m))));
+    const filas = [];
+    for (const libro of this.libros.values()) {
+      for (const f of libro.filas.values()) filas.push(columnas.map(([, dato]) => String(dato(libro, f))));
+    }
     const anchos = columnas.map(([t], i) => Math.max(t.length, ...filas.map((f) => f[i].length)));
-    const linea = (celdas) => celdas.map((c, i) => (i ? c.padStart(anchos[i]) : c.padEnd(anchos[i]))).join('  ');
+    const linea = (celdas) => celdas.map((c, i) => (i > 1 ? c.padStart(anchos[i]) : c.padEnd(anchos[i]))).join('  ');
     const acuse = this.conGuardado
       ? this.sinGuardado
         ? 'mezclado: unas con `guardado`, otras al volver de `hacer`'
         : 'al resolverse `guardado` a true'
       : 'al volver de `hacer` (la fachada no da `guardado`)';
     return [
-      `${titulo} — venta confirmada ${acuse}`,
+      `${titulo} — venta y cierre confirmados ${acuse}; entrada y recuento, al verse su aviso`,
       linea(columnas.map(([t]) => t)),
       ...filas.map(linea),
     ].join('\n');
   }
 }
+
+/**
+ * How long after the last acknowledgement the kill comes: in half the
+ * rounds within 20 ms, where a write still on its way is most likely
+ * caught; otherwise anywhere up to 200 ms.
+ */
+export const esperaAntesDelCorte = () => (Math.random() < 0.5 ? azar(0, 20) : azar(0, 200));
 
 /** Whole numbers in [a, b], uniformly. */
 export function azar(a, b) {
@@ -190,6 +273,53 @@ export const dormir = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** Products of the grocery sample the harness sells, in turn. */
 export const CODIGOS = ['8410000010015', '8410000010121', '8410000010039', '8410000010138', '8410000010091'];
+
+/** Products of the grocery sample the harness counts: never sold nor received by it. */
+export const CONTADOS = ['8410000010022', '8410000010046', '8410000010053'];
+
+/** The products the goods receipts bring in, made once (pagina.prepararProductos). */
+export const PRODUCTOS_DE_ENTRADA = 60;
+
+/**
+ * The operations of one round, in a random order: 1–5 sales, and in most
+ * rounds a goods receipt of 45–60 lines (one record each and the receipt's:
+ * more than a sale by far, and half the time the last), a count and a
+ * closing. Each step is
+ * {tipo, paso: name of a function of pagina.mjs, argumento}.
+ */
+export function planDeRonda(vuelta) {
+  const pasos = [];
+  const ventas = azar(1, 5);
+  for (let k = 0; k < ventas; k++) {
+    pasos.push({ tipo: 'ventas', paso: 'vender', argumento: { n: 1, codigos: [CODIGOS[(vuelta + k + 1) % CODIGOS.length]] } });
+  }
+  if (Math.random() < 0.75) {
+    pasos.push({ tipo: 'entradas', paso: 'recibir', argumento: { n: azar(45, PRODUCTOS_DE_ENTRADA), desde: vuelta * 7, total: PRODUCTOS_DE_ENTRADA } });
+  }
+  if (Math.random() < 0.6) {
+    pasos.push({ tipo: 'recuentos', paso: 'contar', argumento: { codigo: CONTADOS[vuelta % CONTADOS.length], cantidad: 1000 + vuelta } });
+  }
+  if (Math.random() < 0.4) pasos.push({ tipo: 'cierres', paso: 'cerrar', argumento: { contado: azar(0, 500) } });
+  for (let i = pasos.length - 1; i > 0; i--) {
+    const j = azar(0, i);
+    [pasos[i], pasos[j]] = [pasos[j], pasos[i]];
+  }
+  // The receipt, the biggest write, is the last before the kill in half the rounds.
+  const entrada = pasos.findIndex((p) => p.tipo === 'entradas');
+  if (entrada >= 0 && Math.random() < 0.5) pasos.push(...pasos.splice(entrada, 1));
+  return pasos;
+}
+
+/** The first operations after a restart: a sale and a receipt, whose numbers must be new. */
+export function comprobacionesDeRonda(vuelta) {
+  return [
+    { tipo: 'ventas', paso: 'vender', argumento: { n: 1, codigos: [CODIGOS[vuelta % CODIGOS.length]] } },
+    { tipo: 'entradas', paso: 'recibir', argumento: { n: 45, desde: vuelta * 11, total: PRODUCTOS_DE_ENTRADA } },
+  ];
+}
+
+/** A step's answer as a list of operations (vender answers a list already). */
+export const comoLista = (respuesta) => (Array.isArray(respuesta) ? respuesta : [respuesta]);
 
 /**
  * Lines of a browser's log worth a look after a kill: what it says about

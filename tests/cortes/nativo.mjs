@@ -2,9 +2,11 @@
 // the till's own window (GTK + WebKitGTK, which keeps IndexedDB in SQLite in
 // its network process). Each round starts the test program quimbo-prueba on
 // one profile folder kept across rounds, with js= steps: show the till, read
-// the database, one sale whose number must be new (after a restart), 1–5
-// sales each printing its number once acknowledged, and a step that never
-// ends. 0–200 ms after the last acknowledgement the harness SIGKILLs, in
+// the database, make the receipts' products if missing, one sale and one
+// receipt whose numbers must be new (after a restart), the round's
+// operations (cuenta.mjs's planDeRonda), each printing what it did once
+// acknowledged, and a step that never ends. 0–200 ms after the last
+// acknowledgement (half the time within 20 ms) the harness SIGKILLs, in
 // turn: the window's process (its helpers then go by themselves), the web
 // process (the window then closes as after a crash), or the network process
 // that holds the database (the window then killed too).
@@ -23,8 +25,17 @@ import { createWriteStream, existsSync, mkdirSync, mkdtempSync, readdirSync, rmS
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
-import { CODIGOS, Cuenta, azar, dormir, lineasDeInteres } from './cuenta.mjs';
-import { leerVentas, paso, prepararCaja, sinFin, vender } from './pagina.mjs';
+import {
+  Cuenta,
+  PRODUCTOS_DE_ENTRADA,
+  comoLista,
+  comprobacionesDeRonda,
+  dormir,
+  esperaAntesDelCorte,
+  lineasDeInteres,
+  planDeRonda,
+} from './cuenta.mjs';
+import { cerrar, contar, leerBase, paso, prepararCaja, prepararProductos, recibir, sinFin, vender } from './pagina.mjs';
 import { descendientes, esperarFin, matar } from './procesos.mjs';
 
 if (process.env.QUIMBO_CORTES_XVFB !== '1') {
@@ -64,6 +75,7 @@ const perfil = mkdtempSync(join(tmpdir(), 'quimbo-cortes-nativo-'));
 const cuenta = new Cuenta(MODOS);
 let textoDeWebKit = '';
 let enMarcha = null; // the program of the round under way
+const PASOS = { vender, recibir, contar, cerrar };
 
 // WebKit logs to journald only, which this machine lacks; a database file
 // it deleted and made again shows as a new inode of IndexedDB.sqlite3.
@@ -95,12 +107,15 @@ function vigilarFicheros(vuelta) {
  */
 async function ronda(vuelta, modoAnterior, modo) {
   const comprobar = modoAnterior !== null;
-  const n = modo ? azar(1, 5) : 0;
-  const pasos = [paso(prepararCaja, { abrir: true }), paso(leerVentas)];
-  if (comprobar) pasos.push(paso(vender, { n: 1, codigos: [CODIGOS[vuelta % CODIGOS.length]] }));
-  for (let k = 0; k < n; k++) {
-    pasos.push(paso(vender, { n: 1, codigos: [CODIGOS[(vuelta + k + 1) % CODIGOS.length]] }));
-  }
+  const comprobaciones = comprobar ? comprobacionesDeRonda(vuelta) : [];
+  const plan = modo ? planDeRonda(vuelta) : [];
+  const pasos = [
+    paso(prepararCaja, { abrir: true }),
+    paso(leerBase),
+    paso(prepararProductos, { n: PRODUCTOS_DE_ENTRADA }),
+    paso(leerBase),
+  ];
+  for (const p of [...comprobaciones, ...plan]) pasos.push(paso(PASOS[p.paso], p.argumento));
   if (modo) pasos.push(paso(sinFin));
 
   const hijo = spawn(PROGRAMA, pasos, {
@@ -135,28 +150,31 @@ async function ronda(vuelta, modoAnterior, modo) {
   };
 
   const estado = await leer('mostrar la caja');
-  const numeros = await leer('leer la base de datos');
-  apuntar(`[arnés] ${reloj()} caja mostrada: ${estado.estado}, ${numeros?.length ?? 'sin'} ventas`);
+  const base = await leer('leer la base de datos');
+  apuntar(`[arnés] ${reloj()} caja mostrada: ${estado.estado}, ${base?.ventas.length ?? 'sin'} ventas`);
   vigilarFicheros(vuelta);
   if (!modoAnterior) {
     if (estado.estado === 'atascada') throw new Error(`la caja no arranca: ${estado.texto}`);
-    cuenta.empezar(numeros);
   } else {
-    cuenta.tras(modoAnterior, estado.estado, numeros, ` (corte ${vuelta})`);
+    cuenta.tras(modoAnterior, estado.estado, base, ` (corte ${vuelta})`);
   }
-  if (comprobar) {
-    const [venta] = await leer('venta tras reiniciar');
-    cuenta.comprobarNueva(venta, modoAnterior);
-    cuenta.anotarVentas([venta], modo);
+  const productos = await leer('los productos de las entradas');
+  if (productos.error) throw new Error(`no se han podido crear los productos: ${productos.error}`);
+  const conProductos = await leer('leer la base de datos');
+  if (!modoAnterior) cuenta.empezar(conProductos);
+  for (const p of comprobaciones) {
+    const [hecha] = comoLista(await leer(`${p.tipo} tras reiniciar`));
+    cuenta.comprobarNueva(p.tipo, hecha, modoAnterior);
+    cuenta.anotar(p.tipo, [hecha], modo);
   }
-  for (let k = 0; k < n; k++) cuenta.anotarVentas(await leer(`venta ${k + 1}`), modo);
+  for (const p of plan) cuenta.anotar(p.tipo, comoLista(await leer(p.paso)), modo);
 
   if (!modo) {
     const { codigo } = await terminado;
     if (codigo !== 0) throw new Error(`la última ronda terminó con ${codigo}`);
     return;
   }
-  await dormir(azar(0, 200));
+  await dormir(esperaAntesDelCorte());
   const ayudantes = descendientes(hijo.pid);
   const web = ayudantes.filter((p) => p.linea.includes('WebKitWebProcess')).map((p) => p.pid);
   const red = ayudantes.filter((p) => p.linea.includes('WebKitNetworkProcess')).map((p) => p.pid);

@@ -76,30 +76,6 @@ export async function prepararCaja({ abrir = true, espera = 30_000 } = {}) {
 }
 
 /**
- * The `numero` of every sale in the database "quimbo" (store "ventas"), read
- * straight from IndexedDB on a connection of its own; null when there is no
- * such store.
- */
-export async function leerVentas() {
-  const bd = await new Promise((hecho, fallo) => {
-    const p = indexedDB.open('quimbo', 1);
-    p.onsuccess = () => hecho(p.result);
-    p.onerror = () => fallo(p.error);
-    p.onblocked = () => fallo(new Error('bloqueada'));
-  });
-  try {
-    if (!bd.objectStoreNames.contains('ventas')) return null;
-    return await new Promise((hecho, fallo) => {
-      const p = bd.transaction('ventas', 'readonly').objectStore('ventas').getAll();
-      p.onsuccess = () => hecho(p.result.map((v) => v.numero));
-      p.onerror = () => fallo(p.error);
-    });
-  } finally {
-    bd.close();
-  }
-}
-
-/**
  * Makes `n` sales of one unit each, back to back, then waits for their
  * acknowledgement: when the store's answer carries `guardado` (a promise of
  * the records being stored), a sale counts only once it resolved true;
@@ -144,6 +120,147 @@ export async function vender({ n, codigos }) {
     respuesta.push({ numero: h.numero, confirmada, conGuardado });
   }
   return respuesta;
+}
+
+/**
+ * What the database "quimbo" holds that the harness checks, read straight
+ * from IndexedDB on a connection of its own (in the newest "quimbo-…"
+ * storage bucket, where a damaged database made the till start a new one):
+ * the `numero` of every sale and goods receipt, every product's stock by
+ * code, and the id of every cash closing; null when there are no such stores.
+ */
+export async function leerBase() {
+  const cubos = navigator.storageBuckets;
+  const nuestros = cubos ? (await cubos.keys()).filter((n) => n.startsWith('quimbo-')).sort() : [];
+  const fabrica = nuestros.length ? (await cubos.open(nuestros.at(-1))).indexedDB : indexedDB;
+  const bd = await new Promise((hecho, fallo) => {
+    const p = fabrica.open('quimbo', 1);
+    p.onsuccess = () => hecho(p.result);
+    p.onerror = () => fallo(p.error);
+    p.onblocked = () => fallo(new Error('bloqueada'));
+  });
+  try {
+    if (!bd.objectStoreNames.contains('ventas')) return null;
+    const todos = (almacen) =>
+      new Promise((hecho, fallo) => {
+        const p = bd.transaction(almacen, 'readonly').objectStore(almacen).getAll();
+        p.onsuccess = () => hecho(p.result);
+        p.onerror = () => fallo(p.error);
+      });
+    const stock = {};
+    for (const p of await todos('productos')) stock[p.codigo] = p.stock;
+    return {
+      ventas: (await todos('ventas')).map((v) => v.numero),
+      compras: (await todos('compras')).map((c) => c.numero),
+      stock,
+      arqueos: (await todos('arqueos')).map((a) => a.id),
+    };
+  } finally {
+    bd.close();
+  }
+}
+
+/**
+ * Gives the shop the products the goods receipts use, once: `n` products
+ * with codes 7770000000000 + i, unless they are there already.
+ */
+export async function prepararProductos({ n }) {
+  const q = window.__quimbo;
+  const hechos = [];
+  for (let i = 1; i <= n; i++) {
+    const codigo = String(7770000000000 + i);
+    if (q.ver('porCodigo', { codigo })) continue;
+    const r = q.hacer('guardarProducto', {
+      producto: { id: '', codigo, nombre: `Caja ${i}`, categoria: 'Almacén', precio: 2, iva: 21, coste: 1, stock: 0, stockMin: 0, unidad: 'ud' },
+    });
+    if (!r.ok) return { error: r.error };
+    hechos.push(r.guardado);
+  }
+  return { hechos: (await Promise.all(hechos)).filter(Boolean).length };
+}
+
+/**
+ * Registers one goods receipt of `n` lines over the products of
+ * prepararProductos (from `desde` on, one box each), as the screen does,
+ * and takes it as acknowledged when the notice "Entrada … registrada" shows
+ * (what the shopkeeper goes by). Answers {numero, confirmada} or {error}.
+ */
+export async function recibir({ n, desde, total }) {
+  const q = window.__quimbo;
+  // Every change of the store is looked at: the notice may come and go
+  // before a poll would see it.
+  const esperarAviso = (texto, ms) =>
+    new Promise((hecho) => {
+      let fin = null;
+      const plazo = setTimeout(() => {
+        fin?.();
+        hecho(false);
+      }, ms);
+      fin = q.revision.subscribe(() => {
+        if (!(q.estado().aviso ?? '').includes(texto)) return;
+        clearTimeout(plazo);
+        fin?.();
+        hecho(true);
+      });
+    });
+  let lineas = [];
+  for (let k = 0; k < n; k++) {
+    const codigo = String(7770000000000 + 1 + ((desde + k) % total));
+    const p = q.ver('porCodigo', { codigo });
+    if (!p) return { error: 'producto ' + codigo + ' no encontrado' };
+    lineas = q.ver('sumarRecepcion', { lineas, productoId: p.id });
+  }
+  const proveedor = q.ver('vistaRecepcion', { lineas: [], pvps: {} }).proveedores[0];
+  const r = q.hacer('recibirGenero', { proveedorId: proveedor.id, albaran: 'CORTE', lineas, pvps: {} });
+  if (!r.ok) return { error: 'recibirGenero: ' + r.error };
+  const numero = r.valor.numero;
+  const confirmada = await esperarAviso(`Entrada ${numero} registrada`, 10_000);
+  return { numero, confirmada };
+}
+
+/**
+ * Sets the stock of the product `codigo` to `cantidad` as the count does,
+ * acknowledged when the notice "… existencias ajustadas …" shows.
+ * Answers {codigo, cantidad, confirmada} or {error}.
+ */
+export async function contar({ codigo, cantidad }) {
+  const q = window.__quimbo;
+  // Every change of the store is looked at: the notice may come and go
+  // before a poll would see it.
+  const esperarAviso = (texto, ms) =>
+    new Promise((hecho) => {
+      let fin = null;
+      const plazo = setTimeout(() => {
+        fin?.();
+        hecho(false);
+      }, ms);
+      fin = q.revision.subscribe(() => {
+        if (!(q.estado().aviso ?? '').includes(texto)) return;
+        clearTimeout(plazo);
+        fin?.();
+        hecho(true);
+      });
+    });
+  const p = q.ver('porCodigo', { codigo });
+  if (!p) return { error: 'producto ' + codigo + ' no encontrado' };
+  const r = q.hacer('ajustarStock', { productoId: p.id, cantidad });
+  if (!r.ok) return { error: 'ajustarStock: ' + r.error };
+  const confirmada = await esperarAviso(`${p.nombre}: existencias ajustadas`, 10_000);
+  return { codigo, cantidad, confirmada };
+}
+
+/**
+ * Closes the till with `contado` counted, as the closing screen does;
+ * acknowledged when its records are stored (`guardado`), which is when that
+ * screen says "Caja cerrada…". Answers {id, confirmada} or {error}.
+ */
+export async function cerrar({ contado }) {
+  const q = window.__quimbo;
+  const esperado = q.ver('vistaCaja', { contado }).esperado;
+  const r = q.hacer('cerrarCaja', { contado, esperado });
+  if (!r.ok) return { error: 'cerrarCaja: ' + r.error };
+  const id = q.ver('vistaCaja', { contado: null }).cierres[0]?.id;
+  return { id, confirmada: (await r.guardado.catch(() => false)) === true };
 }
 
 /** A step that never ends (a timer keeps it reachable, so WebKit keeps waiting). */

@@ -151,3 +151,91 @@ test('una copia que no se puede guardar no deja el aparato a medias', async ({ p
   await expect(page.getByRole('complementary').getByText('Tienda Restaurada')).toBeVisible();
   await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
 });
+
+// Nothing may say "registrada", "ajustadas", "guardados" or "cerrada" before
+// its records are on the disk: each notice shows only after the database's
+// durable transaction over the store it speaks of has completed.
+test('cada aviso de lo guardado llega cuando ya está en el disco', async ({ page }) => {
+  await page.addInitScript(() => {
+    const w = window as unknown as { __hechas: { almacenes: string[]; fin: number }[]; __avisos: { texto: string; t: number }[] };
+    w.__hechas = [];
+    w.__avisos = [];
+    const transaccion = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (this: IDBDatabase, ...args: Parameters<typeof transaccion>) {
+      const t = transaccion.apply(this, args);
+      if (t.mode === 'readwrite') {
+        t.addEventListener('complete', () => w.__hechas.push({ almacenes: [...t.objectStoreNames], fin: performance.now() }));
+      }
+      return t;
+    };
+    new MutationObserver(() => {
+      for (const e of document.querySelectorAll('[role="status"]')) {
+        const texto = e.textContent ?? '';
+        if (texto && w.__avisos.at(-1)?.texto !== texto) w.__avisos.push({ texto, t: performance.now() });
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
+  await entrarEnElEjemplo(page);
+  const aviso = page.getByRole('status');
+  const comprobar = (patron: string, almacen: string) =>
+    page.evaluate(
+      ([patron, almacen]) => {
+        const w = window as unknown as { __hechas: { almacenes: string[]; fin: number }[]; __avisos: { texto: string; t: number }[] };
+        const dicho = w.__avisos.find((a) => a.texto.includes(patron));
+        const escrita = w.__hechas.filter((h) => h.almacenes.includes(almacen)).at(-1);
+        return { dicho: dicho?.t ?? null, escrita: escrita?.fin ?? null };
+      },
+      [patron, almacen] as const,
+    );
+  const casos: { que: string; hacer: () => Promise<void>; dice: string; almacen: string }[] = [
+    {
+      que: 'una entrada de género',
+      hacer: async () => {
+        await page.getByRole('button', { name: 'Entrada de género', exact: true }).first().click();
+        for (const codigo of ['8410000010015', '8410000010060', '8410000010039']) {
+          await page.getByRole('textbox', { name: 'Lector' }).fill(codigo);
+          await page.getByRole('textbox', { name: 'Lector' }).press('Enter');
+        }
+        await page.getByRole('button', { name: 'Registrar entrada' }).click();
+      },
+      dice: 'registrada',
+      almacen: 'compras',
+    },
+    {
+      que: 'un recuento',
+      hacer: async () => {
+        const leche = await ver<{ id: string }>(page, 'porCodigo', { codigo: '8410000010015' });
+        await hacer(page, 'ajustarStock', { productoId: leche.id, cantidad: 40 });
+      },
+      dice: 'existencias ajustadas',
+      almacen: 'productos',
+    },
+    {
+      que: 'los ajustes',
+      hacer: async () => {
+        await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
+        await page.getByLabel('Pie del ticket').fill('Gracias');
+        await page.getByRole('button', { name: 'Guardar', exact: true }).click();
+      },
+      dice: 'Ajustes guardados',
+      almacen: 'ajustes',
+    },
+    {
+      que: 'un cierre de caja',
+      hacer: async () => {
+        await page.getByRole('navigation', { name: 'Secciones' }).getByRole('button', { name: 'Caja del día' }).click();
+        await page.getByRole('spinbutton', { name: 'Contado a mano' }).fill('10');
+        await page.getByRole('button', { name: 'Cerrar caja' }).click();
+      },
+      dice: 'Caja cerrada',
+      almacen: 'arqueos',
+    },
+  ];
+  for (const c of casos) {
+    await c.hacer();
+    await expect(aviso, c.que).toContainText(c.dice);
+    const { dicho, escrita } = await comprobar(c.dice, c.almacen);
+    expect(escrita, `${c.que}: su escritura`).not.toBeNull();
+    expect(dicho!, `${c.que}: el aviso llega tras la escritura`).toBeGreaterThanOrEqual(escrita!);
+  }
+});
