@@ -26,7 +26,7 @@ export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   if (estado.cargando) return <Cargando />;
 
   let pagina;
-  if (tienda.recuperable.value || estado.datosDañados) {
+  if (tienda.recuperable.value || estado.datosDañados || tienda.copiaIlegible.value) {
     pagina = <Recuperar />;
   } else if (!estado.tienda) {
     pagina = <Bienvenida />;

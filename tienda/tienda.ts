@@ -51,6 +51,12 @@ export interface Tienda {
   readonly ocupada: ReadonlySignal<Ocupacion | null>;
   /** The device's safety copy, offered at start-up when the database has lost the shop. */
   readonly recuperable: ReadonlySignal<ResumenCopia | null>;
+  /**
+   * Instead, when the database has lost the shop and the safety copy cannot
+   * be read: what was tried, to tell the shopkeeper. Cleared once a shop is
+   * restored or the till starts from nothing.
+   */
+  readonly copiaIlegible: ReadonlySignal<string | null>;
   /** The root view's inputs; `cargando` until the core has the shop. */
   estado(): VistaEstado;
   /** Runs a view of the core and returns what it draws. */
@@ -188,6 +194,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   const enOtraVentana = signal(false);
   const ocupada = signal<Ocupacion | null>(null);
   const recuperable = signal<ResumenCopia | null>(null);
+  const copiaIlegible = signal<string | null>(null);
   const almacenes = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
   const bd = baseDeDatos(almacenes);
   let puente: Puente | null = null;
@@ -264,6 +271,36 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   function romperCopia(error: unknown) {
     if (!copiaRota) console.error('La copia segura del aparato no se puede escribir', error);
     copiaRota = true;
+  }
+
+  /**
+   * Looks in the safety copy for the shop the database lost: its newest
+   * generation, and the one before only when the newer cannot be read (a
+   * big shop's full copy is hundreds of megabytes). What can be brought
+   * back is offered; otherwise what was tried is kept to be told.
+   */
+  async function buscarEnLaCopia(p: Puente): Promise<void> {
+    for (let anterior = false; copia; anterior = true) {
+      const g = await copia.leer(anterior).catch((error: unknown) => {
+        romperCopia(error);
+        return null;
+      });
+      if (!g) return;
+      const r = p.comprobarCopiaSegura(g.instantanea, g.diario ?? '', {
+        fecha: Number.isFinite(g.fecha) ? new Date(g.fecha).toISOString() : '',
+        anterior,
+        conDiario: g.diario !== null,
+        hayAnterior: g.hayAnterior,
+      });
+      if (!r.ok) {
+        console.warn('La copia segura del aparato no se ha podido comprobar:', r.error);
+        return;
+      }
+      const { resumen, probarAnterior, ilegible } = r.valor;
+      recuperable.value = resumen;
+      copiaIlegible.value = resumen ? null : ilegible || null;
+      if (!probarAnterior || anterior) return;
+    }
   }
 
   /** Starts the safety copy anew from a backup file's text, without holding anyone up. */
@@ -398,6 +435,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
       aplicada = true;
+      copiaIlegible.value = null;
       return { ok: true, valor: r.valor };
     } finally {
       c?.dejar();
@@ -413,6 +451,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     enOtraVentana,
     ocupada,
     recuperable,
+    copiaIlegible,
 
     estado(): VistaEstado {
       void revision.value;
@@ -449,6 +488,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
         }
         elPuente().llamar('borrarTodo');
+        copiaIlegible.value = null;
       } finally {
         ocupada.value = null;
         revision.value++;
@@ -535,7 +575,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
      * window holds it), reads the stores while the core loads, and hands
      * them over. A database that is missing or cannot be read leaves the
      * shop in memory-only mode, with no notice. When the database has no
-     * shop but the safety copy has one, that copy is offered.
+     * shop but the safety copy has one, that copy is offered, or what could
+     * not be read of it is told.
      */
     async arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
       await tomarLaCaja(() => {
@@ -606,15 +647,11 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (estado.valor.tienda && leida) {
         void terminarInstantanea(instantanea);
       } else if (copia) {
-        const guardada = await copia.leer().catch((error) => {
-          romperCopia(error);
-          return null;
-        });
-        const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
-        if (ofrecida?.ok) recuperable.value = ofrecida.valor;
-        else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
-        // The copy being written is not one until finished: reading found the last one.
-        if (!recuperable.value && leida) void terminarInstantanea(instantanea);
+        await buscarEnLaCopia(p);
+        // The copy being written is not one until finished: reading found
+        // the ones before. One that cannot be read is left as it is until
+        // the shopkeeper chooses what to do.
+        if (!recuperable.value && !copiaIlegible.value && leida) void terminarInstantanea(instantanea);
         else instantanea?.dejar();
       }
       puente = p;

@@ -1,7 +1,8 @@
 // Bringing the shop back: shown instead of the welcome screen when the
 // device's database has lost the shop (the browser deleted it, or what it
 // holds is damaged). The device's safety copy, when there is one, is
-// offered first; a backup file or a fresh start are the other ways out.
+// offered first, with what it leaves out; when it cannot be read, that is
+// said, and a backup file or a fresh start are the ways out.
 import { useState } from 'preact/hooks';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
@@ -11,6 +12,7 @@ export function Recuperar() {
   const tienda = useTienda();
   const { datosDañados, guardaEnElAparato } = tienda.estado();
   const copia = tienda.recuperable.value;
+  const ilegible = tienda.copiaIlegible.value;
   const [mensaje, setMensaje] = useState('');
   // The share of the shop stored so far while it comes back ("" before the first piece).
   const [avance, setAvance] = useState<string | null>(null);
@@ -73,8 +75,14 @@ export function Recuperar() {
           {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}. Si empiezas sin ella, se borrará.
         </p>
       ) : (
-        <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+        <>
+          {ilegible && <p>{ilegible}</p>}
+          <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+        </>
       )}
+      {copia?.faltas.map((falta) => (
+        <p key={falta}>{falta}</p>
+      ))}
       {!guardaEnElAparato && (
         <p>
           Este navegador no deja guardar en el aparato: lo que recuperes estará solo en memoria hasta que cierres. Haz
