@@ -28,7 +28,7 @@ export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   if (estado.cargando) return <Cargando />;
 
   let pagina;
-  if (tienda.recuperable.value || estado.datosDañados || tienda.baseRota.value !== null) {
+  if (tienda.recuperable.value || estado.datosDañados || tienda.copiaIlegible.value || tienda.baseRota.value !== null) {
     pagina = <Recuperar />;
   } else if (!estado.tienda) {
     pagina = <Bienvenida />;

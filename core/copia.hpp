@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/almacen.hpp"
 #include "core/contenido.hpp"
@@ -91,12 +92,16 @@ struct ResumenCopia {
   std::string nombre;                // the shop's name
   int ventas = 0;
   std::string ultimaVenta;  // date and time of the latest sale, or ""
+  // What the copy leaves out of the shop, a sentence each: only the
+  // device's safety copy may (recuperacion.hpp).
+  std::vector<std::string> faltas;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("escribirBaseDeDatos", s.escribirBaseDeDatos, Falta::kError);
     v("nombre", s.nombre, Falta::kError);
     v("ventas", s.ventas, Falta::kError);
     v("ultimaVenta", s.ultimaVenta, Falta::kError);
+    v("faltas", s.faltas, Falta::kError);
   }
 };
 

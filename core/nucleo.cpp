@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "core/copia.hpp"
-#include "core/diario.hpp"
 #include "core/escritor_json.hpp"
 #include "core/lector.hpp"
 #include "core/puente/llamadas.hpp"
+#include "core/recuperacion.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo {
@@ -193,10 +193,6 @@ std::string Nucleo::cargar(std::string_view texto) {
   }
 }
 
-std::string Nucleo::comprobarCopia(std::string_view bytes) {
-  return comprobarCopia(bytes, {}, true);
-}
-
 std::string Nucleo::prepararCopiaDeTrozos() {
   std::optional<Carga> trozos = std::exchange(carga_, std::nullopt);
   if (!trozos) return fallo({"No ha llegado ninguna parte de la copia.", TipoFallo::kInterno});
@@ -208,18 +204,31 @@ std::string Nucleo::prepararCopiaDeTrozos() {
   return exito(nullptr);
 }
 
-std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario) {
-  return comprobarCopia(instantanea, diario, false);
+std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario,
+                                         std::string_view generacion) {
+  try {
+    Json args = Json::parse(generacion, nullptr, /*allow_exceptions=*/false);
+    if (args.is_discarded()) {
+      return fallo({"Los datos de la llamada no son JSON.", TipoFallo::kInterno});
+    }
+    auto g = leerArgumentos<GeneracionCopia>(args);
+    if (!g.ok()) return fallo(g.fallo());
+    if (!g.valor().anterior) intentosCopia_.clear();
+    auto r = comprobarGeneracion(instantanea, diario, g.valor(), intentosCopia_, reloj());
+    if (r.lectura.resumen) {
+      r.lectura.resumen->escribirBaseDeDatos = almacen_.guardaEnElAparato();
+      almacen_.prepararCopia(std::move(*r.contenido));
+    }
+    return exito(aJson(r.lectura));
+  } catch (const std::bad_alloc&) {
+    return fallo({"La caja se ha quedado sin memoria.", TipoFallo::kInterno});
+  }
 }
 
-std::string Nucleo::comprobarCopia(std::string_view bytes, std::string_view diario,
-                                   bool exigirTienda) {
+std::string Nucleo::comprobarCopia(std::string_view bytes) {
   try {
-    auto c = quimbo::comprobarCopia(bytes, exigirTienda);
+    auto c = quimbo::comprobarCopia(bytes);
     if (!c.ok()) return fallo(c.fallo());
-    if (auto d = aplicarDiario(c.valor(), diario); !d.ok()) return fallo(d.fallo());
-    // The journal may have brought the shop; without it there is nothing to restore.
-    if (!c.valor().tienda) return fallo({kSinTienda, TipoFallo::kFichero});
     ResumenCopia resumen = resumirCopia(c.valor(), reloj());
     resumen.escribirBaseDeDatos = almacen_.guardaEnElAparato();
     almacen_.prepararCopia(std::move(c).valor());

@@ -22,11 +22,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/almacen.hpp"
 #include "core/copia.hpp"
 #include "core/identificador.hpp"
 #include "core/lector.hpp"
+#include "core/recuperacion.hpp"
 #include "core/reloj.hpp"
 
 namespace quimbo {
@@ -57,10 +59,14 @@ class Nucleo {
   // for "aplicarCopia" or "descartarCopia"; trozoPendiente() gives what the
   // database must hold.
   [[nodiscard]] std::string comprobarCopia(std::string_view bytes);
-  // The same for the device's safety copy: its full copy, then its journal
-  // replayed on it (diario.hpp).
+  // The same for one generation of the device's safety copy: its full copy,
+  // its journal replayed on it, and `generacion`, the JSON of a
+  // GeneracionCopia (recuperacion.hpp). `valor` is a LecturaCopiaSegura;
+  // with a shop to offer, its content waits as a restore's does. The older
+  // generation, checked after the newer, is told with the newer's words.
   [[nodiscard]] std::string comprobarCopiaSegura(std::string_view instantanea,
-                                                 std::string_view diario);
+                                                 std::string_view diario,
+                                                 std::string_view generacion);
 
   // What the database must hold after the checked restore, a store's piece
   // at a time: empezarPendiente() starts from the first store, and each
@@ -108,7 +114,6 @@ class Nucleo {
 
  private:
   using Llamada = std::function<Resultado<Json>(Almacen&, Json&)>;
-  std::string comprobarCopia(std::string_view bytes, std::string_view diario, bool exigirTienda);
   friend struct RegistroNucleo;
   std::string exito(const Json& valor, const std::optional<std::string>& alGuardar = {});
   std::string fallo(const Fallo& f);
@@ -124,6 +129,8 @@ class Nucleo {
     std::optional<std::string> errorRegistro;
   };
   std::optional<Carga> carga_;
+  // The generations of the safety copy found unreadable in its check so far.
+  std::vector<IntentoCopia> intentosCopia_;
   ContenidoPorTrozos pendiente_;
   std::unique_ptr<CopiaPorPartes> copia_;
   std::uint64_t generacionCopia_ = 0;

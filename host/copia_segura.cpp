@@ -1,6 +1,7 @@
 #include "host/copia_segura.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <map>
 #include <system_error>
 #include <vector>
+
+#include "core/linea_diario.hpp"
 
 namespace quimbo::host {
 
@@ -40,7 +43,7 @@ Fallo fallo(std::string_view que, const fs::path& camino, int error = errno) {
 
 // The files of one generation found in the folder.
 struct Generacion {
-  bool instantanea = false;
+  bool entera = false;  // its full copy is whole, under its own name
   bool diario = false;
   std::vector<std::string> ficheros;  // all of them, a half-written copy too
 };
@@ -66,7 +69,7 @@ Resultado<std::map<std::uint64_t, Generacion>> generaciones(const fs::path& carp
     const std::string nombre = it->path().filename().string();
     if (auto n = numeroTras(nombre, kInstantanea)) {
       if (nombre == nombreInstantanea(*n)) {
-        g[*n].instantanea = true;
+        g[*n].entera = true;
         g[*n].ficheros.push_back(nombre);
       } else if (nombre == nombreTemporal(*n)) {
         g[*n].ficheros.push_back(nombre);
@@ -80,17 +83,24 @@ Resultado<std::map<std::uint64_t, Generacion>> generaciones(const fs::path& carp
   return g;
 }
 
-std::optional<std::uint64_t> ultimaCompleta(const std::map<std::uint64_t, Generacion>& g) {
+// Returns the numbers of the generations whose full copy is whole, newest first.
+std::vector<std::uint64_t> enteras(const std::map<std::uint64_t, Generacion>& g) {
+  std::vector<std::uint64_t> n;
   for (auto it = g.rbegin(); it != g.rend(); ++it) {
-    if (it->second.instantanea && it->second.diario) return it->first;
+    if (it->second.entera) n.push_back(it->first);
   }
-  return std::nullopt;
+  return n;
 }
 
-Resultado<std::string> leerFichero(const fs::path& camino) {
+// Reads a whole file; `modificado` gets when it was last written, in ms.
+Resultado<std::string> leerFichero(const fs::path& camino, double* modificado = nullptr) {
   Descriptor f(::open(camino.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat datos;
   if (!f.abierto() || ::fstat(f.get(), &datos) != 0) return fallo("abrir", camino);
+  if (modificado) {
+    *modificado = static_cast<double>(datos.st_mtim.tv_sec) * 1000 +
+                  static_cast<double>(datos.st_mtim.tv_nsec / 1'000'000);
+  }
   // Sized once from the file; grown only if it grows while being read.
   std::string texto(static_cast<std::size_t>(datos.st_size) + 1, '\0');
   std::size_t leidos = 0;
@@ -144,6 +154,20 @@ Resultado<void> carpetaADisco(const fs::path& carpeta) {
   return {};
 }
 
+// Returns whether the file open as `fd` holds a backup file's text, read in
+// place: a big shop's is hundreds of megabytes, and it is on the disk already.
+Resultado<bool> esTextoDeCopia(int fd, const fs::path& camino) {
+  struct stat datos;
+  if (::fstat(fd, &datos) != 0) return fallo("leer", camino);
+  const auto largo = static_cast<std::size_t>(datos.st_size);
+  if (largo == 0) return false;
+  void* bytes = ::mmap(nullptr, largo, PROT_READ, MAP_SHARED, fd, 0);
+  if (bytes == MAP_FAILED) return fallo("leer", camino);
+  const bool es = quimbo::esTextoDeCopia(std::string_view(static_cast<const char*>(bytes), largo));
+  ::munmap(bytes, largo);
+  return es;
+}
+
 Resultado<void> hacerCarpeta(const fs::path& carpeta) {
   std::error_code error;
   fs::create_directories(carpeta.parent_path(), error);
@@ -187,17 +211,24 @@ Resultado<void> quitarLineaCortada(int fd, const fs::path& camino) {
 
 CopiaSegura::CopiaSegura(std::filesystem::path carpeta) : carpeta_(std::move(carpeta)) {}
 
-Resultado<std::optional<ContenidoCopia>> CopiaSegura::leer() const {
+Resultado<std::optional<ContenidoCopia>> CopiaSegura::leer(bool anterior) const {
   auto g = generaciones(carpeta_);
   if (!g.ok()) return Fallo{g.mensaje()};
-  const auto n = ultimaCompleta(g.valor());
-  if (!n) return std::optional<ContenidoCopia>();
-  auto instantanea = leerFichero(carpeta_ / nombreInstantanea(*n));
+  const auto numeros = enteras(g.valor());
+  const std::size_t cual = anterior ? 1 : 0;
+  if (numeros.size() <= cual) return std::optional<ContenidoCopia>();
+  const std::uint64_t n = numeros[cual];
+  ContenidoCopia c;
+  auto instantanea = leerFichero(carpeta_ / nombreInstantanea(n), &c.fecha);
   if (!instantanea.ok()) return Fallo{instantanea.mensaje()};
-  auto diario = leerFichero(carpeta_ / nombreDiario(*n));
-  if (!diario.ok()) return Fallo{diario.mensaje()};
-  return std::optional<ContenidoCopia>(
-      ContenidoCopia{std::move(instantanea).valor(), std::move(diario).valor()});
+  c.instantanea = std::move(instantanea).valor();
+  if (g.valor().at(n).diario) {
+    auto diario = leerFichero(carpeta_ / nombreDiario(n));
+    if (!diario.ok()) return Fallo{diario.mensaje()};
+    c.diario = std::move(diario).valor();
+  }
+  c.hayAnterior = numeros.size() > cual + 1;
+  return std::optional<ContenidoCopia>(std::move(c));
 }
 
 Resultado<void> CopiaSegura::empezar(std::string_view instantanea) {
@@ -219,9 +250,21 @@ Resultado<void> CopiaSegura::empezar(const std::vector<std::string_view>& partes
   const fs::path final = carpeta_ / nombreInstantanea(n);
   const fs::path temporal = carpeta_ / nombreTemporal(n);
   {
-    Descriptor f(::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    Descriptor f(::open(temporal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (!f.abierto()) return fallo("crear", temporal);
-    if (!escribirTodo(f.get(), partes) || !aDisco(f.get())) {
+    if (!escribirTodo(f.get(), partes)) {
+      const int error = errno;
+      ::unlink(temporal.c_str());
+      return fallo("escribir", temporal, error);
+    }
+    // Checked once whole, as it will be read back.
+    auto es = esTextoDeCopia(f.get(), temporal);
+    if (!es.ok() || !es.valor()) {
+      ::unlink(temporal.c_str());
+      if (!es.ok()) return Fallo{es.mensaje()};
+      return Fallo{"la copia segura no admite eso como copia de la tienda: no es su texto JSON"};
+    }
+    if (!aDisco(f.get())) {
       const int error = errno;
       ::unlink(temporal.c_str());
       return fallo("escribir", temporal, error);
@@ -239,9 +282,12 @@ Resultado<void> CopiaSegura::empezar(const std::vector<std::string_view>& partes
   // Both names on the disk: only now is generation n complete.
   if (auto c = carpetaADisco(carpeta_); !c.ok()) return c;
 
-  // A generation left behind is harmless (the latest complete one is the
-  // copy), so failing to delete one fails nothing.
+  // The whole generation before this one stays. One left behind besides is
+  // harmless (the newest two are the copy), so failing to delete it fails
+  // nothing.
+  const auto previas = enteras(antes.valor());
   for (const auto& [viejo, g] : antes.valor()) {
+    if (!previas.empty() && viejo == previas.front()) continue;
     for (const auto& f : g.ficheros) ::unlink((carpeta_ / f).c_str());
   }
   diario_ = std::move(diario);
@@ -253,9 +299,13 @@ Resultado<void> CopiaSegura::seguirLaUltima() {
   if (rota_) return Fallo{"la copia segura no se ha podido empezar; no se puede anotar en ella"};
   auto g = generaciones(carpeta_);
   if (!g.ok()) return Fallo{g.mensaje()};
-  const auto n = ultimaCompleta(g.valor());
-  if (!n) return Fallo{"no hay ninguna copia segura en la que anotar"};
-  const fs::path camino = carpeta_ / nombreDiario(*n);
+  const auto numeros = enteras(g.valor());
+  if (numeros.empty()) return Fallo{"no hay ninguna copia segura en la que anotar"};
+  // Lines after a lost journal would not follow their full copy.
+  if (!g.valor().at(numeros.front()).diario) {
+    return Fallo{"la copia segura ha perdido su diario; no se puede anotar en ella"};
+  }
+  const fs::path camino = carpeta_ / nombreDiario(numeros.front());
   Descriptor diario(::open(camino.c_str(), O_RDWR | O_APPEND | O_CLOEXEC));
   if (!diario.abierto()) return fallo("abrir", camino);
   if (auto r = quitarLineaCortada(diario.get(), camino); !r.ok()) return r;
@@ -264,8 +314,19 @@ Resultado<void> CopiaSegura::seguirLaUltima() {
 }
 
 Resultado<void> CopiaSegura::anotar(std::string_view linea) {
+  if (linea.size() > kTamañoMaximoLinea) {
+    return Fallo{"la anotación ocupa " + std::to_string(linea.size()) + " bytes, más de los " +
+                 std::to_string(kTamañoMaximoLinea) + " que admite la copia segura"};
+  }
   if (linea.find('\n') != std::string_view::npos) {
     return Fallo{"una anotación de la copia segura no puede tener saltos de línea"};
+  }
+  const LineaLeida leida = leerLinea(linea, /*terminada=*/true);
+  if (leida.estado != LineaLeida::Estado::kEnmarcada) {
+    return Fallo{"la anotación no lleva bien su marco"};
+  }
+  if (!esListaDeEscrituras(leida.json)) {
+    return Fallo{"la anotación no es una lista de cambios que guardar"};
   }
   if (!diario_.abierto()) {
     if (auto r = seguirLaUltima(); !r.ok()) return r;

@@ -2,16 +2,27 @@
 // The device's safety copy of the shop, kept by the host as files in one
 // folder of the profile, apart from the web view's database: if the web
 // engine ever loses the database, the till offers the shop back from here.
-// The page decides what goes in (host/web/copiaSegura.ts); this class only
-// keeps it on the disk, in generations:
+// The page decides what goes in (host/web/copiaSegura.ts); this class keeps
+// it on the disk, in generations:
 //
-//   instantanea-<n>.json   the full copy of generation n: a backup file's text
-//   diario-<n>.jsonl       its journal, one line per operation since
+//   instantanea-<n>.json       the full copy of generation n: a backup file's text
+//   instantanea-<n>.json.tmp   the same while it is written
+//   diario-<n>.jsonl           its journal, one framed line per operation since
 //
-// A generation is complete when both files exist. A new one is written whole
-// and flushed before the older ones are deleted, so the latest complete
-// generation is always a copy the till can use. The names are the same the
-// browsers' copy uses in their private file system.
+// A full copy is written under the temporary name, flushed, and renamed, so
+// its own name always holds a whole copy: a generation is there when its
+// full copy is. Its journal is made right after; a journal missing later
+// was lost, and the core says so when the copy is read. The newest
+// generation and the one before it are kept, so that a newest full copy
+// damaged on the disk still leaves an older one; anything older goes once a
+// new one is whole. The names are the same the browsers' copy uses in their
+// private file system.
+//
+// It stores only what the core can read back: a full copy must be a backup
+// file's text and a journal line a framed list of writes no longer than
+// kTamañoMaximoLinea (core/linea_diario.hpp). Anything else is refused
+// without touching the files, so a page gone wrong cannot replace a good
+// copy with a bad one.
 //
 // Not thread-safe: the window's channel calls it from one thread of its own.
 
@@ -30,8 +41,11 @@ namespace quimbo::host {
 struct ContenidoCopia {
   std::string instantanea;
   // Every line ends in "\n" but perhaps the last, cut short when the device
-  // stopped while writing it; the core leaves such a line out.
-  std::string diario;
+  // stopped while writing it; the core leaves such a line out. Nothing when
+  // the journal's file is not there.
+  std::optional<std::string> diario;
+  double fecha = 0;          // when the full copy was written, in ms since 1970
+  bool hayAnterior = false;  // an older generation is kept too
 };
 
 class CopiaSegura {
@@ -42,21 +56,24 @@ class CopiaSegura {
   CopiaSegura(const CopiaSegura&) = delete;
   CopiaSegura& operator=(const CopiaSegura&) = delete;
 
-  // Returns the latest complete generation, or nothing when there is none.
-  [[nodiscard]] Resultado<std::optional<ContenidoCopia>> leer() const;
+  // Returns the newest generation, or with `anterior` the one before it;
+  // nothing when there is no such generation.
+  [[nodiscard]] Resultado<std::optional<ContenidoCopia>> leer(bool anterior = false) const;
 
   // Makes `instantanea` the full copy of a new generation with an empty
-  // journal, both on the disk, and then deletes the older generations. Later
-  // lines go to this journal. After a failure, anotar() refuses until an
-  // empezar() succeeds: lines must never follow the wrong full copy.
+  // journal, both on the disk, and then deletes the generations older than
+  // the one before it. Later lines go to this journal. After a failure, or
+  // a text refused, anotar() refuses until an empezar() succeeds: lines must
+  // never follow the wrong full copy.
   [[nodiscard]] Resultado<void> empezar(std::string_view instantanea);
   // The same, with the full copy's text in parts, one after the other.
   [[nodiscard]] Resultado<void> empezar(const std::vector<std::string_view>& partes);
 
-  // Appends `linea` and "\n" to the journal and returns once both are on the
-  // disk. With no generation started here, carries on the latest complete
-  // one, first dropping a last line cut short: it was never acknowledged, and
-  // a line appended to it would damage both.
+  // Appends `linea`, a framed line, and "\n" to the journal and returns once
+  // both are on the disk. With no generation started here, carries on the
+  // newest one, first dropping a last line cut short: it was never
+  // acknowledged, and a line appended to it would damage both. A newest
+  // generation whose journal was lost is not carried on.
   [[nodiscard]] Resultado<void> anotar(std::string_view linea);
 
  private:

@@ -12,8 +12,9 @@
 # nodejs and libsoup: a host test starts the browser tests' server and
 # checks that it sends the window's headers; poppler-utils reads back what
 # the window prints; zint draws the barcode that the scanner reads in the
-# window.
-APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev \
+# window. nlohmann-json: the host checks what the safety copy stores with
+# the core's own JSON reader.
+APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev nlohmann-json3-dev \
   gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev \
   poppler-utils zint
 TEST_TARGETS += host-test

@@ -14,8 +14,8 @@ declare module '@nucleo/nucleo.mjs' {
     cargarTrozo(almacen: string): string;
     /** The restore check on a file's bytes in the room; answers like llamar. */
     comprobarCopia(): string;
-    /** The restore check on the safety copy (its snapshot in the room) and its journal. */
-    comprobarCopiaSegura(diario: string): string;
+    /** The check of a generation of the safety copy: its full copy in the room, its journal, and a GeneracionCopia as JSON. */
+    comprobarCopiaSegura(diario: string, generacion: string): string;
     /** Starts over what the database must hold after the checked restore… */
     empezarPendiente(): void;
     /** …and gives it a store's piece of at most `cuantos` records at a time, `registros` as a JSON list. */

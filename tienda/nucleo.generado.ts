@@ -713,6 +713,20 @@ export interface ResumenCopia {
   nombre: string;
   ventas: number;
   ultimaVenta: string;
+  faltas: string[];
+}
+
+export interface GeneracionCopia {
+  fecha: string;
+  anterior: boolean;
+  conDiario: boolean;
+  hayAnterior: boolean;
+}
+
+export interface LecturaCopiaSegura {
+  resumen: ResumenCopia | null;
+  probarAnterior: boolean;
+  ilegible: string;
 }
 
 /** The views: they read, and write nothing. */

@@ -3,7 +3,7 @@
 // generates (nucleo.generado.ts): the name decides the argument and answer
 // types, so a screen cannot pass what the core does not take.
 import type { PuenteNucleo, TrozoPendiente } from '@nucleo/nucleo.mjs';
-import type { Almacen, Operaciones, ResumenCopia, TipoFallo, Vistas } from './nucleo.generado';
+import type { Almacen, GeneracionCopia, LecturaCopiaSegura, Operaciones, ResumenCopia, TipoFallo, Vistas } from './nucleo.generado';
 
 type Llamadas = Vistas & Operaciones;
 export type NombreVista = keyof Vistas;
@@ -76,11 +76,15 @@ export class Puente {
     });
   }
 
-  /** The same for the device's safety copy and its journal. */
-  comprobarCopiaSegura(instantanea: Uint8Array, diario: string): Respuesta<ResumenCopia> {
+  /**
+   * The same for a generation of the device's safety copy: its full copy,
+   * its journal and what its keeper says of it. With a shop to offer, the
+   * content then waits in the core as a checked file's does.
+   */
+  comprobarCopiaSegura(instantanea: Uint8Array, diario: string, generacion: GeneracionCopia): Respuesta<LecturaCopiaSegura> {
     return leer(() => {
       entregar(this.modulo, instantanea);
-      return this.modulo.comprobarCopiaSegura(diario);
+      return this.modulo.comprobarCopiaSegura(diario, JSON.stringify(generacion));
     });
   }
 

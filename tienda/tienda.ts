@@ -61,6 +61,12 @@ export interface Tienda {
    * start replaces it with a new one, nothing is written.
    */
   readonly baseRota: ReadonlySignal<string | null>;
+  /**
+   * Instead, when the database has lost the shop and the safety copy cannot
+   * be read: what was tried, to tell the shopkeeper. Cleared once a shop is
+   * restored or the till starts from nothing.
+   */
+  readonly copiaIlegible: ReadonlySignal<string | null>;
   /** The root view's inputs; `cargando` until the core has the shop. */
   estado(): VistaEstado;
   /** Runs a view of the core and returns what it draws. */
@@ -200,6 +206,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   const ocupada = signal<Ocupacion | null>(null);
   const recuperable = signal<ResumenCopia | null>(null);
   const baseRota = signal<string | null>(null);
+  const copiaIlegible = signal<string | null>(null);
   const almacenes = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
   // Where the database is, and the database: start-up finds them, and a new
   // one takes the place of one that could not be opened.
@@ -286,6 +293,36 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
   function romperCopia(error: unknown) {
     if (!copiaRota) console.error('La copia segura del aparato no se puede escribir', error);
     copiaRota = true;
+  }
+
+  /**
+   * Looks in the safety copy for the shop the database lost: its newest
+   * generation, and the one before only when the newer cannot be read (a
+   * big shop's full copy is hundreds of megabytes). What can be brought
+   * back is offered; otherwise what was tried is kept to be told.
+   */
+  async function buscarEnLaCopia(p: Puente): Promise<void> {
+    for (let anterior = false; copia; anterior = true) {
+      const g = await copia.leer(anterior).catch((error: unknown) => {
+        romperCopia(error);
+        return null;
+      });
+      if (!g) return;
+      const r = p.comprobarCopiaSegura(g.instantanea, g.diario ?? '', {
+        fecha: Number.isFinite(g.fecha) ? new Date(g.fecha).toISOString() : '',
+        anterior,
+        conDiario: g.diario !== null,
+        hayAnterior: g.hayAnterior,
+      });
+      if (!r.ok) {
+        console.warn('La copia segura del aparato no se ha podido comprobar:', r.error);
+        return;
+      }
+      const { resumen, probarAnterior, ilegible } = r.valor;
+      recuperable.value = resumen;
+      copiaIlegible.value = resumen ? null : ilegible || null;
+      if (!probarAnterior || anterior) return;
+    }
   }
 
   /** Starts the safety copy anew from a backup file's text, without holding anyone up. */
@@ -421,6 +458,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const a = p.llamar('aplicarCopia');
       if (!a.ok) return a;
       aplicada = true;
+      copiaIlegible.value = null;
       return { ok: true, valor: r.valor };
     } finally {
       c?.dejar();
@@ -438,6 +476,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
     ocupada,
     recuperable,
     baseRota,
+    copiaIlegible,
 
     estado(): VistaEstado {
       void revision.value;
@@ -488,6 +527,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
           await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
         }
         elPuente().llamar('borrarTodo');
+        copiaIlegible.value = null;
       } finally {
         ocupada.value = null;
         revision.value++;
@@ -585,7 +625,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
      * window holds it), reads the stores while the core loads, and hands
      * them over. A database that is missing or cannot be read leaves the
      * shop in memory-only mode, with no notice. When the database has no
-     * shop but the safety copy has one, that copy is offered.
+     * shop but the safety copy has one, that copy is offered, or what could
+     * not be read of it is told.
      */
     async arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
       // Without the lock or the safety copy the database is never touched.
@@ -672,15 +713,11 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       if (estado.valor.tienda && leida) {
         void terminarInstantanea(instantanea);
       } else if (copia) {
-        const guardada = await copia.leer().catch((error) => {
-          romperCopia(error);
-          return null;
-        });
-        const ofrecida = guardada ? p.comprobarCopiaSegura(guardada.instantanea, guardada.diario) : null;
-        if (ofrecida?.ok) recuperable.value = ofrecida.valor;
-        else if (ofrecida) console.warn('La copia segura del aparato no sirve:', ofrecida.error);
-        // The copy being written is not one until finished: reading found the last one.
-        if (!recuperable.value && leida) void terminarInstantanea(instantanea);
+        await buscarEnLaCopia(p);
+        // The copy being written is not one until finished: reading found
+        // the ones before. One that cannot be read is left as it is until
+        // the shopkeeper chooses what to do.
+        if (!recuperable.value && !copiaIlegible.value && leida) void terminarInstantanea(instantanea);
         else instantanea?.dejar();
       }
       puente = p;

@@ -17,6 +17,7 @@
 #include "core/contenido.hpp"
 #include "core/copia.hpp"
 #include "core/puente/llamadas.hpp"
+#include "core/recuperacion.hpp"
 
 namespace quimbo {
 namespace {
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
   quimbo::llamadas(e);
   // Answers of the calls that carry a whole shop, outside the list.
   (void)e.tipo<quimbo::ResumenCopia>();
+  (void)e.tipo<quimbo::GeneracionCopia>();
+  (void)e.tipo<quimbo::LecturaCopiaSegura>();
   const std::string texto = e.texto();
   if (argc == 3 && std::string(argv[1]) == "--comprobar") {
     std::ifstream f(argv[2], std::ios::binary);

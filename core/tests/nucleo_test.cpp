@@ -212,7 +212,7 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
   EXPECT_EQ(
       nucleo.comprobarCopia(copia),
-      R"({"ok":true,"valor":{"escribirBaseDeDatos":true,"nombre":"Vieja","ventas":0,"ultimaVenta":""},"escrituras":[]})");
+      R"({"ok":true,"valor":{"escribirBaseDeDatos":true,"nombre":"Vieja","ventas":0,"ultimaVenta":"","faltas":[]},"escrituras":[]})");
   llamar("descartarCopia");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);
 
@@ -411,16 +411,26 @@ TEST_F(NucleoTest, CopiaSeguraConSuDiario) {
                   .dump() +
               "\n";
   }
-  const Json r = Json::parse(nucleo.comprobarCopiaSegura(instantanea, diario + "[{\"almac"));
+  const std::string generacion = R"({"fecha":"2025-01-31T08:42:00.000Z","anterior":false,)"
+                                 R"("conDiario":true,"hayAnterior":false})";
+  const Json r =
+      Json::parse(nucleo.comprobarCopiaSegura(instantanea, diario + "[{\"almac", generacion));
   ASSERT_TRUE(r["ok"]) << r.dump();
-  EXPECT_EQ(r["valor"]["nombre"], "Ultramarinos La Esquina");
-  EXPECT_EQ(r["valor"]["ventas"], 7);
+  EXPECT_EQ(r["valor"]["resumen"]["nombre"], "Ultramarinos La Esquina");
+  EXPECT_EQ(r["valor"]["resumen"]["ventas"], 7);
+  EXPECT_EQ(r["valor"]["resumen"]["faltas"],
+            Json::array({"Se han recuperado 2 de las 3 operaciones anotadas en el aparato: la "
+                         "última se quedó a medias al apagarse y no llegó a guardarse."}));
   llamar("aplicarCopia");
   EXPECT_EQ(nucleo.almacen().ventas().size(), 7u);
   EXPECT_EQ(nucleo.almacen().porCodigo("8410000010039")->stock, 27);
-  // Damage before the last line refuses the whole journal.
-  EXPECT_EQ(Json::parse(nucleo.comprobarCopiaSegura(instantanea, "[7]\n" + diario))["error"],
-            "La copia de seguridad del aparato está dañada: la anotación 1 no dice qué guardar.");
+  // Damage before the last line keeps what came before it: here, the full copy.
+  const Json danado =
+      Json::parse(nucleo.comprobarCopiaSegura(instantanea, "[7]\n" + diario, generacion));
+  EXPECT_EQ(danado["valor"]["resumen"]["ventas"], 5);
+  EXPECT_EQ(danado["valor"]["resumen"]["faltas"],
+            Json::array({"Se han recuperado 0 de las 3 operaciones anotadas en el aparato: la 1 "
+                         "está dañada, y sin ella tampoco las 2 siguientes."}));
 }
 
 TEST_F(NucleoTest, SoloMemoria) {

@@ -58,9 +58,10 @@ class NucleoWeb {
   std::string cargarTrozo(const std::string& almacen) { return nucleo_.cargarTrozo(almacen, entrada_); }
   // The file in the room.
   std::string comprobarCopia() { return nucleo_.comprobarCopia(tomarEntrada()); }
-  // The safety copy's snapshot in the room, and its journal.
-  std::string comprobarCopiaSegura(const std::string& diario) {
-    return nucleo_.comprobarCopiaSegura(tomarEntrada(), diario);
+  // A generation of the safety copy: its full copy in the room, its journal,
+  // and the JSON of what its keeper says of it.
+  std::string comprobarCopiaSegura(const std::string& diario, const std::string& generacion) {
+    return nucleo_.comprobarCopiaSegura(tomarEntrada(), diario, generacion);
   }
   void empezarPendiente() { nucleo_.empezarPendiente(); }
   std::string prepararCopiaDeTrozos() { return nucleo_.prepararCopiaDeTrozos(); }

@@ -33,6 +33,7 @@ struct Peticion {
     kDejar
   } tipo = Tipo::kLeer;
   Bytes texto;  // what to write, in UTF-8
+  bool anterior = false;  // 'leer' the generation before the newest
   std::unique_ptr<WebKitScriptMessageReply, SoltarRespuesta> respuesta;
   Ref<JSCContext> contexto;  // the message's, where the answer is made
   // Set on the channel's thread.
@@ -69,14 +70,26 @@ Resultado<std::unique_ptr<Peticion>> leerMensaje(JSCValue* mensaje) {
       // The one copy of the text the host makes: UTF-8, as written.
       p->texto.reset(jsc_value_to_string_as_bytes(texto.get()));
     }
+    if (p->tipo == Peticion::Tipo::kLeer) {
+      Ref<JSCValue> anterior(jsc_value_object_get_property(mensaje, "anterior"));
+      p->anterior = jsc_value_is_boolean(anterior.get()) && jsc_value_to_boolean(anterior.get());
+    }
     p->contexto.reset(JSC_CONTEXT(g_object_ref(jsc_value_get_context(mensaje))));
     return p;
   }
   return noEntiende;
 }
 
-// Returns a string of the page's made from `texto`, which it takes.
+// Returns a string of the page's made from `texto`, which it takes. Bytes
+// that are not UTF-8 (a file damaged on the disk) become U+FFFD, as a
+// browser reading the file as text makes them: the page must see that the
+// text changed, not get no text at all.
 Ref<JSCValue> cadena(JSCContext* contexto, std::string texto) {
+  if (!g_utf8_validate(texto.data(), static_cast<gssize>(texto.size()), nullptr)) {
+    gchar* valido = g_utf8_make_valid(texto.data(), static_cast<gssize>(texto.size()));
+    texto = valido;
+    g_free(valido);
+  }
   auto* dueno = new std::string(std::move(texto));
   GBytes* bytes = g_bytes_new_with_free_func(
       dueno->data(), dueno->size(), [](gpointer s) { delete static_cast<std::string*>(s); }, dueno);
@@ -100,9 +113,14 @@ gboolean responder(gpointer datos) {
   } else {
     valor.reset(jsc_value_new_object(contexto, nullptr, nullptr));
     Ref<JSCValue> instantanea = cadena(contexto, std::move(p->leido->instantanea));
-    Ref<JSCValue> diario = cadena(contexto, std::move(p->leido->diario));
+    Ref<JSCValue> diario(p->leido->diario ? cadena(contexto, std::move(*p->leido->diario)).release()
+                                          : jsc_value_new_null(contexto));
+    Ref<JSCValue> fecha(jsc_value_new_number(contexto, p->leido->fecha));
+    Ref<JSCValue> hayAnterior(jsc_value_new_boolean(contexto, p->leido->hayAnterior));
     jsc_value_object_set_property(valor.get(), "instantanea", instantanea.get());
     jsc_value_object_set_property(valor.get(), "diario", diario.get());
+    jsc_value_object_set_property(valor.get(), "fecha", fecha.get());
+    jsc_value_object_set_property(valor.get(), "hayAnterior", hayAnterior.get());
   }
   webkit_script_message_reply_return_value(p->respuesta.get(), valor.get());
   return G_SOURCE_REMOVE;
@@ -183,7 +201,7 @@ void CanalCopiaSegura::atender(gpointer datos, gpointer canal) {
       break;
     }
     case Peticion::Tipo::kLeer: {
-      auto r = copia.leer();
+      auto r = copia.leer(p->anterior);
       if (r.ok()) {
         p->leido = std::move(r).valor();
       } else {

@@ -6,7 +6,8 @@
 // (host/web/copiaSegura.ts):
 //
 //   window.webkit.messageHandlers.copiaSegura.postMessage(m)
-//     {tipo: 'leer'}                          → {instantanea, diario} or null
+//     {tipo: 'leer', anterior?: boolean}      → {instantanea, diario (null when lost),
+//                                                  fecha (ms), hayAnterior} or null
 //     {tipo: 'empezar', instantanea: string}  → true
 //     {tipo: 'anotar', linea: string}         → true
 //
@@ -18,9 +19,10 @@
 //     {tipo: 'terminar', parte: string}       → true  (the last: as 'empezar' with all of them)
 //     {tipo: 'dejar'}                         → true  (drops the parts kept)
 //
-// or rejects with why not, in Spanish. Only a page of our own origin is
-// answered. The texts cross as strings: WebKitGTK copies a typed array
-// element by element, far too slowly for a big shop's copy.
+// or rejects with why not, in Spanish: a full copy or a journal line the
+// copy does not take (copia_segura.hpp) is refused so. Only a page of our
+// own origin is answered. The texts cross as strings: WebKitGTK copies a
+// typed array element by element, far too slowly for a big shop's copy.
 //
 // The files are written on a thread of the channel's own, one request at a
 // time in the order they came, so the window never waits on the disk; each

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/linea_diario.hpp"
 #include "host/tests/carpeta.hpp"
 #include "host/tests/compartidos.hpp"
 #include "host/tipos.hpp"
@@ -302,8 +304,9 @@ TEST_F(Ventana, LaCopiaSeguraDevuelveLaTiendaSinBaseDeDatos) {
             "\"vendida\":true}\n")
       << texto(recuperada);
   EXPECT_EQ(recuperada.estado, 0) << texto(recuperada);
-  // Bringing the shop back started a new generation from it.
-  EXPECT_EQ(ficherosDeLaCopia(perfil), "diario-2.jsonl instantanea-2.json");
+  // Bringing the shop back started a new generation from it; the one before stays.
+  EXPECT_EQ(ficherosDeLaCopia(perfil),
+            "diario-1.jsonl diario-2.jsonl instantanea-1.json instantanea-2.json");
   EXPECT_NE(leerTexto(perfil / "copia-segura" / "instantanea-2.json").find(numero),
             std::string::npos);
 
@@ -315,6 +318,163 @@ TEST_F(Ventana, LaCopiaSeguraDevuelveLaTiendaSinBaseDeDatos) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// Sells a loaf at the counter, first opening the sample shop when there is
+// none; returns the sale's number once it is stored.
+const std::string kVenderUnPan =
+    "await esperar(() => /La caja de tu tienda|Ultramarinos La Esquina/.test(texto()));"
+    "const q = window.__quimbo;"
+    "if (!q.ver('estado').tienda) {"
+    "  const a = q.hacer('abrirTienda', {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true});"
+    "  if (!(await a.guardado)) return 'tienda sin guardar'; }"
+    "const pan = q.ver('porCodigo', {codigo: '8410000010039'});"
+    "q.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 1});"
+    "const r = q.hacer('cobrar', {caja: 'mostrador', pago: 'efectivo', entregado: 5});"
+    "return (await r.guardado) ? 'vendido' : 'sin guardar';";
+
+// How many sales the database holds.
+const std::string kVentasEnLaBase =
+    "const db = await new Promise((r, f) => { const q = indexedDB.open('quimbo');"
+    "  q.onsuccess = () => r(q.result); q.onerror = () => f(q.error); });"
+    "const cuenta = db.transaction('ventas').objectStore('ventas').count();"
+    "const ventas = await new Promise((r, f) => {"
+    "  cuenta.onsuccess = () => r(cuenta.result); cuenta.onerror = () => f(cuenta.error); });"
+    "db.close();";
+
+// The safety copy damaged on the disk, and the database lost: the window
+// offers what can still be read and says what is left out; brought back,
+// the shop works and keeps what is sold after.
+TEST_F(Ventana, LaCopiaSeguraDañadaDevuelveLoQueSePuedeLeer) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const fs::path perfil = casa_ / "datos" / QUIMBO_IDENTIFICADOR;
+  const fs::path copia = perfil / "copia-segura";
+  const struct {
+    const char* caso;
+    int arranques;  // runs that sell a loaf each
+    int ventasPorArranque;
+    std::function<void()> dañar;
+    std::string ofrecida;
+    std::string falta;
+    const char* ventasDespues;  // in the database after one more sale and a restart
+  } kCasos[] = {
+      {"un byte cambiado en la línea 2 del diario", 1, 2,
+       [&] {
+         std::string diario = leerTexto(copia / "diario-1.jsonl");
+         const auto segunda = diario.find('\n') + 1;
+         diario[diario.find("efectivo", segunda)] = 'E';
+         std::ofstream(copia / "diario-1.jsonl", std::ios::binary) << diario;
+       },
+       "«Ultramarinos La Esquina» con 5 ventas",
+       "Se ha recuperado 1 de las 3 operaciones anotadas en el aparato: la 2 está dañada, y sin "
+       "ella tampoco la siguiente.",
+       "js 6\n"},
+      {"la copia completa cortada", 2, 1,
+       [&] {
+         const fs::path instantanea = copia / "instantanea-2.json";
+         fs::resize_file(instantanea, fs::file_size(instantanea) / 2);
+       },
+       "«Ultramarinos La Esquina» con 6 ventas", "está cortada: esta es la anterior, de hoy a las",
+       "js 7\n"},
+  };
+  for (const auto& c : kCasos) {
+    fs::remove_all(casa_ / "datos");
+    for (int i = 0; i < c.arranques; ++i) {
+      std::vector<std::string> pasos = {programa};
+      for (int v = 0; v < c.ventasPorArranque; ++v)
+        pasos.push_back("js=" + kEsperar + kVenderUnPan);
+      const Salida venta = ejecutar(pasos);
+      ASSERT_EQ(venta.salida,
+                [&] {
+                  std::string s;
+                  for (int v = 0; v < c.ventasPorArranque; ++v) s += "js \"vendido\"\n";
+                  return s;
+                }())
+          << c.caso << "\n"
+          << texto(venta);
+    }
+    c.dañar();
+    fs::remove_all(perfil / "databases" / "indexeddb");
+
+    const Salida recuperada =
+        ejecutar({programa,
+                  "js=" + kEsperar +
+                      "const boton = () => [...document.querySelectorAll('button')]"
+                      "  .find(b => b.textContent.includes('Recuperar la copia'));"
+                      "await esperar(() => boton() || texto().includes('La caja de tu tienda'));"
+                      "if (!boton()) return 'sin oferta: ' + texto();"
+                      "const dicho = [...document.querySelectorAll('[role=alert] p')]"
+                      "  .map(p => p.textContent).join('\\n');"
+                      "boton().click();"
+                      "await esperar(() => texto().includes('Se ha recuperado «'));"
+                      "return dicho",
+                  "js=" + kEsperar + kVenderUnPan});
+    EXPECT_NE(recuperada.salida.find(c.ofrecida), std::string::npos) << c.caso << "\n"
+                                                                     << texto(recuperada);
+    EXPECT_NE(recuperada.salida.find(c.falta), std::string::npos) << c.caso << "\n"
+                                                                  << texto(recuperada);
+    EXPECT_TRUE(recuperada.salida.ends_with("js \"vendido\"\n")) << c.caso << "\n"
+                                                                 << texto(recuperada);
+
+    const Salida despues = ejecutar(
+        {programa, "js=" + kEsperar +
+                       "await esperar(() => /Ultramarinos La Esquina|Recuperar/.test(texto()));" +
+                       kVentasEnLaBase + "return ventas"});
+    EXPECT_EQ(despues.salida, c.ventasDespues) << c.caso << "\n" << texto(despues);
+  }
+}
+
+// What the page sends the host's copy is checked before it is stored: a
+// journal line too long, without its frame or not a list of writes, and a
+// full copy that is not a backup's text, whole or in parts, are refused,
+// and the copy the till had is still there (compared member by member: the
+// host's answers may list their members in another order each time).
+TEST_F(Ventana, LaCopiaSeguraNoGuardaLoQueNoSirve) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida s = ejecutar(
+      {programa,
+       "js=" + kEsperar +
+           "await esperar(() => texto().includes('La caja de tu tienda'));"
+           "const c = window.webkit.messageHandlers.copiaSegura;"
+           "const pedir = async (m) => { try { return await c.postMessage(m); }"
+           "  catch (e) { return e.message; } };"
+           "const leer = async () => { const l = await pedir({tipo: 'leer'});"
+           "  return JSON.stringify([l.instantanea, l.diario, l.fecha, l.hayAnterior]); };"
+           "const antes = await leer();"
+           "const dicho = [];"
+           "for (const m of ["
+           "  {tipo: 'anotar', linea: '#' + 'x'.repeat(64 << 20)},"
+           "  {tipo: 'anotar', linea: '[{\"almacen\":\"ventas\",\"registros\":[]}]'},"
+           "  {tipo: 'anotar', linea: '#4 00000000 hola'},"
+           "  {tipo: 'anotar', linea: '" +
+           quimbo::enmarcarLinea("hola") +
+           "'},"
+           "  {tipo: 'comenzar', parte: '{\"contenido\":{\"x\":\"' + 'y'.repeat(2 << 20)},"
+           "  {tipo: 'terminar', parte: 'ajena'},"
+           "  {tipo: 'empezar', instantanea: 'ajena'},"
+           "]) dicho.push(await pedir(m));"
+           "const despues = await leer();"
+           "return {dicho, igual: antes === despues, copia: JSON.parse(antes)[0].length > 0}"});
+  EXPECT_EQ(s.salida,
+            "js {\"dicho\":["
+            "\"la anotación ocupa 67108865 bytes, más de los 4194304 que admite la copia segura\","
+            "\"la anotación no lleva bien su marco\","
+            "\"la anotación no lleva bien su marco\","
+            "\"la anotación no es una lista de cambios que guardar\","
+            "true,"
+            "\"la copia segura no admite eso como copia de la tienda: no es su texto JSON\","
+            "\"la copia segura no admite eso como copia de la tienda: no es su texto JSON\"],"
+            "\"igual\":true,\"copia\":true}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+  EXPECT_EQ(ficherosDeLaCopia(casa_ / "datos" / QUIMBO_IDENTIFICADOR),
+            "diario-1.jsonl instantanea-1.json");
+}
+
 // This year as the page numbers its documents (the local one).
 int anioActual() {
   GDateTime* ahora = g_date_time_new_now_local();
@@ -323,8 +483,8 @@ int anioActual() {
   return anio;
 }
 
-// A sale through the store, its number once on the disk: the js= body's tail.
-const std::string kVenderUnPan =
+// A sale in the shop already open, its number once on the disk: the js= body's tail.
+const std::string kVenderUnPanYa =
     "const pan = window.__quimbo.ver('porCodigo', {codigo: '8410000010039'});"
     "window.__quimbo.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 1});"
     "const r = window.__quimbo.hacer('cobrar',"
@@ -347,7 +507,7 @@ TEST_F(Ventana, UnaBaseDeDatosDañadaSeApartaYLaTiendaSigueEnOtra) {
                               "const a = q.hacer('abrirTienda',"
                               "  {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: true});"
                               "if (!(await a.guardado)) return 'tienda sin guardar';" +
-                              kVenderUnPan + "return r.valor.venta.numero"});
+                              kVenderUnPanYa + "return r.valor.venta.numero"});
   ASSERT_EQ(abierta.salida, "js \"T/" + std::to_string(anioActual()) + "/0006\"\n")
       << texto(abierta);
 
@@ -368,7 +528,7 @@ TEST_F(Ventana, UnaBaseDeDatosDañadaSeApartaYLaTiendaSigueEnOtra) {
                      "boton().click();"
                      "await esperar(() => texto().includes('Se ha recuperado'));"
                      "const aviso = document.querySelector('[role=status]')?.textContent ?? '';" +
-                     kVenderUnPan +
+                     kVenderUnPanYa +
                      "return {dice, apartada: aviso.includes('queda aparte, en '), numero: "
                      "r.valor.venta.numero}"});
   EXPECT_EQ(recuperada.salida, "js {\"dice\":true,\"apartada\":true,\"numero\":\"T/" +
@@ -627,39 +787,36 @@ TEST_F(Ventana, UnaTiendaGrandeArrancaEnteraYSeRestaura) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const Salida llena =
-      ejecutar({programa,
-                "js=" + kEsperar + kHasta + kMostrador +
-                    "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-                    "boton('Entrar en la tienda de ejemplo').click();"
-                    "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                    "await escrito();"
-                    "const [venta] = await leer('ventas');"
-                    "const db = await abrir();"
-                    "const t = db.transaction('ventas', 'readwrite');"
-                    "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
-                    "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
-                    "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
-                    "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
-                    "return (await leer('ventas')).length"});
+  const Salida llena = ejecutar(
+      {programa, "js=" + kEsperar + kHasta + kMostrador +
+                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                     "boton('Entrar en la tienda de ejemplo').click();"
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "await escrito();"
+                     "const [venta] = await leer('ventas');"
+                     "const db = await abrir();"
+                     "const t = db.transaction('ventas', 'readwrite');"
+                     "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
+                     "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
+                     "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
+                     "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+                     "return (await leer('ventas')).length"});
   ASSERT_EQ(llena.salida, "js 9005\n") << texto(llena);
   ASSERT_EQ(llena.estado, 0) << texto(llena);
 
   const Salida arranque = ejecutar(
-      {programa,
-       "js=" + kEsperar + kHasta +
-           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-           "const ventas = () => JSON.parse(new TextDecoder().decode("
-           "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
-           "const leidas = ventas();"
-           "const avances = [];"
-           "const r = await window.__quimbo.restaurarCopia("
-           "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
-           "return {ventas: leidas,"
-           "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
-           "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
-           "  comprobadaSinAyuda: "
-           "performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
+      {programa, "js=" + kEsperar + kHasta +
+                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                     "const ventas = () => JSON.parse(new TextDecoder().decode("
+                     "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
+                     "const leidas = ventas();"
+                     "const avances = [];"
+                     "const r = await window.__quimbo.restaurarCopia("
+                     "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
+                     "return {ventas: leidas,"
+                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
+                     "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
+                     "  comprobadaSinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
   EXPECT_EQ(arranque.salida,
             "js {\"ventas\":9005,\"sinAyuda\":0,\"restaurada\":true,\"avance\":\"100 %\","
             "\"tras\":9005,\"comprobadaSinAyuda\":0}\n")

@@ -2,12 +2,23 @@
 // The worker that owns the safety copy's files (see copiaSegura.ts), in the
 // folder "copia-segura" of the origin private file system:
 //
-//   instantanea-<n>.json   the full copy of generation n
-//   diario-<n>.jsonl       its journal, one line per operation
+//   instantanea-<n>.json       the full copy of generation n, whole
+//   instantanea-<n>.json.tmp   the same while it is written
+//   diario-<n>.jsonl           its journal, one framed line per operation
 //
-// A new generation is written whole and flushed before the old one is
-// deleted, so a copy is always complete: the latest generation with both
-// files is the copy. Journal lines are flushed one by one.
+// A full copy is written under the temporary name, flushed, and only then
+// moved to its own name, so that name always holds a whole copy: a
+// generation is there when its full copy is. Its journal is made right
+// after; a journal missing later was lost, and the copy says so when read.
+// The newest generation and the one before it are kept; older ones, and
+// anything half written, go once a new one is whole. Journal lines are
+// flushed one by one.
+//
+// What the page hands over is checked where it is cheap, so that a page
+// gone wrong cannot replace a good copy with a bad one: a full copy must
+// look like a JSON object, and a journal line must carry its frame and fit
+// the size a line may have (lineaDiario.ts).
+import { faltaDeLaLinea } from './lineaDiario';
 
 interface Peticion {
   id: number;
@@ -16,6 +27,13 @@ interface Peticion {
   /** The next bytes of a full copy written a piece at a time. */
   bytes?: Uint8Array;
   linea?: string;
+  /** For 'leer': the generation before the newest. */
+  anterior?: boolean;
+}
+
+/** The rename the private file system offers (not yet in TypeScript's own types). */
+interface Movible {
+  move?(nombre: string): Promise<void>;
 }
 
 const CARPETA = 'copia-segura';
@@ -28,36 +46,60 @@ async function laCarpeta(): Promise<FileSystemDirectoryHandle> {
   return carpeta;
 }
 
-/** The generations present, each with the files it has. */
-async function generaciones(): Promise<Map<number, Set<string>>> {
-  const g = new Map<number, Set<string>>();
+const nombreInstantanea = (n: number) => `instantanea-${n}.json`;
+const nombreTemporal = (n: number) => `instantanea-${n}.json.tmp`;
+const nombreDiario = (n: number) => `diario-${n}.jsonl`;
+
+interface Generacion {
+  /** Its full copy is whole, under its own name. */
+  entera: boolean;
+  diario: boolean;
+  /** Every file of it, a half-written one too. */
+  ficheros: string[];
+}
+
+/** The generations present, by number. */
+async function generaciones(): Promise<Map<number, Generacion>> {
+  const g = new Map<number, Generacion>();
   for await (const nombre of (await laCarpeta()).keys()) {
-    const m = /^(instantanea|diario)-(\d+)\.jsonl?$/.exec(nombre);
-    if (!m) continue;
+    const m = /^(instantanea|diario)-(\d+)\.(json|json\.tmp|jsonl)$/.exec(nombre);
+    if (!m || (m[1] === 'diario') !== (m[3] === 'jsonl')) continue;
     const n = Number(m[2]);
-    if (!g.has(n)) g.set(n, new Set());
-    g.get(n)!.add(m[1]);
+    if (!g.has(n)) g.set(n, { entera: false, diario: false, ficheros: [] });
+    const generacion = g.get(n)!;
+    generacion.ficheros.push(nombre);
+    if (m[3] === 'json') generacion.entera = true;
+    if (m[3] === 'jsonl') generacion.diario = true;
   }
   return g;
 }
 
-async function ultimaCompleta(): Promise<number | null> {
-  const completas = [...(await generaciones())].filter(([, f]) => f.size === 2).map(([n]) => n);
-  return completas.length ? Math.max(...completas) : null;
+/** The numbers of the generations with a whole full copy, newest first. */
+function enteras(g: Map<number, Generacion>): number[] {
+  return [...g].filter(([, x]) => x.entera).map(([n]) => n).sort((a, b) => b - a);
 }
 
-async function abrirSincrono(nombre: string): Promise<FileSystemSyncAccessHandle> {
-  const fichero = await (await laCarpeta()).getFileHandle(nombre, { create: true });
+async function abrirSincrono(nombre: string, crear = true): Promise<FileSystemSyncAccessHandle> {
+  const fichero = await (await laCarpeta()).getFileHandle(nombre, { create: crear });
   return fichero.createSyncAccessHandle();
 }
 
-async function leer() {
-  const n = await ultimaCompleta();
-  if (n === null) return null;
+async function leer(anterior: boolean) {
+  const numeros = enteras(await generaciones());
+  const cual = anterior ? 1 : 0;
+  if (numeros.length <= cual) return null;
+  const n = numeros[cual];
   const c = await laCarpeta();
-  const instantanea = new Uint8Array(await (await (await c.getFileHandle(`instantanea-${n}.json`)).getFile()).arrayBuffer());
-  const diarioTexto = await (await (await c.getFileHandle(`diario-${n}.jsonl`)).getFile()).text();
-  return { instantanea, diario: diarioTexto };
+  const fichero = await (await c.getFileHandle(nombreInstantanea(n))).getFile();
+  const instantanea = new Uint8Array(await fichero.arrayBuffer());
+  const diarioTexto = await c
+    .getFileHandle(nombreDiario(n))
+    .then(async (h) => (await h.getFile()).text())
+    .catch((error: unknown) => {
+      if (error instanceof DOMException && error.name === 'NotFoundError') return null;
+      throw error;
+    });
+  return { instantanea, diario: diarioTexto, fecha: fichero.lastModified, hayAnterior: numeros.length > cual + 1 };
 }
 
 /** A new generation's full copy while it is written, a piece at a time. */
@@ -65,23 +107,26 @@ let enCurso: {
   n: number;
   h: FileSystemSyncAccessHandle;
   en: number;
-  antes: Map<number, Set<string>>;
+  /** The first and the last byte other than white space written so far. */
+  primero: number;
+  ultimo: number;
   /** A piece could not be written: the copy is never finished. */
   rota: boolean;
 } | null = null;
 
 /**
- * Starts generation n+1's full copy. Until its journal exists it is not a
- * copy: reading still finds the latest complete one.
+ * Starts generation n+1's full copy, under its temporary name: until it is
+ * moved to its own name it is not a copy, and reading finds the ones before.
  */
 async function abrir() {
-  dejar();
-  const antes = await generaciones();
-  const n = Math.max(0, ...antes.keys()) + 1;
-  const h = await abrirSincrono(`instantanea-${n}.json`);
+  await dejar();
+  const n = Math.max(0, ...(await generaciones()).keys()) + 1;
+  const h = await abrirSincrono(nombreTemporal(n));
   h.truncate(0);
-  enCurso = { n, h, en: 0, antes, rota: false };
+  enCurso = { n, h, en: 0, primero: -1, ultimo: -1, rota: false };
 }
+
+const esEspacio = (b: number) => b === 0x20 || b === 0x0a || b === 0x0d || b === 0x09;
 
 function parte(bytes: Uint8Array) {
   if (!enCurso) throw new Error('sin copia a medias');
@@ -93,36 +138,64 @@ function parte(bytes: Uint8Array) {
     enCurso.rota = true;
     throw error;
   }
+  for (let i = 0; enCurso.primero < 0 && i < bytes.length; i++) {
+    if (!esEspacio(bytes[i])) enCurso.primero = bytes[i];
+  }
+  for (let i = bytes.length - 1; i >= 0; i--) {
+    if (!esEspacio(bytes[i])) {
+      enCurso.ultimo = bytes[i];
+      break;
+    }
+  }
 }
 
-/** Makes the copy written whole the copy, with an empty journal; the older ones go. */
+/**
+ * Makes the copy written whole the newest generation, with an empty
+ * journal; the one before it stays, older ones go.
+ */
 async function cerrar() {
   if (!enCurso || enCurso.rota) {
-    dejar();
+    await dejar();
     throw new Error('copia a medias');
   }
-  const { n, h, antes } = enCurso;
+  // A backup's text is one JSON object (a UTF-8 mark may come first).
+  if (!((enCurso.primero === 0x7b || enCurso.primero === 0xef) && enCurso.ultimo === 0x7d)) {
+    await dejar();
+    throw new Error('la copia segura no admite eso como copia de la tienda: no es un objeto JSON');
+  }
+  const { n, h } = enCurso;
   enCurso = null;
   h.flush();
   h.close();
-  diario?.close();
-  diario = await abrirSincrono(`diario-${n}.jsonl`);
-  diario.truncate(0);
-  diario.flush();
-  // Only now is generation n complete: the older ones can go.
   const c = await laCarpeta();
-  for (const [viejo, ficheros] of antes) {
-    for (const f of ficheros) await c.removeEntry(`${f}-${viejo}.json${f === 'diario' ? 'l' : ''}`).catch(() => {});
+  const temporal = (await c.getFileHandle(nombreTemporal(n))) as FileSystemFileHandle & Movible;
+  if (!temporal.move) {
+    await c.removeEntry(nombreTemporal(n)).catch(() => {});
+    throw new Error('este navegador no sabe cambiar el nombre de un fichero de la copia segura');
+  }
+  await temporal.move(nombreInstantanea(n));
+  diario?.close();
+  diario = null;
+  const nuevo = await abrirSincrono(nombreDiario(n));
+  nuevo.truncate(0);
+  nuevo.flush();
+  diario = nuevo;
+  // Generation n is whole: keep the whole one before it, and nothing else.
+  const todas = await generaciones();
+  const anterior = enteras(todas).find((m) => m < n);
+  for (const [m, g] of todas) {
+    if (m === n || m === anterior) continue;
+    for (const f of g.ficheros) await c.removeEntry(f).catch(() => {});
   }
 }
 
-/** Drops a copy half written; the complete one stays. */
-function dejar() {
+/** Drops a copy half written; the whole ones stay. */
+async function dejar() {
   if (!enCurso) return;
   const { n, h } = enCurso;
   enCurso = null;
   h.close();
-  void laCarpeta().then((c) => c.removeEntry(`instantanea-${n}.json`).catch(() => {}));
+  await (await laCarpeta()).removeEntry(nombreTemporal(n)).catch(() => {});
 }
 
 async function empezar(instantanea: string | Uint8Array) {
@@ -132,22 +205,31 @@ async function empezar(instantanea: string | Uint8Array) {
 }
 
 async function anotar(linea: string) {
+  const bytes = codificador.encode(linea);
+  const falta = faltaDeLaLinea(bytes);
+  if (falta) throw new Error(falta);
   if (!diario) {
-    // No copy started in this run: carry on the latest one.
-    const n = await ultimaCompleta();
-    if (n === null) throw new Error('sin copia');
-    diario = await abrirSincrono(`diario-${n}.jsonl`);
+    // No copy started in this run: carry on the newest one, if its journal
+    // is there (lines after a lost one would not follow their full copy).
+    const todas = await generaciones();
+    const n = enteras(todas)[0];
+    if (n === undefined) throw new Error('sin copia');
+    if (!todas.get(n)!.diario) throw new Error('la copia segura ha perdido su diario');
+    diario = await abrirSincrono(nombreDiario(n), false);
     // A last line cut short (the device stopped while writing it) was never
     // acknowledged: it goes, or the next line would merge with it.
-    const bytes = new Uint8Array(diario.getSize());
-    diario.read(bytes, { at: 0 });
-    const hasta = bytes.lastIndexOf(10) + 1;
-    if (hasta < bytes.length) {
+    const leidos = new Uint8Array(diario.getSize());
+    diario.read(leidos, { at: 0 });
+    const hasta = leidos.lastIndexOf(10) + 1;
+    if (hasta < leidos.length) {
       diario.truncate(hasta);
       diario.flush();
     }
   }
-  diario.write(codificador.encode(linea + '\n'), { at: diario.getSize() });
+  const conSalto = new Uint8Array(bytes.length + 1);
+  conSalto.set(bytes);
+  conSalto[bytes.length] = 10;
+  diario.write(conSalto, { at: diario.getSize() });
   diario.flush();
 }
 
@@ -157,12 +239,12 @@ self.onmessage = ({ data }: MessageEvent<Peticion>) => {
   cola = cola.then(async () => {
     try {
       let valor: unknown;
-      if (data.tipo === 'leer') valor = await leer();
+      if (data.tipo === 'leer') valor = await leer(data.anterior ?? false);
       else if (data.tipo === 'empezar') await empezar(data.instantanea ?? '');
       else if (data.tipo === 'abrir') await abrir();
       else if (data.tipo === 'parte') parte(data.bytes ?? new Uint8Array());
       else if (data.tipo === 'cerrar') await cerrar();
-      else if (data.tipo === 'dejar') dejar();
+      else if (data.tipo === 'dejar') await dejar();
       else await anotar(data.linea ?? '');
       const transferir = valor && typeof valor === 'object' ? [(valor as { instantanea: Uint8Array }).instantanea.buffer] : [];
       self.postMessage({ id: data.id, ok: true, valor }, { transfer: transferir });

@@ -6,16 +6,25 @@
 // own (copiaSegura.trabajador.ts), which can write and flush synchronously
 // off the page's thread.
 //
+// Each journal line is framed here (lineaDiario.ts), so that damage to it
+// on the disk shows when the copy is read back.
+//
 // The desktop window's web view has no such file system: there the host
 // keeps the same files in its profile folder and the page reaches them
 // through the window's message handler "copiaSegura"
 // (host/gtk/copia_segura_gtk.hpp).
+import { enmarcarLinea } from './lineaDiario';
 
+/** One generation of the copy: a full copy and the journal kept since. */
 export interface ContenidoCopiaSegura {
   /** The full copy: the text of a backup file. */
   instantanea: Uint8Array;
-  /** One line per operation since: the JSON list of its writes. */
-  diario: string;
+  /** One line per operation since (lineaDiario.ts); null when its file is not there. */
+  diario: string | null;
+  /** When the full copy was written, in milliseconds. */
+  fecha: number;
+  /** There is an older generation to read after this one. */
+  hayAnterior: boolean;
 }
 
 /** A new full copy while it is written, a piece at a time. */
@@ -29,9 +38,14 @@ export interface InstantaneaEnCurso {
 }
 
 export interface CopiaSegura {
-  /** The latest complete copy, or null when there is none. */
-  leer(): Promise<ContenidoCopiaSegura | null>;
-  /** Starts a new copy from this full text, with an empty journal; the old one goes. */
+  /**
+   * The newest generation, or with `anterior` the one before it; null when
+   * there is none. The keeper holds the last two: the older is read only
+   * when the newer cannot be used, since a big shop's full copy is hundreds
+   * of megabytes.
+   */
+  leer(anterior?: boolean): Promise<ContenidoCopiaSegura | null>;
+  /** Starts a new copy from this full text, with an empty journal; the one before it stays, older ones go. */
   empezar(instantanea: string | Uint8Array): Promise<void>;
   /**
    * Starts a new full copy written a piece at a time, so that a big shop's
@@ -39,8 +53,8 @@ export interface CopiaSegura {
    * old copy is the copy, and nothing but reading may be asked meanwhile.
    */
   empezarPorPartes(): InstantaneaEnCurso;
-  /** Appends one line to the journal and flushes it to the disk. */
-  anotar(linea: string): Promise<void>;
+  /** Appends one operation's writes (their JSON list) to the journal, framed, and flushes it to the disk. */
+  anotar(escrituras: string): Promise<void>;
 }
 
 /** The window's handler: postMessage's promise takes the host's answer, or rejects with why not. */
@@ -59,9 +73,11 @@ const PARTE_AL_ANFITRION = 1 << 20;
 /** The copy the host keeps. Texts cross as strings, the fast way across its bridge. */
 function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
   return {
-    async leer() {
-      const r = (await canal.postMessage({ tipo: 'leer' })) as { instantanea: string; diario: string } | null;
-      return r && { instantanea: new TextEncoder().encode(r.instantanea), diario: r.diario };
+    async leer(anterior = false) {
+      const r = (await canal.postMessage({ tipo: 'leer', anterior })) as
+        | { instantanea: string; diario: string | null; fecha: number; hayAnterior: boolean }
+        | null;
+      return r && { ...r, instantanea: new TextEncoder().encode(r.instantanea) };
     },
     async empezar(instantanea) {
       const texto =
@@ -113,8 +129,8 @@ function copiaDelAnfitrion(canal: CanalDelAnfitrion): CopiaSegura {
         },
       };
     },
-    async anotar(linea) {
-      await canal.postMessage({ tipo: 'anotar', linea });
+    async anotar(escrituras) {
+      await canal.postMessage({ tipo: 'anotar', linea: enmarcarLinea(escrituras) });
     },
   };
 }
@@ -155,7 +171,7 @@ export function abrirCopiaSegura(): CopiaSegura | null {
     });
   }
   return {
-    leer: () => pedir<ContenidoCopiaSegura | null>({ tipo: 'leer' }),
+    leer: (anterior = false) => pedir<ContenidoCopiaSegura | null>({ tipo: 'leer', anterior }),
     empezar: (instantanea) => pedir<void>({ tipo: 'empezar', instantanea }),
     empezarPorPartes() {
       // The worker takes the requests in order: a failed piece fails the end.
@@ -174,6 +190,6 @@ export function abrirCopiaSegura(): CopiaSegura | null {
         },
       };
     },
-    anotar: (linea) => pedir<void>({ tipo: 'anotar', linea }),
+    anotar: (escrituras) => pedir<void>({ tipo: 'anotar', linea: enmarcarLinea(escrituras) }),
   };
 }

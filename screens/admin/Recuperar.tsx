@@ -1,9 +1,10 @@
 // Bringing the shop back: shown instead of the welcome screen when the
 // device's database has lost the shop (the browser deleted it, what it holds
 // is damaged, or it cannot be opened at all). The device's safety copy, when
-// there is one, is offered first; a backup file or a fresh start are the
-// other ways out. A database that cannot be opened is kept aside, and
-// whichever way is taken goes on in a new one.
+// there is one, is offered first, with what it leaves out; when it cannot be
+// read, that is said, and a backup file or a fresh start are the ways out. A
+// database that cannot be opened is kept aside, and whichever way is taken
+// goes on in a new one.
 import { useState } from 'preact/hooks';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
@@ -14,6 +15,7 @@ export function Recuperar() {
   const { datosDañados, guardaEnElAparato } = tienda.estado();
   const copia = tienda.recuperable.value;
   const baseRota = tienda.baseRota.value;
+  const ilegible = tienda.copiaIlegible.value;
   const [mensaje, setMensaje] = useState('');
   // The share of the shop stored so far while it comes back ("" before the first piece).
   const [avance, setAvance] = useState<string | null>(null);
@@ -94,8 +96,14 @@ export function Recuperar() {
           {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}. Si empiezas sin ella, se borrará.
         </p>
       ) : (
-        <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+        <>
+          {ilegible && <p>{ilegible}</p>}
+          <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+        </>
       )}
+      {copia?.faltas.map((falta) => (
+        <p key={falta}>{falta}</p>
+      ))}
       {!guardaEnElAparato && (
         <p>
           Este navegador no deja guardar en el aparato: lo que recuperes estará solo en memoria hasta que cierres. Haz
