@@ -44,7 +44,7 @@ TEST(Barras, UnaPorCaracterYAnchoPorSuCodigo) {
 
 class Documentos : public ::testing::Test {
  protected:
-  void SetUp() override { a.abrirTienda(prueba::tiendaDePrueba("otro"), false); }
+  void SetUp() override { ASSERT_TRUE(a.abrirTienda(prueba::tiendaDePrueba("otro"), false).ok()); }
 
   std::string producto(const std::string& nombre, double precio, double iva,
                        const std::string& unidad = "ud") {
@@ -54,7 +54,7 @@ class Documentos : public ::testing::Test {
     p.precio = precio;
     p.iva = iva;
     p.unidad = unidad;
-    return a.guardarProducto(p).id;
+    return a.guardarProducto(p).valor().id;
   }
   std::string cliente(const std::string& nombre, const std::string& telefono) {
     Cliente c;
@@ -68,7 +68,7 @@ class Documentos : public ::testing::Test {
   }
   ResultadoCobro vender(std::vector<std::pair<std::string, double>> lineas, Cobro cobro = {}) {
     for (const auto& [id, cantidad] : lineas) a.añadir(cobro.caja, *a.porId(id), cantidad);
-    return a.cobrar(cobro);
+    return a.cobrar(cobro).valor();
   }
   vistas::VistaTicket ticket(const std::string& ventaId) {
     return *vistas::documentoTicket(a, {ventaId}).valor();
@@ -198,7 +198,7 @@ TEST_F(Documentos, LaSerieNuevaEnElPieYElNumeroDeSiempre) {
   auto r = vender({{pan, 1}}, {.entregado = 1, .clienteId = c, .conFactura = true});
   Tienda nueva = *a.tienda();
   nueva.serieFactura = "F";
-  a.guardarTienda(nueva);
+  ASSERT_TRUE(a.guardarTienda(nueva).ok());
   const auto f = factura(r.factura->id);
   EXPECT_EQ(f.numero, "A/2025/0001");
   EXPECT_EQ(f.pieLegal,

@@ -21,7 +21,9 @@ namespace {
 class VentaTest : public ::testing::Test {
  protected:
   prueba::Tienda t;
-  void SetUp() override { t.almacen.abrirTienda(prueba::tiendaDePrueba(), false); }
+  void SetUp() override {
+    ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), false).ok());
+  }
   Producto alta(std::string nombre, std::string categoria, std::string codigo, double precio,
                 double stock = 10, std::string unidad = "ud", double iva = 21) {
     Producto p;

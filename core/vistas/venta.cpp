@@ -5,6 +5,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
+#include "core/limites.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
@@ -146,7 +147,9 @@ Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
                   "importe salta solo —eso no entra en esta primera versión—.";
   const Cliente* c = clienteElegido(a, args.clienteId);
   v.cliente = c ? "A nombre de " + nombreYNif(*c) : "Se elige el cliente al marcar";
-  if (args.pago == "efectivo" && args.entregado < v.total) {
+  if (args.pago == "efectivo" && !numeroAdmitido(args.entregado)) {
+    v.aviso = textoNoCabe("Entrega", args.entregado);
+  } else if (args.pago == "efectivo" && args.entregado < v.total) {
     v.aviso = "Lo entregado no llega al total.";
   } else if (args.conFactura && !c) {
     v.aviso = "Para emitir factura hace falta un cliente con NIF.";
