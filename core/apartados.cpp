@@ -21,7 +21,6 @@ std::string quien(const RegistroDañado& r) {
   };
   switch (r.almacen) {
     case kAjustes:
-      if (esTiendaDañada(r)) return "la ficha de la tienda";
       return r.clave.is_string() ? "el ajuste «" + r.clave.get<std::string>() + "»"
                                  : std::string("un ajuste");
     case 1:
@@ -48,7 +47,8 @@ std::string mensajeCopiaDañada(const RegistroDañado& r) {
 }
 
 std::string textoDañado(const RegistroDañado& r) {
-  return r.error.empty() ? r.detalle : quien(r) + " " + r.error;
+  // The shop record is told in the words a restore uses for it.
+  return r.error.empty() || esTiendaDañada(r) ? r.detalle : quien(r) + " " + r.error;
 }
 
 bool esTiendaDañada(const RegistroDañado& r) {

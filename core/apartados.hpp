@@ -47,7 +47,8 @@ struct RegistroDañado {
 std::string mensajeCopiaDañada(const RegistroDañado& r);
 
 // Returns the record and its fault as the shopkeeper reads them: "la venta
-// T/2025/0012 tiene en «entregado» un número fuera de límites".
+// T/2025/0012 tiene en «entregado» un número fuera de límites", "los datos
+// de la tienda no son un objeto".
 std::string textoDañado(const RegistroDañado& r);
 
 // Returns whether r is the shop record.

@@ -70,15 +70,15 @@ TEST_F(ApartadosTest, LaTiendaAbreConLoQueSePuedeLeer) {
   EXPECT_EQ(a.ventas()[0].numero, "T/2025/0011");
   const Json estado = llamar("estado")["valor"];
   EXPECT_EQ(estado["datosDañados"],
-            "4 registros no se pueden leer: la ficha de la tienda tiene en «iva» un número fuera "
-            "de límites.");
+            "4 registros no se pueden leer: los datos de la tienda tiene en «iva» un número "
+            "fuera de límites.");
   EXPECT_EQ(estado["tiendaDañada"], true);
   EXPECT_EQ(estado["tienda"], nullptr);
   EXPECT_TRUE(estado["guardaEnElAparato"]);
   std::vector<std::string> dañados;
   for (const auto& d : a.dañados()) dañados.push_back(textoDañado(d));
   EXPECT_EQ(dañados, (std::vector<std::string>{
-                         "la ficha de la tienda tiene en «iva» un número fuera de límites",
+                         "los datos de la tienda tiene en «iva» un número fuera de límites",
                          "el producto «Pan» tiene en «stock» un número fuera de límites",
                          "la venta T/2025/0012 tiene en «entregado» un número fuera de límites",
                          "la venta T/2025/5000000000 tiene en «numero» un número de documento "

@@ -208,6 +208,23 @@ TEST_F(Documentos, LaSerieNuevaEnElPieYElNumeroDeSiempre) {
   EXPECT_EQ(f.fecha, "31/01/2025 10:00");
 }
 
+// A record text glued into a sentence carries no invisible format
+// character that could turn the rest of the sentence round (a restored shop
+// may hold one; the operations no longer store them in a series).
+TEST_F(Documentos, TextosPegadosSinCaracteresDeFormato) {
+  const std::string pan = producto("Pan de barra", 0.95, 4, "\u202Eud");
+  const std::string c = cliente("Reformas Vega SL", "924 100 200");
+  Tienda conControles = *a.tienda();
+  conControles.serieFactura = "\u2067F\u2069";
+  ASSERT_TRUE(a.guardarTienda(conControles).ok());
+  auto r = vender({{pan, 2}}, {.entregado = 5, .clienteId = c, .conFactura = true});
+  EXPECT_EQ(ticket(r.venta.id).lineas[0].cantidad, "2 ud × 0,95\u00a0€");
+  const auto f = factura(r.factura->id);
+  EXPECT_EQ(f.lineas[0].cantidad, "2 ud");
+  EXPECT_TRUE(f.pieLegal.starts_with("Factura emitida con Quimbo, serie F, numeración"))
+      << f.pieLegal;
+}
+
 // A customer or sale that is gone leaves its place empty; an unknown id or
 // no shop at all draws nothing.
 TEST_F(Documentos, LoQueNoSeEncuentra) {

@@ -14,6 +14,9 @@
 #include "core/numeracion.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
+#include "core/vistas/caja.hpp"
+#include "core/vistas/genero.hpp"
+#include "core/vistas/productos.hpp"
 
 namespace quimbo {
 namespace {
@@ -215,6 +218,28 @@ TEST(Limites, CadaOperacionEnElLimiteYMasAlla) {
     EXPECT_EQ(t.carrito(), carrito) << c.nombre;
     EXPECT_EQ(t.almacen.aviso(), aviso) << c.nombre;
   }
+}
+
+// A figure typed beyond the limit reaches the views too: they draw without
+// it (no hint, no difference, no suggestion) rather than with a number
+// that is no number on the wire.
+TEST(Limites, LasVistasNoDibujanConLoQueNoCabe) {
+  prueba::Tienda t;
+  ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());
+  auto& a = t.almacen;
+  EXPECT_TRUE(vistas::pistaMargen(a, {1.15, 4, 0.5}).valor());
+  for (const auto& [precio, iva, coste] :
+       {std::tuple{1e300, 4.0, 0.5}, std::tuple{1.15, 1e10, 0.5}, std::tuple{1.15, 4.0, 1e308}}) {
+    EXPECT_FALSE(vistas::pistaMargen(a, {precio, iva, coste}).valor()) << precio << iva << coste;
+  }
+  EXPECT_TRUE(vistas::vistaCaja(a, {1e9}).valor().descuadre);
+  EXPECT_FALSE(vistas::vistaCaja(a, {1e10}).valor().descuadre);
+  const Producto leche = porNombre(a, kLeche);
+  const LineaCompra linea{leche.id, leche.codigo, leche.nombre, 1, 1e308, 4, {}};
+  const auto recepcion = vistas::vistaRecepcion(a, {{linea}, {}}).valor();
+  ASSERT_EQ(recepcion.filas.size(), 1u);
+  EXPECT_EQ(recepcion.filas[0].sugerido, 0);
+  EXPECT_TRUE(aJson(recepcion).dump().find("null") == std::string::npos) << aJson(recepcion).dump();
 }
 
 // A backup holding a number the till could never have given is refused;

@@ -405,7 +405,7 @@ TEST_F(NucleoTest, DatosDañadosSeDicenYSeArreglanRestaurando) {
   auto estado = llamar("estado")["valor"];
   EXPECT_TRUE(estado["guardaEnElAparato"]);  // the database itself works
   EXPECT_EQ(estado["datosDañados"],
-            "1 registro no se puede leer: la ficha de la tienda no es un objeto.");
+            "1 registro no se puede leer: los datos de la tienda no son un objeto.");
   EXPECT_EQ(estado["tiendaDañada"], true);
   ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(
       R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"X"}}]}})"))

@@ -141,7 +141,9 @@ Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
   for (double importe : importesRapidos(v.total)) {
     v.rapidos.push_back({importe, textoCantidad(importe) + " €"});
   }
-  v.cambio = textoDinero(std::max(redondeoCentimos(args.entregado - v.total), 0.0));
+  // An amount the till cannot keep gives no change: confirming tells why.
+  const double entregado = numeroAdmitido(args.entregado) ? args.entregado : 0;
+  v.cambio = textoDinero(std::max(redondeoCentimos(entregado - v.total), 0.0));
   v.notaTarjeta = "Teclea " + v.textoTotal +
                   " en el datáfono y espera la confirmación. Con el datáfono conectado el "
                   "importe salta solo —eso no entra en esta primera versión—.";
