@@ -128,7 +128,7 @@ constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";
 
 std::string Nucleo::cargarTrozo(std::string_view almacen, std::string_view registros) {
   try {
-    if (!carga_) carga_.emplace();
+    if (!carga_) carga_ = Carga{};
     Lectura l = leerTrozo(registros, almacen, carga_->contenido, carga_->cuentas);
     if (l.errorJson || l.profundidadExcedida) {
       carga_.reset();
