@@ -10,6 +10,7 @@
 #include "core/colacion.hpp"
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
+#include "core/limites.hpp"
 #include "core/muestras.hpp"
 #include "core/texto.hpp"
 
@@ -57,11 +58,70 @@ std::size_t inicioEnOrden(const Recientes<R>& lista) {
 
 bool bajoMinimo(const Producto& p) { return p.stock <= p.stockMin; }
 
-std::int64_t centimos(double euros) { return std::llround(euros * 100); }
+// Returns a lines total in whole cents. Every stored sale's total keeps
+// within the limits (limites.hpp), far inside 64 bits; anything else
+// counts as none rather than overflow.
+std::int64_t centimos(double euros) {
+  if (!numeroAdmitido(euros)) return 0;
+  return static_cast<std::int64_t>(redondeoEntero(euros * 100));
+}
 
 bool esEntradaTienda(const Json& e) {
   auto clave = e.find("clave");
   return clave != e.end() && *clave == "tienda";
+}
+
+// --- what the shopkeeper is told when a figure would not fit ----------------
+
+// "pasarían de 1.000.000.000" or "bajarían de -1.000.000.000".
+std::string pasarian(double valor) {
+  return (valor < 0 ? "bajarían de " : "pasarían de ") + textoLimite(valor);
+}
+
+// "como mucho 1.000.000.000 €" or "como poco -1.000.000.000 €".
+std::string comoMucho(double valor) {
+  return (valor < 0 ? "como poco " : "como mucho ") + textoLimite(valor) + " €";
+}
+
+// A field of a record, by the label the shopkeeper typed it under.
+struct Etiqueta {
+  const char* campo;
+  std::string texto;
+};
+
+// The shopkeeper's message for a number typed under one of the labels;
+// another field is named as it is stored.
+std::string noCabe(const Exceso& e, const std::vector<Etiqueta>& etiquetas) {
+  for (const auto& et : etiquetas) {
+    if (e.campo == et.campo) return textoNoCabe(et.texto, e.valor);
+  }
+  return textoNoCabe("«" + e.campo + "»", e.valor);
+}
+
+// A sale's or an invoice's lines, their total or its number would not fit.
+std::string noCabeDocumento(const Exceso& e, const std::vector<LineaVenta>& lineas,
+                            const std::string& serie, const char* documentos) {
+  switch (e.tipo) {
+    case Exceso::Tipo::kTotal:
+      return "Esta venta suma " + textoDinero(e.valor) +
+             " y no cabe en la caja: " + comoMucho(e.valor) + ".";
+    case Exceso::Tipo::kNumeroDocumento:
+      return std::string("Con la serie «") + serie + "» los números de " + documentos +
+             " no caben en la caja: cambia la serie en Ajustes.";
+    case Exceso::Tipo::kNumero:
+      break;
+  }
+  if (e.linea > 0 && e.linea <= lineas.size()) {
+    return textoNoCabe("«" + lineas[e.linea - 1].nombre + "»", e.valor);
+  }
+  return textoNoCabe("«" + e.campo + "»", e.valor);
+}
+
+// A series that has given its last number this year.
+std::string serieAgotada(const std::string& serie, int anio) {
+  return "La serie «" + serie + "» ya ha dado su último número de " + std::to_string(anio) + " (" +
+         textoCantidad(static_cast<double>(kNumeroDocumentoMaximo)) +
+         "): cambia la serie en Ajustes para seguir.";
 }
 
 }  // namespace
@@ -135,9 +195,25 @@ void Almacen::escribirTienda() {
 
 // --- start-up and mode ---------------------------------------------------------
 
-void Almacen::cargar(bool disponible, std::optional<Contenido> datos) {
+void Almacen::cargar(bool disponible, std::optional<Contenido> datos,
+                     std::vector<RegistroDañado> dañados) {
   if (disponible && datos) {
     ponerContenido(std::move(*datos), Origen::kBaseDeDatos);
+    dañados_ = std::move(dañados);
+    const std::vector<Apartado> listados = apartadosDe(otrosAjustes_);
+    std::size_t nuevos = 0;
+    const RegistroDañado* primero = nullptr;
+    for (const auto& d : dañados_) {
+      if (d.numero) reservarNumero(d.almacen, *d.numero);
+      if (estaApartado(listados, kAlmacenes[d.almacen].nombre, d.clave)) continue;
+      if (nuevos++ == 0) primero = &d;
+    }
+    if (primero) {
+      datosDañados_ = (nuevos == 1 ? std::string("1 registro no se puede leer: ")
+                                   : textoCantidad(static_cast<double>(nuevos)) +
+                                         " registros no se pueden leer: ") +
+                      textoDañado(*primero) + ".";
+    }
     cargando_ = false;
     return;
   }
@@ -146,10 +222,50 @@ void Almacen::cargar(bool disponible, std::optional<Contenido> datos) {
   cargando_ = false;
 }
 
-void Almacen::cargarDañada(std::string mensaje) {
-  ponerContenido(Contenido{}, Origen::kBaseDeDatos);
-  datosDañados_ = std::move(mensaje);
-  cargando_ = false;
+bool Almacen::tiendaDañada() const {
+  return std::any_of(dañados_.begin(), dañados_.end(), esTiendaDañada);
+}
+
+Resultado<Nada> Almacen::apartarDañados() {
+  if (!datosDañados_) return Nada{};
+  // The list grows: the items already there are kept as they are.
+  auto entrada = std::find_if(otrosAjustes_.begin(), otrosAjustes_.end(),
+                              [](const Json& e) { return esEntrada(e, kClaveApartados); });
+  const std::vector<Apartado> listados = apartadosDe(otrosAjustes_);
+  Json lista =
+      entrada != otrosAjustes_.end() ? entrada->value("valor", Json::array()) : Json::array();
+  if (!lista.is_array()) lista = Json::array();
+  const std::string ahora = ahoraIso(reloj_);
+  for (const auto& d : dañados_) {
+    const char* almacen = kAlmacenes[d.almacen].nombre;
+    // A record with no key cannot be found again: it is told at every start.
+    if (d.clave.is_null() || estaApartado(listados, almacen, d.clave)) continue;
+    Apartado a;
+    a.almacen = almacen;
+    a.clave = d.clave;
+    a.numero = d.numero;
+    a.error = d.error.empty() ? d.detalle : d.error;
+    a.fecha = ahora;
+    lista.push_back(aJson(a));
+  }
+  Json nueva = Json{{"clave", kClaveApartados}, {"valor", std::move(lista)}};
+  if (entrada != otrosAjustes_.end()) {
+    *entrada = nueva;
+  } else {
+    otrosAjustes_.push_back(nueva);
+  }
+  datosDañados_.reset();
+  tocar();
+  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}});
+  return Nada{};
+}
+
+void Almacen::reservarNumero(std::size_t almacen, const std::string& numero) {
+  // A number the till could never have given takes no place in a series.
+  if (!numeroDocumentoAdmitido(numero)) return;
+  if (almacen == 4) numerosVentas_.anotar(numero);
+  if (almacen == 5) numerosCompras_.anotar(numero);
+  if (almacen == 6) numerosFacturas_.anotar(numero);
 }
 
 void Almacen::fallaEscritura() {
@@ -162,6 +278,7 @@ void Almacen::fallaEscritura() {
 void Almacen::ponerContenido(Contenido c, Origen origen) {
   tocar();
   datosDañados_.reset();
+  dañados_.clear();
   // Lists as each origin leaves them: the database's and a backup's in name
   // and newest-first order (customers in the file's order after a restore);
   // a new shop's samples in the order they were made.
@@ -202,6 +319,13 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
+  // Documents set aside keep their numbers, also in a shop restored from a
+  // backup that lists them.
+  for (const auto& a : apartadosDe(otrosAjustes_)) {
+    for (std::size_t i = 4; i <= 6; ++i) {
+      if (a.numero && a.almacen == kAlmacenes[i].nombre) reservarNumero(i, *a.numero);
+    }
+  }
   ventasDesordenadas_ = inicioEnOrden(ventas_);
   porReponer_ =
       static_cast<std::size_t>(std::count_if(productos_.begin(), productos_.end(), bajoMinimo));
@@ -240,7 +364,18 @@ void Almacen::reemplazarProducto(std::size_t pos, Producto p) {
 
 // --- operations ----------------------------------------------------------------
 
-void Almacen::abrirTienda(const Tienda& tienda, bool conEjemplos) {
+namespace {
+
+const std::vector<Etiqueta>& etiquetasTienda() {
+  static const std::vector<Etiqueta> e = {{"iva", "IVA por defecto"},
+                                          {"margen", "Margen habitual"}};
+  return e;
+}
+
+}  // namespace
+
+Resultado<Nada> Almacen::abrirTienda(const Tienda& tienda, bool conEjemplos) {
+  if (auto e = excesoDe(tienda)) return Fallo{noCabe(*e, etiquetasTienda())};
   Contenido c;
   c.tienda = tienda;
   if (conEjemplos) {
@@ -258,11 +393,14 @@ void Almacen::abrirTienda(const Tienda& tienda, bool conEjemplos) {
   escribirTodos("clientes", clientes_);
   escribirTodos("proveedores", proveedores_);
   escribirTodos("ventas", ventas_);
+  return Nada{};
 }
 
-void Almacen::guardarTienda(const Tienda& tienda) {
+Resultado<Nada> Almacen::guardarTienda(const Tienda& tienda) {
+  if (auto e = excesoDe(tienda)) return Fallo{noCabe(*e, etiquetasTienda())};
   tienda_ = tienda;
   escribirTienda();
+  return Nada{};
 }
 
 void Almacen::borrarTodo() {
@@ -351,21 +489,37 @@ std::string Almacen::serieFactura() const {
   return tienda_ && tienda_->serieFactura ? *tienda_->serieFactura : "A";
 }
 
-ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
+namespace {
+
+const std::vector<Etiqueta>& etiquetasProducto() {
+  static const std::vector<Etiqueta> e = {{"precio", "PVP con IVA"},
+                                          {"iva", "IVA"},
+                                          {"coste", "Coste sin IVA"},
+                                          {"stock", "Existencias"},
+                                          {"stockMin", "Avisar por debajo de"}};
+  return e;
+}
+
+}  // namespace
+
+Resultado<ResultadoCobro> Almacen::cobrar(const Cobro& cobro) {
   auto& carrito = carritoDe(cobro.caja);
   std::vector<LineaVenta> lineas = carrito;
   const double total = totalLineas(lineas);
   const int anio = anioActual(reloj_);
   const std::string ahora = ahoraIso(reloj_);
+  const bool conFactura = cobro.conFactura && cobro.clienteId;
+
+  const std::optional<std::uint64_t> numero = numerosVentas_.siguiente(serieTicket(), anio);
+  if (!numero) return Fallo{serieAgotada(serieTicket(), anio)};
+  std::optional<std::uint64_t> numeroFactura;
+  if (conFactura) {
+    numeroFactura = numerosFacturas_.siguiente(serieFactura(), anio);
+    if (!numeroFactura) return Fallo{serieAgotada(serieFactura(), anio)};
+  }
 
   Venta v;
-  v.id = ids_.nuevo();
-  std::optional<Factura> factura;
-  if (cobro.conFactura && cobro.clienteId) {
-    factura.emplace();
-    factura->id = ids_.nuevo();
-  }
-  v.numero = numeroDocumento(serieTicket(), anio, numerosVentas_.siguiente(serieTicket(), anio));
+  v.numero = numeroDocumento(serieTicket(), anio, *numero);
   v.fecha = ahora;
   v.lineas = lineas;
   const bool efectivo = cobro.pago == "efectivo";
@@ -373,29 +527,55 @@ ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
   v.entregado = efectivo ? cobro.entregado : total;
   v.cambio = efectivo ? redondeoCentimos(cobro.entregado - total) : 0;
   v.clienteId = cobro.clienteId;
-  if (factura) v.facturaId = factura->id;
   v.origen = cobro.caja == "movil" ? "movil" : "mostrador";
-
-  if (factura) {
-    factura->numero =
-        numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
-    factura->fecha = v.fecha;
-    factura->clienteId = *cobro.clienteId;
-    factura->ventaId = v.id;
-    factura->lineas = lineas;
+  if (auto e = excesoDe(v)) {
+    if (e->campo == "entregado") return Fallo{textoNoCabe("Entrega", e->valor)};
+    if (e->campo == "cambio") {
+      return Fallo{"Con esa entrega el cambio sería de " + textoDinero(e->valor) +
+                   " y no cabe en la caja: " + comoMucho(e->valor) + "."};
+    }
+    return Fallo{noCabeDocumento(*e, lineas, serieTicket(), "ticket")};
   }
 
-  std::vector<std::size_t> cambiados;
+  std::optional<Factura> factura;
+  if (conFactura) {
+    factura.emplace();
+    factura->numero = numeroDocumento(serieFactura(), anio, *numeroFactura);
+    factura->fecha = v.fecha;
+    factura->clienteId = *cobro.clienteId;
+    factura->lineas = lineas;
+    if (auto e = excesoDe(*factura)) {
+      return Fallo{noCabeDocumento(*e, lineas, serieFactura(), "factura")};
+    }
+  }
+
+  // The products as the sale leaves them, each once.
+  std::vector<std::pair<std::size_t, Producto>> cambiados;
   for (const auto& l : lineas) {
     auto it = productoPorId_.find(l.productoId);
     if (it == productoPorId_.end()) continue;
-    Producto p = productos_[it->second];
-    p.stock = redondeoCentimos(p.stock - l.cantidad);
-    reemplazarProducto(it->second, std::move(p));
-    if (std::find(cambiados.begin(), cambiados.end(), it->second) == cambiados.end()) {
-      cambiados.push_back(it->second);
+    auto c = std::find_if(cambiados.begin(), cambiados.end(),
+                          [&](const auto& p) { return p.first == it->second; });
+    if (c == cambiados.end()) c = cambiados.insert(c, {it->second, productos_[it->second]});
+    c->second.stock = redondeoCentimos(c->second.stock - l.cantidad);
+  }
+  for (const auto& [pos, p] : cambiados) {
+    if (auto e = excesoDe(p)) {
+      if (e->campo == "stock") {
+        return Fallo{"Con esta venta las existencias de «" + p.nombre + "» " + pasarian(e->valor) +
+                     "."};
+      }
+      return Fallo{noCabe(*e, etiquetasProducto())};
     }
   }
+
+  v.id = ids_.nuevo();
+  if (factura) {
+    factura->id = ids_.nuevo();
+    factura->ventaId = v.id;
+    v.facturaId = factura->id;
+  }
+  for (auto& [pos, p] : cambiados) reemplazarProducto(pos, std::move(p));
 
   if (ventasDesordenadas_ > 0 || (!ventas_.empty() && ventas_[0].fecha > v.fecha)) {
     ++ventasDesordenadas_;
@@ -418,12 +598,13 @@ ResultadoCobro Almacen::cobrar(const Cobro& cobro) {
   escribir("ventas", std::vector<const Venta*>{&ventas_[0]});
   if (factura) escribir("facturas", std::vector<const Factura*>{&facturas_[0]});
   std::vector<const Producto*> ps;
-  for (std::size_t i : cambiados) ps.push_back(&productos_[i]);
+  for (const auto& [pos, p] : cambiados) ps.push_back(&productos_[pos]);
   escribir("productos", ps);
-  return {std::move(v), std::move(factura)};
+  return ResultadoCobro{std::move(v), std::move(factura)};
 }
 
-Producto Almacen::guardarProducto(Producto producto) {
+Resultado<Producto> Almacen::guardarProducto(Producto producto) {
+  if (auto e = excesoDe(producto)) return Fallo{noCabe(*e, etiquetasProducto())};
   auto it = producto.id.empty() ? productoPorId_.end() : productoPorId_.find(producto.id);
   if (it != productoPorId_.end()) {
     reemplazarProducto(it->second, producto);
@@ -453,48 +634,80 @@ Cliente Almacen::guardarCliente(Cliente cliente) {
   return cliente;
 }
 
-Compra Almacen::recibirGenero(const Recepcion& recepcion) {
+Resultado<Compra> Almacen::recibirGenero(const Recepcion& recepcion) {
   const int anio = anioActual(reloj_);
+  const std::optional<std::uint64_t> numero = numerosCompras_.siguiente("E", anio);
+  if (!numero) {
+    return Fallo{"Las entradas de género ya han llegado a su último número de " +
+                 std::to_string(anio) + " (" +
+                 textoCantidad(static_cast<double>(kNumeroDocumentoMaximo)) + ")."};
+  }
   Compra c;
-  c.id = ids_.nuevo();
-  c.numero = numeroDocumento("E", anio, numerosCompras_.siguiente("E", anio));
+  c.numero = numeroDocumento("E", anio, *numero);
   c.fecha = ahoraIso(reloj_);
   c.proveedorId = recepcion.proveedorId;
   c.albaran = recepcion.albaran;
   c.lineas = recepcion.lineas;
+  if (auto e = excesoDe(c)) {
+    if (e->linea == 0 || e->linea > c.lineas.size()) return Fallo{textoNoCabe(e->campo, e->valor)};
+    const std::string de = " de «" + c.lineas[e->linea - 1].nombre + "»";
+    return Fallo{noCabe(
+        *e,
+        {{"cantidad", "Cantidad" + de}, {"coste", "Coste por unidad" + de}, {"iva", "IVA" + de}})};
+  }
 
-  std::vector<std::size_t> cambiados;
+  // The products as the receipt leaves them; the first line of each counts.
+  std::vector<std::pair<std::size_t, Producto>> cambiados;
   for (const auto& l : c.lineas) {
     auto it = productoPorId_.find(l.productoId);
     if (it == productoPorId_.end()) continue;
     const std::size_t pos = it->second;
-    if (std::find(cambiados.begin(), cambiados.end(), pos) != cambiados.end()) continue;
+    if (std::any_of(cambiados.begin(), cambiados.end(),
+                    [&](const auto& p) { return p.first == pos; })) {
+      continue;
+    }
     Producto p = productos_[pos];
     p.stock = redondeoCentimos(p.stock + l.cantidad);
     p.coste = l.coste;
     if (auto pvp = recepcion.pvps.find(p.id); pvp != recepcion.pvps.end() && pvp->second > 0) {
       p.precio = pvp->second;
     }
-    reemplazarProducto(pos, std::move(p));
-    cambiados.push_back(pos);
+    cambiados.emplace_back(pos, std::move(p));
+  }
+  for (const auto& [pos, p] : cambiados) {
+    if (auto e = excesoDe(p)) {
+      if (e->campo == "stock") {
+        return Fallo{"Con esa entrada las existencias de «" + p.nombre + "» " + pasarian(e->valor) +
+                     "."};
+      }
+      if (e->campo == "precio")
+        return Fallo{textoNoCabe("PVP nuevo de «" + p.nombre + "»", e->valor)};
+      return Fallo{noCabe(*e, etiquetasProducto())};
+    }
   }
 
+  c.id = ids_.nuevo();
+  for (auto& [pos, p] : cambiados) reemplazarProducto(pos, std::move(p));
   numerosCompras_.anotar(c.numero);
   compras_.ponerDelante(c);
   escribir("compras", std::vector<const Compra*>{&compras_[0]});
   std::vector<const Producto*> ps;
-  for (std::size_t i : cambiados) ps.push_back(&productos_[i]);
+  for (const auto& [pos, p] : cambiados) ps.push_back(&productos_[pos]);
   escribir("productos", ps);
   return c;
 }
 
-void Almacen::ajustarStock(std::string_view productoId, double cantidad) {
+Resultado<Nada> Almacen::ajustarStock(std::string_view productoId, double cantidad) {
   auto it = productoPorId_.find(std::string(productoId));
-  if (it == productoPorId_.end()) return;
+  if (it == productoPorId_.end()) return Nada{};
   Producto p = productos_[it->second];
   p.stock = redondeoCentimos(cantidad);
+  if (auto e = excesoDe(p)) {
+    return Fallo{noCabe(*e, {{"stock", "Contado de «" + p.nombre + "»"}})};
+  }
   reemplazarProducto(it->second, std::move(p));
   escribir("productos", std::vector<const Producto*>{&productos_[it->second]});
+  return Nada{};
 }
 
 Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_view clienteId) {
@@ -506,14 +719,16 @@ Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_
                  (f ? " " + f->numero : std::string()) + "."};
   }
   const int anio = anioActual(reloj_);
+  const std::optional<std::uint64_t> numero = numerosFacturas_.siguiente(serieFactura(), anio);
+  if (!numero) return Fallo{serieAgotada(serieFactura(), anio)};
   Factura f;
-  f.id = ids_.nuevo();
-  f.numero =
-      numeroDocumento(serieFactura(), anio, numerosFacturas_.siguiente(serieFactura(), anio));
+  f.numero = numeroDocumento(serieFactura(), anio, *numero);
   f.fecha = ahoraIso(reloj_);
   f.clienteId = std::string(clienteId);
   f.ventaId = venta->id;
   f.lineas = venta->lineas;
+  if (auto e = excesoDe(f)) return Fallo{noCabeDocumento(*e, f.lineas, serieFactura(), "factura")};
+  f.id = ids_.nuevo();
 
   Venta v = *venta;
   v.facturaId = f.id;
@@ -527,14 +742,19 @@ Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_
   return f;
 }
 
-void Almacen::cerrarCaja(double contado, double esperado) {
+Resultado<Nada> Almacen::cerrarCaja(double contado, double esperado) {
   Arqueo a;
-  a.id = ids_.nuevo();
   a.fecha = ahoraIso(reloj_);
   a.esperado = esperado;
   a.contado = contado;
+  if (auto e = excesoDe(a)) {
+    return Fallo{
+        noCabe(*e, {{"contado", "Contado a mano"}, {"esperado", "Debería haber en el cajón"}})};
+  }
+  a.id = ids_.nuevo();
   arqueos_.ponerDelante(std::move(a));
   escribir("arqueos", std::vector<const Arqueo*>{&arqueos_[0]});
+  return Nada{};
 }
 
 void Almacen::avisar(std::string texto, bool peligro) {

@@ -9,6 +9,11 @@
 //
 // Lookups done on every scan or sale (by code, by id, the next number of a
 // series) are indexed and kept in step through every operation.
+//
+// Every operation that stores records checks them against the till's
+// limits (limites.hpp) before it changes anything: a figure that would not
+// fit is refused with a message for the shopkeeper, and then nothing has
+// changed and nothing is listed to write.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/apartados.hpp"
 #include "core/contenido.hpp"
 #include "core/fecha.hpp"
 #include "core/identificador.hpp"
@@ -103,19 +109,29 @@ class Almacen {
   // --- start-up and mode ----------------------------------------------------
   // Start-up load. disponible: the platform has a database; datos: what was
   // read, or nullopt when reading failed (then the shop stays empty, in
-  // memory-only mode).
-  void cargar(bool disponible, std::optional<Contenido> datos);
-  // Start-up found the database readable but its content damaged: the
-  // store starts empty and keeps writing (a restore or an erase mends the
-  // database), and says what is wrong until then.
-  void cargarDañada(std::string mensaje);
+  // memory-only mode); dañados: the records that could not be read, left
+  // out of `datos`. The shop opens with what was read, and the numbers of
+  // the documents left out stay taken. Unless the entry "apartados" lists
+  // every record left out, datosDañados() says how many there are and what
+  // is wrong with the first, until apartarDañados() or a restore or erase.
+  void cargar(bool disponible, std::optional<Contenido> datos,
+              std::vector<RegistroDañado> dañados = {});
   [[nodiscard]] const std::optional<std::string>& datosDañados() const { return datosDañados_; }
+  // The records start-up left out, listed or not.
+  [[nodiscard]] const std::vector<RegistroDañado>& dañados() const { return dañados_; }
+  // The database holds a shop record that could not be read: opening what
+  // was read would be opening no shop.
+  [[nodiscard]] bool tiendaDañada() const;
+  // Lists the records start-up left out in the entry "apartados" (with any
+  // listed before), so that later starts leave them out quietly, and stops
+  // telling of them. The records stay in the database untouched.
+  Resultado<Nada> apartarDañados();
   // A background write failed: memory-only mode and the notice.
   void fallaEscritura();
 
   // --- operations -----------------------------------------------------------
-  void abrirTienda(const Tienda& tienda, bool conEjemplos);
-  void guardarTienda(const Tienda& tienda);
+  Resultado<Nada> abrirTienda(const Tienda& tienda, bool conEjemplos);
+  Resultado<Nada> guardarTienda(const Tienda& tienda);
   // The memory part of erasing the shop; in normal mode the caller first
   // clears the database and waits (ignoring a failure).
   void borrarTodo();
@@ -136,15 +152,16 @@ class Almacen {
   void cambiarCantidad(std::string_view caja, std::string_view productoId, double cantidad);
   void quitar(std::string_view caja, std::string_view productoId);
   void vaciarCarrito(std::string_view caja);
-  ResultadoCobro cobrar(const Cobro& cobro);
-  Producto guardarProducto(Producto producto);
+  Resultado<ResultadoCobro> cobrar(const Cobro& cobro);
+  Resultado<Producto> guardarProducto(Producto producto);
   Cliente guardarCliente(Cliente cliente);
-  Compra recibirGenero(const Recepcion& recepcion);
-  void ajustarStock(std::string_view productoId, double cantidad);
+  Resultado<Compra> recibirGenero(const Recepcion& recepcion);
+  // A product id that no product has changes nothing.
+  Resultado<Nada> ajustarStock(std::string_view productoId, double cantidad);
   // Issues the invoice of an earlier sale. Refused, changing nothing, for a
   // sale that does not exist or already has its invoice.
   Resultado<Factura> facturarVenta(std::string_view ventaId, std::string_view clienteId);
-  void cerrarCaja(double contado, double esperado);
+  Resultado<Nada> cerrarCaja(double contado, double esperado);
   // The empty text hides the notice.
   void avisar(std::string texto, bool peligro = false);
   void bloquear(std::optional<std::string> titulo);
@@ -172,6 +189,7 @@ class Almacen {
   void escribirTienda();
   enum class Origen { kBaseDeDatos, kCopia, kMuestras };
   void ponerContenido(Contenido c, Origen origen);
+  void reservarNumero(std::size_t almacen, const std::string& numero);
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);
@@ -206,6 +224,7 @@ class Almacen {
   std::vector<Json> otrosAjustes_;
   std::optional<Contenido> copiaPendiente_;
   std::optional<std::string> datosDañados_;
+  std::vector<RegistroDañado> dañados_;
 
   std::unordered_map<std::string, std::size_t> productoPorId_;
   std::unordered_map<std::string, std::vector<std::size_t>> productosPorCodigo_;

@@ -33,6 +33,24 @@ bool esBlanco(char32_t c) {
          c == 0x3000 || c == 0xFEFF;
 }
 
+// The format characters (general category Cf) of Unicode 15.0, as ranges.
+constexpr std::pair<char32_t, char32_t> kFormato[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool esFormato(char32_t c) {
+  for (const auto& [desde, hasta] : kFormato) {
+    if (c < desde) return false;
+    if (c <= hasta) return true;
+  }
+  return false;
+}
+
 // The length of the UTF-8 sequence that ends at s[fin - 1].
 std::size_t atras(std::string_view s, std::size_t fin) {
   std::size_t i = fin - 1;
@@ -41,6 +59,19 @@ std::size_t atras(std::string_view s, std::size_t fin) {
 }
 
 }  // namespace
+
+std::string sinControlesDeFormato(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto [c, n] = leer(s, i);
+    // Every format character takes two bytes or more; a lone byte that
+    // reads as one is no character at all, and stays.
+    if (n == 1 || !esFormato(c)) r.append(s.substr(i, n));
+    i += n;
+  }
+  return r;
+}
 
 std::string_view recortar(std::string_view s) {
   std::size_t ini = 0;

@@ -10,9 +10,11 @@
 //     static void campos(S& s, V&& v) { v("id", s.id, Falta::kError); … }
 //   };
 //
-// The reader checks every field's type and refuses a number the till cannot
-// hold; the writer gives the JSON the database, the backup file and the
-// interface see; the interface's types are generated from the same lists
+// The record reader checks every field's type and refuses a number the till
+// does not keep (limites.hpp); the arguments reader takes any finite number,
+// so that an operation can tell the shopkeeper which figure does not fit.
+// The writer gives the JSON the database, the backup file and the interface
+// see; the interface's types are generated from the same lists
 // (puente/generar_tipos.cpp). A type with a member `otros` (a JSON object,
 // or null when there are none) keeps the members it does not know and
 // writes them back after its own.
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "core/json.hpp"
+#include "core/limites.hpp"
 #include "core/resultado.hpp"
 
 namespace quimbo {
@@ -38,11 +41,6 @@ enum class Falta {
   kOpcional,    // takes its default; the interface may leave it out
   kOmitir,      // an optional value written only when present
 };
-
-// The largest magnitude of any amount, quantity or rate the till keeps: a
-// thousand million. Far above any small shop, and far enough below the
-// double's range that no sum or product of such numbers overflows.
-inline constexpr double kLimiteNumero = 1e9;
 
 // Nothing: the answer of calls that only change state (null on the wire).
 struct Nada {
@@ -150,30 +148,37 @@ inline std::string noEs(Problema p) {
   return {};
 }
 
-template <class T>
-std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro);
+// Which numbers a reader takes: a stored record's only those the till
+// keeps; an argument's any finite one (whole numbers still within the limit).
+enum class Numeros { kAdmitidos, kFinitos };
 
-inline std::optional<Problema> leerNumero(const Json& j, double& destino) {
+template <class T>
+std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro,
+                                  Numeros numeros = Numeros::kAdmitidos);
+
+inline std::optional<Problema> leerNumero(const Json& j, double& destino, Numeros numeros) {
   if (!j.is_number()) return Problema::kNumero;
   const double x = j.get<double>();
-  if (!std::isfinite(x) || std::fabs(x) > kLimiteNumero) return Problema::kLimite;
+  if (numeros == Numeros::kFinitos ? !std::isfinite(x) : !numeroAdmitido(x)) {
+    return Problema::kLimite;
+  }
   destino = x == 0 ? 0.0 : x;  // −0 is 0
   return std::nullopt;
 }
 
 template <Descrito R>
-std::optional<std::string> leerDescrito(Json& j, R& r);
+std::optional<std::string> leerDescrito(Json& j, R& r, Numeros numeros = Numeros::kAdmitidos);
 
 template <class T>
-std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro) {
+std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro, Numeros numeros) {
   if constexpr (std::is_same_v<T, std::string>) {
     if (!j.is_string()) return Problema::kTexto;
     destino = std::move(j.get_ref<std::string&>());  // texts are moved, not copied
   } else if constexpr (std::is_same_v<T, double>) {
-    return leerNumero(j, destino);
+    return leerNumero(j, destino, numeros);
   } else if constexpr (std::is_same_v<T, int>) {
     double x = 0;
-    if (auto p = leerNumero(j, x)) return p;
+    if (auto p = leerNumero(j, x, Numeros::kAdmitidos)) return p;
     if (std::trunc(x) != x) return Problema::kEntero;
     destino = static_cast<int>(x);
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -183,7 +188,7 @@ std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro) {
     destino = std::move(j);
   } else if constexpr (EsOpcional<T>::value) {
     typename T::value_type v{};
-    if (auto p = leerValor(j, v, dentro)) return p;
+    if (auto p = leerValor(j, v, dentro, numeros)) return p;
     destino = std::move(v);
   } else if constexpr (EsLista<T>::value) {
     if (!j.is_array()) return Problema::kLista;
@@ -192,7 +197,7 @@ std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro) {
     for (std::size_t i = 0; i < j.size(); ++i) {
       typename T::value_type v{};
       std::string interior;
-      if (auto p = leerValor(j[i], v, interior)) {
+      if (auto p = leerValor(j[i], v, interior, numeros)) {
         dentro =
             "la línea " + std::to_string(i + 1) + " " + (interior.empty() ? noEs(*p) : interior);
         return Problema::kLista;
@@ -204,13 +209,13 @@ std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro) {
     destino.clear();
     for (auto& [clave, valor] : j.items()) {
       double x = 0;
-      if (auto p = leerNumero(valor, x)) return p;
+      if (auto p = leerNumero(valor, x, numeros)) return p;
       destino[clave] = x;
     }
   } else {
     static_assert(Descrito<T>, "a field of an unknown kind");
     if (!j.is_object()) return Problema::kObjeto;
-    if (auto e = leerDescrito(j, destino)) {
+    if (auto e = leerDescrito(j, destino, numeros)) {
       dentro = std::move(*e);
       return Problema::kObjeto;
     }
@@ -232,7 +237,7 @@ const std::vector<std::string>& nombresDe() {
 // Reads r from the object j, taking j's texts. Returns the record reader's
 // words for what is wrong, or nothing.
 template <Descrito R>
-std::optional<std::string> leerDescrito(Json& j, R& r) {
+std::optional<std::string> leerDescrito(Json& j, R& r, Numeros numeros) {
   std::optional<ErrorCampo> error;
   std::size_t conocidos = 0;
   R::campos(r, [&](const char* nombre, auto& campo, Falta falta) {
@@ -245,7 +250,9 @@ std::optional<std::string> leerDescrito(Json& j, R& r) {
     }
     ++conocidos;
     std::string dentro;
-    if (auto p = leerValor(*it, campo, dentro)) error = ErrorCampo{*p, nombre, std::move(dentro)};
+    if (auto p = leerValor(*it, campo, dentro, numeros)) {
+      error = ErrorCampo{*p, nombre, std::move(dentro)};
+    }
   });
   if (error) return fragmento(*error);
   if constexpr (ConOtros<R>) {
@@ -369,7 +376,7 @@ Resultado<A> leerArgumentos(Json& j) {
       return;
     }
     std::string dentro;
-    if (auto p = campos_detalle::leerValor(*it, campo, dentro)) {
+    if (auto p = campos_detalle::leerValor(*it, campo, dentro, campos_detalle::Numeros::kFinitos)) {
       error = ErrorCampo{*p, nombre, std::move(dentro)};
     }
   });

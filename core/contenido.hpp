@@ -25,6 +25,17 @@ inline constexpr DescripcionAlmacen kAlmacenes[] = {
     {"ventas", "id"},     {"compras", "id"},   {"facturas", "id"}, {"arqueos", "id"}};
 inline constexpr std::size_t kNumeroAlmacenes = std::size(kAlmacenes);
 
+// Returns whether the database keeps a and b under one key: texts by their
+// characters, numbers as the doubles it holds them as (so 2^53 and 2^53 + 1
+// written as JSON integers are one key), and a text never as a number.
+inline bool mismaClave(const Json& a, const Json& b) {
+  if (a.is_string() && b.is_string()) {
+    return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+  }
+  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+  return false;
+}
+
 struct Contenido {
   // The settings entries as read (the entry "tienda" and any other, kept as
   // they are).

@@ -258,11 +258,20 @@ Resultado<Contenido> comprobarCopia(std::string_view bytes, bool exigirTienda) {
   if (!texto.ok()) return texto.fallo();
   Lectura l = leerAlmacenes(texto.valor(), "contenido");
   if (l.errorJson) return Fallo{*l.errorJson, TipoFallo::kFichero};
+  if (l.version && *l.version > kVersionCopia) return Fallo{kVersionNueva, TipoFallo::kFichero};
   if (l.profundidadExcedida || !l.raizEsObjeto || !l.hayAlmacenes || !l.ajustesEsLista) {
     return Fallo{kNoEsCopia, TipoFallo::kFichero};
   }
   if (exigirTienda && !l.traeTienda) return Fallo{kSinTienda, TipoFallo::kFichero};
-  if (l.errorRegistro) return Fallo{*l.errorRegistro, TipoFallo::kFichero};
+  if (!l.dañados.empty()) {
+    const std::vector<Apartado> apartados = apartadosDe(l.contenido.ajustes);
+    for (const auto& d : l.dañados) {
+      // The shop record is never left out: without it there is no shop.
+      if (esTiendaDañada(d) || !estaApartado(apartados, kAlmacenes[d.almacen].nombre, d.clave)) {
+        return Fallo{mensajeCopiaDañada(d), TipoFallo::kFichero};
+      }
+    }
+  }
   return std::move(l.contenido);
 }
 

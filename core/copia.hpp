@@ -27,6 +27,11 @@ namespace quimbo {
 
 inline constexpr const char* kNoEsCopia = "Ese fichero no es una copia de Quimbo.";
 inline constexpr const char* kSinTienda = "La copia no trae los datos de la tienda.";
+inline constexpr const char* kVersionNueva =
+    "Esta copia es de una versión más nueva de Quimbo. Actualiza la caja para poder restaurarla.";
+
+// The version of the backup file this till writes, and the newest it reads.
+inline constexpr int kVersionCopia = 1;
 
 // A restore refuses bigger files before reading them (and the reader
 // refuses nesting deeper than any shop's data).
@@ -114,8 +119,14 @@ std::string nombreFicheroCopia(double ms);
 
 // The restore check: reads a backup file's bytes (UTF-8, or UTF-16 behind
 // its mark) and returns its content, checked whole, or the message to show.
-// Nothing is changed either way. Without `exigirTienda` a content without
-// its shop is accepted (the device's safety copy, whose journal may bring it).
+// Nothing is changed either way. A file whose `version` is a number above
+// kVersionCopia is refused (its stores may mean something else); one with
+// another `programa`, or a `version` that is missing or no number, is read.
+// A record that cannot be read refuses the file, unless the file's own entry
+// "apartados" lists it (apartados.hpp): then it is left out, as start-up
+// leaves it out of the database the file was taken from. Without
+// `exigirTienda` a content without its shop is accepted (the device's
+// safety copy, whose journal may bring it).
 Resultado<Contenido> comprobarCopia(std::string_view bytes, bool exigirTienda = true);
 
 }  // namespace quimbo

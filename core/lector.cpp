@@ -6,7 +6,9 @@
 
 #include "core/codec.hpp"
 #include "core/escritor_json.hpp"
+#include "core/limites.hpp"
 #include "core/marcos.hpp"
+#include "core/numeros.hpp"
 #include "core/sax.hpp"
 
 namespace quimbo {
@@ -14,10 +16,6 @@ namespace quimbo {
 namespace {
 
 constexpr int kProfundidadMaxima = 64;
-
-std::string danada(const std::string& detalle) {
-  return "La copia está dañada y no se ha tocado nada: " + detalle + ".";
-}
 
 int indiceAlmacen(std::string_view nombre) {
   for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
@@ -36,7 +34,11 @@ class MarcoAlmacen {
  public:
   virtual ~MarcoAlmacen() = default;
   virtual Marco* comenzar() = 0;
-  virtual std::optional<std::string> error() const = 0;
+  // What keeps the record read out of the store, in the record reader's
+  // words: a field it cannot read, or a limit it breaks.
+  virtual std::optional<std::string> error() = 0;
+  // Notes what can be read of a record left out: its key, number and name.
+  virtual void describir(RegistroDañado& d) = 0;
   // Keeps the record read; returns its key.
   virtual const std::string& guardar(Contenido& c) = 0;
   virtual void vaciar(Contenido& c) = 0;
@@ -49,7 +51,17 @@ class En final : public MarcoAlmacen {
     marco_.comenzar();
     return &marco_;
   }
-  std::optional<std::string> error() const override { return marco_.error(); }
+  std::optional<std::string> error() override {
+    if (auto e = marco_.error()) return e;
+    if (auto e = excesoDe(marco_.valor())) return fragmentoExceso(*e);
+    return std::nullopt;
+  }
+  void describir(RegistroDañado& d) override {
+    R& r = marco_.valor();
+    if (!r.id.empty()) d.clave = r.id;
+    if constexpr (requires { r.numero; }) d.numero = r.numero;
+    if constexpr (requires { r.nombre; }) d.nombre = r.nombre;
+  }
   const std::string& guardar(Contenido& c) override {
     auto& lista = c.*kLista;
     lista.push_back(std::move(marco_.valor()));
@@ -74,6 +86,15 @@ std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> marcosAlmacenes() {
 constexpr int kAjustes = 0;
 
 bool esClave(const Json& j) { return j.is_string() || (j.is_number() && !j.is_number_float()); }
+
+// A key as the set of a store's keys holds it: a number as the double the
+// database keeps, so that two integers that are one double are one key.
+std::string textoClave(const Json& k) {
+  if (k.is_string()) return "t" + k.get<std::string>();
+  std::string s = "n";
+  anexarNumeroJs(s, k.get<double>());
+  return s;
+}
 
 class Lector final : public nlohmann::json_sax<Json> {
  public:
@@ -105,12 +126,10 @@ class Lector final : public nlohmann::json_sax<Json> {
 
   void terminar() {
     r_.cuentas = cuentas_;
-    for (const auto& error : errores_) {
-      if (!error.empty()) {
-        r_.errorRegistro = error;
-        break;
-      }
+    for (auto& lista : dañados_) {
+      for (auto& d : lista) r_.dañados.push_back(std::move(d));
     }
+    if (!r_.dañados.empty()) r_.errorRegistro = mensajeCopiaDañada(r_.dañados.front());
   }
 
   bool null() override { return escalar({}); }
@@ -155,6 +174,9 @@ class Lector final : public nlohmann::json_sax<Json> {
 
   bool key(string_t& k) override {
     if (!marcos_.empty()) {
+      if (marcos_.size() == 1 && almacenEnLista_ > kAjustes) {
+        miembroClave_ = k == kAlmacenes[almacenEnLista_].clave;
+      }
       marcos_.back()->clave(k);
     } else if (nivel_ == 1) {
       claveRaiz_ = k;
@@ -202,7 +224,7 @@ class Lector final : public nlohmann::json_sax<Json> {
   }
 
   void reiniciarAlmacen(int i) {
-    errores_[i].clear();
+    dañados_[i].clear();
     cuentas_[i] = desde_[i];
     claves_[i].clear();
     if (i == kAjustes) {
@@ -219,11 +241,21 @@ class Lector final : public nlohmann::json_sax<Json> {
 
   void noEsLista(int i) {
     reiniciarAlmacen(i);
-    errores_[i] = danada(std::string("«") + kAlmacenes[i].nombre + "» no es una lista");
+    anotarDañado(i, std::string("«") + kAlmacenes[i].nombre + "» no es una lista");
+  }
+
+  // Notes a record left out, or a store that could not be read.
+  RegistroDañado& anotarDañado(int i, std::string detalle, std::string error = {}) {
+    RegistroDañado d;
+    d.almacen = static_cast<std::size_t>(i);
+    d.detalle = std::move(detalle);
+    d.error = std::move(error);
+    return dañados_[i].emplace_back(std::move(d));
   }
 
   bool escalar(const Escalar& v) {
     if (!marcos_.empty()) {
+      if (marcos_.size() == 1 && miembroClave_) claveCruda_ = v.json();
       marcos_.back()->escalar(v);
     } else if (nivel_ == 3 && almacenEnLista_ >= 0) {
       if (almacenEnLista_ == kAjustes) {
@@ -235,8 +267,11 @@ class Lector final : public nlohmann::json_sax<Json> {
       noEsLista(almacenClave_);
     } else if (dentroDeMiembro()) {
       reiniciarAlmacenes();
-    } else if (nivel_ == 1 && r_.raizEsObjeto && v.tipo == Escalar::Tipo::kSiNo) {
-      r_.otros[claveRaiz_] = v.siNo;
+    } else if (nivel_ == 1 && r_.raizEsObjeto) {
+      if (v.tipo == Escalar::Tipo::kSiNo) r_.otros[claveRaiz_] = v.siNo;
+      if (claveRaiz_ == "version") {
+        r_.version = v.esNumero() ? std::optional<double>(v.numero()) : std::nullopt;
+      }
     }
     return true;
   }
@@ -247,11 +282,14 @@ class Lector final : public nlohmann::json_sax<Json> {
       return false;
     }
     if (!marcos_.empty()) {
+      if (marcos_.size() == 1 && miembroClave_) claveCruda_ = nullptr;  // no key
       marcos_.push_back(marcos_.back()->abrir(objeto));
       return true;
     }
     if (nivel_ == 1) {
       r_.raizEsObjeto = objeto;
+    } else if (nivel_ == 2 && r_.raizEsObjeto && claveRaiz_ == "version") {
+      r_.version.reset();
     } else if (nivel_ == 2 && r_.raizEsObjeto && claveRaiz_ == miembro_) {
       reiniciarAlmacenes();
       r_.hayAlmacenes = objeto;
@@ -270,12 +308,14 @@ class Lector final : public nlohmann::json_sax<Json> {
       if (i == kAjustes) {
         ajuste_.comenzar(objeto);
         marcos_.push_back(&ajuste_);
-      } else if (!objeto || !errores_[i].empty()) {
-        // Not a record, or its store is already damaged: only counted.
-        registroEsObjeto_ = objeto;
+      } else if (!objeto) {
+        // Not a record: only counted.
+        registroEsObjeto_ = false;
         marcos_.push_back(&saltar_);
       } else {
         registroEsObjeto_ = true;
+        claveCruda_ = nullptr;
+        miembroClave_ = false;
         marcos_.push_back(almacenes_[i]->comenzar());
       }
     }
@@ -309,15 +349,18 @@ class Lector final : public nlohmann::json_sax<Json> {
   void registroLeido(bool esObjeto) {
     const int i = almacenEnLista_;
     const std::size_t n = ++cuentas_[i];
-    if (!errores_[i].empty()) return;
-    std::optional<std::string> error =
-        esObjeto ? almacenes_[i]->error() : std::optional<std::string>("no es un objeto");
-    if (error) {
-      errores_[i] = danada(donde(i, n) + *error);
+    if (!esObjeto) {
+      anotarDañado(i, donde(i, n) + "no es un objeto");
+      return;
+    }
+    if (std::optional<std::string> error = almacenes_[i]->error()) {
+      RegistroDañado& d = anotarDañado(i, donde(i, n) + *error, *error);
+      d.clave = claveCruda_;
+      almacenes_[i]->describir(d);
       return;
     }
     const std::string& clave = almacenes_[i]->guardar(contenido_);
-    if (sinRepetidos_) comprobarClave(i, clave, clave);
+    if (sinRepetidos_) comprobarClave(i, "t" + clave, clave);
   }
 
   // One settings entry, whole.
@@ -325,26 +368,20 @@ class Lector final : public nlohmann::json_sax<Json> {
     const int i = kAjustes;
     const std::size_t n = ++cuentas_[i];
     anotarTienda(j);
-    if (!errores_[i].empty()) return;
-    std::string error = ajuste(std::move(j), [&] { return donde(i, n); });
-    if (!error.empty()) {
-      errores_[i] = danada(error);
-      return;
-    }
+    if (!ajuste(std::move(j), [&] { return donde(i, n); })) return;
     if (!sinRepetidos_) return;
     // A number key and a text key are different keys, as in the database.
     const Json& k = contenido_.ajustes.back()["clave"];
-    const std::string clave = textoJson(k);
-    comprobarClave(i, clave, k.is_string() ? k.get<std::string>() : clave);
+    comprobarClave(i, textoClave(k), k.is_string() ? k.get<std::string>() : textoJson(k));
   }
 
   // `clave` is the key as the set of keys holds it; `mostrada`, as the
   // message shows it.
   void comprobarClave(int i, const std::string& clave, const std::string& mostrada) {
     if (claves_[i].insert(clave).second) return;
-    errores_[i] = danada(std::string("«") + kAlmacenes[i].nombre + "» trae dos registros con " +
-                         (i == kAjustes ? "la clave «" : "el id «") + mostrada +
-                         "», y solo se puede guardar uno");
+    anotarDañado(i, std::string("«") + kAlmacenes[i].nombre + "» trae dos registros con " +
+                        (i == kAjustes ? "la clave «" : "el id «") + mostrada +
+                        "», y solo se puede guardar uno");
   }
 
   // Notes whether the first entry "tienda" carries the shop, whatever the
@@ -363,26 +400,50 @@ class Lector final : public nlohmann::json_sax<Json> {
     return v.is_null() || v == false || (v.is_number() && v.get<double>() == 0) || v == "";
   }
 
+  // Keeps a settings entry; the first "tienda" is also read into the shop
+  // record. Returns false, noting why, for an entry left out or a shop
+  // record that cannot be read.
   template <class Donde>
-  std::string ajuste(Json entrada, const Donde& donde) {
-    if (!entrada.is_object()) return donde() + "no es un objeto";
+  bool ajuste(Json entrada, const Donde& donde) {
+    const int i = kAjustes;
+    if (!entrada.is_object()) {
+      anotarDañado(i, donde() + "no es un objeto");
+      return false;
+    }
     auto clave = entrada.find("clave");
-    if (clave == entrada.end() || !esClave(*clave)) return donde() + "no tiene «clave»";
+    if (clave == entrada.end() || !esClave(*clave)) {
+      RegistroDañado& d = anotarDañado(i, donde() + "no tiene «clave»");
+      if (clave != entrada.end()) d.clave = *clave;
+      return false;
+    }
     const bool esTienda = !tiendaLeida_ && *clave == "tienda";
     contenido_.ajustes.push_back(std::move(entrada));
     if (esTienda) {
       tiendaLeida_ = true;
       const Json& e = contenido_.ajustes.back();
       auto valor = e.find("valor");
+      std::optional<std::string> error;
       if (valor != e.end() && valor->is_object()) {
         auto t = desdeJson<Tienda>(*valor);  // the entry itself is kept whole
-        if (!t.ok()) return "los datos de la tienda " + t.mensaje();
-        contenido_.tienda = std::move(t).valor();
+        if (t.ok()) {
+          contenido_.tienda = std::move(t).valor();
+        } else {
+          error = t.mensaje();
+        }
       } else if (valor != e.end() && !sinValor(*valor)) {
-        return "los datos de la tienda no son un objeto";
+        error = "no es un objeto";
+      }
+      if (error) {
+        const bool objeto = *error == "no es un objeto";
+        RegistroDañado& d = anotarDañado(
+            i,
+            objeto ? "los datos de la tienda no son un objeto" : "los datos de la tienda " + *error,
+            *error);
+        d.clave = "tienda";
+        return false;
       }
     }
-    return {};
+    return true;
   }
 
   Lectura& r_;
@@ -399,7 +460,11 @@ class Lector final : public nlohmann::json_sax<Json> {
   bool vistaTienda_ = false;  // the first entry "tienda" has been noted
   bool tiendaLeida_ = false;  // …and read into the shop record
   bool profundidadExcedida_ = false;
-  std::array<std::string, kNumeroAlmacenes> errores_;
+  std::array<std::vector<RegistroDañado>, kNumeroAlmacenes> dañados_;
+  // The key of the record being read, as it came (a text or not), and
+  // whether the member being read is that key.
+  Json claveCruda_;
+  bool miembroClave_ = false;
   CuentasAlmacenes cuentas_{};
   std::array<std::unordered_set<std::string>, kNumeroAlmacenes> claves_;
   std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> almacenes_ = marcosAlmacenes();

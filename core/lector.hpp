@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/apartados.hpp"
 #include "core/contenido.hpp"
 #include "core/registros.hpp"
 
@@ -32,10 +33,16 @@ struct Lectura {
   bool traeTienda = false;
   // Containers nested deeper than any shop's data: reading stopped.
   bool profundidadExcedida = false;
-  // The first record that could not be kept, with its store and position.
+  // Every record that could not be kept (left out of `contenido`), and every
+  // store that could not be read, in the stores' order and then as they
+  // came; reading goes on past them.
+  std::vector<RegistroDañado> dañados;
+  // How a restore refuses the first of them.
   std::optional<std::string> errorRegistro;
   // Top-level members other than `miembro` that hold a true/false value.
   Json otros = Json::object();
+  // The top-level member `version`, when it is a number.
+  std::optional<double> version;
   Contenido contenido;
   // How many records each store's list held, counting from `desde`.
   std::array<std::size_t, kNumeroAlmacenes> cuentas{};
@@ -44,8 +51,10 @@ struct Lectura {
 using CuentasAlmacenes = std::array<std::size_t, kNumeroAlmacenes>;
 
 // Returns what was read from `texto`, whose member `miembro` holds the stores.
-// With `sinRepetidos`, two records of one store under the same key (which the
-// database would keep as one) make the content damaged. A text that carries
+// A record is kept when it reads whole and keeps within the till's limits
+// (limites.hpp). With `sinRepetidos`, two records of one store under the
+// same key (which the database would keep as one; numbers as doubles) make
+// the store damaged. A text that carries
 // the later part of a store's records numbers them in messages from
 // `desde` on (start-up reads a big store a piece at a time).
 Lectura leerAlmacenes(std::string_view texto, std::string_view miembro, bool sinRepetidos = true,

@@ -388,7 +388,7 @@ class MarcoRegistro final : public Marco {
     } else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int>) {
       if (!v.esNumero()) return Estado::mal(Problema::kNumero);
       const double x = v.numero();
-      if (!std::isfinite(x) || std::fabs(x) > kLimiteNumero) return Estado::mal(Problema::kLimite);
+      if (!numeroAdmitido(x)) return Estado::mal(Problema::kLimite);
       if constexpr (std::is_same_v<T, int>) {
         if (std::trunc(x) != x) return Estado::mal(Problema::kEntero);
         campo = static_cast<int>(x);

@@ -144,18 +144,14 @@ constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";
 
 std::string Nucleo::cargarTrozo(std::string_view almacen, std::string_view registros) {
   try {
-    if (!carga_) carga_.emplace();
-    // Once a record is found damaged the shop is not loaded: the rest is
-    // only read, and let go.
-    Contenido descartado;
-    Lectura l = leerTrozo(registros, almacen,
-                          carga_->errorRegistro ? descartado : carga_->contenido, carga_->cuentas);
+    if (!carga_) carga_ = Carga{};
+    Lectura l = leerTrozo(registros, almacen, carga_->contenido, carga_->cuentas);
     if (l.errorJson || l.profundidadExcedida) {
       carga_.reset();
       return fallo({l.errorJson.value_or(kCargaNoEsJson), TipoFallo::kInterno});
     }
     carga_->cuentas = l.cuentas;
-    if (!carga_->errorRegistro) carga_->errorRegistro = std::move(l.errorRegistro);
+    anexarLista(carga_->dañados, std::move(l.dañados));
     return exito(nullptr);
   } catch (const std::bad_alloc&) {
     carga_.reset();
@@ -173,19 +169,15 @@ std::string Nucleo::cargar(std::string_view texto) {
       return fallo({l.errorJson.value_or(kCargaNoEsJson), TipoFallo::kInterno});
     }
     if (trozos && l.hayAlmacenes) {
-      if (!trozos->errorRegistro) trozos->errorRegistro = std::move(l.errorRegistro);
-      if (!trozos->errorRegistro) anexarContenido(trozos->contenido, std::move(l.contenido));
-      l.errorRegistro = std::move(trozos->errorRegistro);
+      anexarContenido(trozos->contenido, std::move(l.contenido));
+      anexarLista(trozos->dañados, std::move(l.dañados));
       l.contenido = std::move(trozos->contenido);
+      l.dañados = std::move(trozos->dañados);
     }
     const bool disponible = l.otros.value("disponible", false);
-    if (disponible && l.hayAlmacenes && l.errorRegistro) {
-      almacen_.cargarDañada(*l.errorRegistro);
-    } else {
-      std::optional<Contenido> datos;
-      if (l.hayAlmacenes) datos = std::move(l.contenido);
-      almacen_.cargar(disponible, std::move(datos));
-    }
+    std::optional<Contenido> datos;
+    if (l.hayAlmacenes) datos = std::move(l.contenido);
+    almacen_.cargar(disponible, std::move(datos), std::move(l.dañados));
     return exito(nullptr);
   } catch (const std::bad_alloc&) {
     carga_.reset();
@@ -198,7 +190,9 @@ std::string Nucleo::prepararCopiaDeTrozos() {
   if (!trozos) return fallo({"No ha llegado ninguna parte de la copia.", TipoFallo::kInterno});
   // The other core checked these records, and they came out of it: one that
   // cannot be read here is the till's own fault, not the file's.
-  if (trozos->errorRegistro) return fallo({*trozos->errorRegistro, TipoFallo::kInterno});
+  if (!trozos->dañados.empty()) {
+    return fallo({mensajeCopiaDañada(trozos->dañados.front()), TipoFallo::kInterno});
+  }
   if (!trozos->contenido.tienda) return fallo({kSinTienda, TipoFallo::kInterno});
   almacen_.prepararCopia(std::move(trozos->contenido));
   return exito(nullptr);

@@ -45,7 +45,9 @@ class Nucleo {
 
   // Start-up: the text {"disponible": bool, "contenido": {stores} | null}
   // made of what the database held (big: read store by store, never as one
-  // document). Content that cannot be read counts as a failed read.
+  // document). Text that is not JSON counts as a failed read; a record that
+  // cannot be read is left out, and the shop opens with the rest
+  // (Almacen::cargar).
   [[nodiscard]] std::string cargar(std::string_view texto);
   // A big database is handed over a piece at a time, while the next piece
   // is read: each piece is the JSON list of the next records of the store
@@ -126,7 +128,7 @@ class Nucleo {
   struct Carga {
     Contenido contenido;
     CuentasAlmacenes cuentas{};
-    std::optional<std::string> errorRegistro;
+    std::vector<RegistroDañado> dañados;
   };
   std::optional<Carga> carga_;
   // The generations of the safety copy found unreadable in its check so far.

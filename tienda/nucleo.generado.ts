@@ -40,6 +40,7 @@ export interface VistaEstado {
   avisoDePeligro: boolean;
   bloqueada: string | null;
   datosDañados: string | null;
+  tiendaDañada?: boolean;
 }
 
 export interface VistaCabecera {
@@ -780,6 +781,7 @@ export interface Operaciones {
   cerrarCaja: { argumentos: ArgsCerrarCaja; valor: null };
   abrirTienda: { argumentos: ArgsAbrirTienda; valor: null };
   guardarTienda: { argumentos: ArgsTienda; valor: null };
+  apartarDañados: { argumentos: SinArgumentos; valor: null };
   borrarTodo: { argumentos: SinArgumentos; valor: null };
   aplicarCopia: { argumentos: SinArgumentos; valor: null };
   descartarCopia: { argumentos: SinArgumentos; valor: null };

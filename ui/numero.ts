@@ -1,18 +1,14 @@
-// The number in a field, as the till takes it: an emptied field, text that
-// is no number yet ("-", "1e"), one too big to be a number ("1e999") and
-// one beyond what the till stores (a thousand million either way) all count
-// as 0, so nothing unreadable ever reaches the core.
+// The number in a field, as the till takes it: an emptied field and text
+// that is no number yet ("-", "1e") or too big to be one ("1e999") count as
+// 0. Any other number goes to the core as typed, however big: the core
+// alone knows what the till can keep, and the screen shows what it says.
 
-/** The largest amount or quantity the core takes, either way. */
-export const LIMITE_NUMERO = 1e9;
-
-/** Whether the field's text is a number the core takes. */
+/** Whether the field's text is a number at all. */
 export function esNumeroDeCampo(texto: string): boolean {
-  const n = Number(texto);
-  return texto.trim() !== '' && Number.isFinite(n) && Math.abs(n) <= LIMITE_NUMERO;
+  return texto.trim() !== '' && Number.isFinite(Number(texto));
 }
 
-/** The field's text as a number; 0 when it is none the core takes. */
+/** The field's text as a number; 0 when it is none. */
 export function numeroDelCampo(texto: string): number {
   return esNumeroDeCampo(texto) ? Number(texto) : 0;
 }

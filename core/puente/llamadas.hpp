@@ -96,6 +96,7 @@ void llamadas(Registro& r) {
   // The shop as a whole, notices and the device.
   r.operacion("abrirTienda", &o::abrirTienda);
   r.operacion("guardarTienda", &o::guardarTienda);
+  r.operacion("apartarDañados", &o::apartarDañados);
   r.operacion("borrarTodo", &o::borrarTodo);
   r.vista("nombreCopia", &o::nombreCopia);
   r.operacion("aplicarCopia", &o::aplicarCopia);

@@ -24,6 +24,15 @@ std::optional<Producto> copiaDe(const Producto* p) {
   return p ? std::optional<Producto>(*p) : std::nullopt;
 }
 
+// The texts that identify the shop on paper, without the invisible
+// characters that could turn them round (cadenas.hpp).
+Tienda sinControles(Tienda t) {
+  for (auto* campo : {&t.nif, &t.serieTicket, &t.serieFactura}) {
+    if (*campo) *campo = sinControlesDeFormato(**campo);
+  }
+  return t;
+}
+
 }  // namespace
 
 Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&) {
@@ -32,14 +41,14 @@ Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&) {
 }
 
 Resultado<Nada> abrirTienda(Almacen& a, const ArgsAbrirTienda& args) {
-  a.abrirTienda(args.tienda, args.conEjemplos);
-  return Nada{};
+  return a.abrirTienda(sinControles(args.tienda), args.conEjemplos);
 }
 
 Resultado<Nada> guardarTienda(Almacen& a, const ArgsTienda& args) {
-  a.guardarTienda(args.tienda);
-  return Nada{};
+  return a.guardarTienda(sinControles(args.tienda));
 }
+
+Resultado<Nada> apartarDañados(Almacen& a, const SinArgumentos&) { return a.apartarDañados(); }
 
 Resultado<Nada> borrarTodo(Almacen& a, const SinArgumentos&) {
   a.borrarTodo();
@@ -126,7 +135,8 @@ Resultado<RespuestaCobro> cobrar(Almacen& a, const ArgsCobrar& args) {
   c.clienteId = args.clienteId;
   c.conFactura = args.conFactura;
   auto r = a.cobrar(c);
-  return RespuestaCobro{std::move(r.venta), std::move(r.factura)};
+  if (!r.ok()) return r.fallo();
+  return RespuestaCobro{std::move(r.valor().venta), std::move(r.valor().factura)};
 }
 
 // A product needs a name (it is what the ticket prints) and a price; its
@@ -148,14 +158,13 @@ Resultado<Producto> guardarProducto(Almacen& a, const ArgsGuardarProducto& args)
 }
 
 // Every customer is there to be invoiced: a name and a NIF, the NIF in
-// capitals without surrounding blanks; the rest is kept as typed.
+// capitals without surrounding blanks or invisible format characters; the
+// rest is kept as typed.
 Resultado<Cliente> guardarCliente(Almacen& a, const ArgsGuardarCliente& args) {
   if (recortar(args.cliente.nombre).empty()) return Fallo{"Falta el nombre o la razón social."};
-  if (recortar(args.cliente.nif).empty()) {
-    return Fallo{"Sin NIF no se puede emitir una factura a su nombre."};
-  }
   Cliente c = args.cliente;
-  c.nif = mayusculas(recortar(c.nif));
+  c.nif = mayusculas(recortar(sinControlesDeFormato(c.nif)));
+  if (c.nif.empty()) return Fallo{"Sin NIF no se puede emitir una factura a su nombre."};
   return a.guardarCliente(std::move(c));
 }
 
@@ -174,10 +183,12 @@ Resultado<Compra> recibirGenero(Almacen& a, const ArgsRecibirGenero& args) {
   if (r.albaran.empty()) r.albaran = "sin número";
   r.lineas = args.lineas;
   r.pvps = args.pvps;
-  Compra c = a.recibirGenero(r);
+  auto recibida = a.recibirGenero(r);
+  if (!recibida.ok()) return recibida;
+  const Compra& c = recibida.valor();
   a.avisar("Entrada " + c.numero + " registrada: " + std::to_string(c.lineas.size()) +
            " referencias, " + textoDinero(costeTotalConIva(c.lineas)) + ". Stock actualizado.");
-  return c;
+  return recibida;
 }
 
 // The count becomes the stock; the shopkeeper is told the figure as typed.
@@ -185,7 +196,8 @@ Resultado<Nada> ajustarStock(Almacen& a, const ArgsAjustarStock& args) {
   const Producto* p = a.porId(args.productoId);
   if (!p) return Fallo{"Ese producto ya no está en el catálogo."};
   const std::string nombre = p->nombre;
-  a.ajustarStock(args.productoId, args.cantidad);
+  auto r = a.ajustarStock(args.productoId, args.cantidad);
+  if (!r.ok()) return r;
   a.avisar(nombre + ": existencias ajustadas a " + textoCantidad(args.cantidad) + ".");
   return Nada{};
 }
@@ -201,8 +213,7 @@ Resultado<Factura> facturarVenta(Almacen& a, const ArgsFacturarVenta& args) {
 }
 
 Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args) {
-  a.cerrarCaja(args.contado, args.esperado);
-  return Nada{};
+  return a.cerrarCaja(args.contado, args.esperado);
 }
 
 Resultado<Nada> avisar(Almacen& a, const ArgsAvisar& args) {

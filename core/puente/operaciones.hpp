@@ -14,6 +14,7 @@ std::optional<Fallo> cajaDesconocida(const std::string& caja);
 Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&);
 Resultado<Nada> abrirTienda(Almacen& a, const ArgsAbrirTienda& args);
 Resultado<Nada> guardarTienda(Almacen& a, const ArgsTienda& args);
+Resultado<Nada> apartarDañados(Almacen& a, const SinArgumentos&);
 Resultado<Nada> borrarTodo(Almacen& a, const SinArgumentos&);
 Resultado<std::string> nombreCopia(Almacen& a, const SinArgumentos&);
 Resultado<Nada> aplicarCopia(Almacen& a, const SinArgumentos&);

@@ -74,7 +74,7 @@ TEST(Ajustes, ElegirUnTipoTraeSuIvaYSuMargen) {
 
 TEST(Ajustes, ComoSeGuardaLaTienda) {
   prueba::Tienda t;
-  t.almacen.abrirTienda(tiendaDeEjemplo(), false);
+  ASSERT_TRUE(t.almacen.abrirTienda(tiendaDeEjemplo(), false).ok());
   auto v = vistas::vistaAjustes(t.almacen, {*t.almacen.tienda()}).valor();
   EXPECT_TRUE(v.guardaEnElAparato);
   EXPECT_EQ(v.colorDatos, "verde");

@@ -17,7 +17,7 @@ using prueba::tiendaDePrueba;
 class AlmacenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t.almacen.abrirTienda(tiendaDePrueba(), true);
+    ASSERT_TRUE(t.almacen.abrirTienda(tiendaDePrueba(), true).ok());
     (void)t.escritos();
   }
   const Producto& leche() { return t.producto("Leche entera 1 L"); }
@@ -26,7 +26,7 @@ class AlmacenTest : public ::testing::Test {
 
 TEST_F(AlmacenTest, AbrirTiendaConEjemplos) {
   prueba::Tienda nueva;
-  nueva.almacen.abrirTienda(tiendaDePrueba(), true);
+  ASSERT_TRUE(nueva.almacen.abrirTienda(tiendaDePrueba(), true).ok());
   EXPECT_EQ(nueva.escritos(), "ajustes:1 productos:16 clientes:3 proveedores:3 ventas:5");
   const auto& a = nueva.almacen;
   EXPECT_EQ(a.productos().front().nombre, "Leche entera 1 L");  // table order, not name order
@@ -36,12 +36,12 @@ TEST_F(AlmacenTest, AbrirTiendaConEjemplos) {
   EXPECT_EQ(a.proveedores().size(), 3u);
   // The shop's own first sale follows the samples.
   nueva.almacen.añadir("mostrador", nueva.producto("Pan de barra"));
-  EXPECT_EQ(nueva.almacen.cobrar({}).venta.numero, "T/2025/0006");
+  EXPECT_EQ(nueva.almacen.cobrar({}).valor().venta.numero, "T/2025/0006");
 }
 
 TEST_F(AlmacenTest, AbrirTiendaSinEjemplosTraeProveedores) {
   prueba::Tienda nueva;
-  nueva.almacen.abrirTienda(tiendaDePrueba("otro"), false);
+  ASSERT_TRUE(nueva.almacen.abrirTienda(tiendaDePrueba("otro"), false).ok());
   EXPECT_EQ(nueva.escritos(), "ajustes:1 proveedores:3");
   EXPECT_TRUE(nueva.almacen.productos().empty());
   EXPECT_TRUE(nueva.almacen.clientes().empty());
@@ -88,7 +88,7 @@ TEST_F(AlmacenTest, CobrarEnEfectivoConFactura) {
   a.añadir("mostrador", t.producto("Plátano de Canarias"), 1.5);
   a.añadir("movil", t.producto("Pan de barra"));
   t.reloj.avanzar(123);
-  auto r = a.cobrar({"mostrador", "efectivo", 10, "c1", true});
+  auto r = a.cobrar({"mostrador", "efectivo", 10, "c1", true}).valor();
   EXPECT_EQ(r.venta.numero, "T/2025/0006");
   EXPECT_EQ(r.venta.entregado, 10);
   EXPECT_EQ(r.venta.cambio, redondeoCentimos(10 - 5.23));
@@ -110,7 +110,7 @@ TEST_F(AlmacenTest, CobrarEnEfectivoConFactura) {
 TEST_F(AlmacenTest, CobrarConTarjetaYSinFactura) {
   auto& a = t.almacen;
   a.añadir("movil", leche(), 50);  // more than the stock: nothing refuses it
-  auto r = a.cobrar({"movil", "tarjeta", 1000, "c2", false});
+  auto r = a.cobrar({"movil", "tarjeta", 1000, "c2", false}).valor();
   EXPECT_EQ(r.venta.entregado, 57.5);
   EXPECT_EQ(r.venta.cambio, 0);
   EXPECT_EQ(r.venta.clienteId, "c2");
@@ -120,7 +120,7 @@ TEST_F(AlmacenTest, CobrarConTarjetaYSinFactura) {
   EXPECT_EQ(leche().stock, -2);
 
   a.añadir("mostrador", leche());
-  auto sinCliente = a.cobrar({"mostrador", "efectivo", 5, std::nullopt, true});
+  auto sinCliente = a.cobrar({"mostrador", "efectivo", 5, std::nullopt, true}).valor();
   EXPECT_FALSE(sinCliente.factura);
   EXPECT_EQ(sinCliente.venta.numero, "T/2025/0007");
 }
@@ -130,16 +130,16 @@ TEST_F(AlmacenTest, SeriesDeLaTienda) {
   Tienda tienda = *a.tienda();
   tienda.serieTicket = "S";
   tienda.serieFactura = "";  // an empty series is used as it is
-  a.guardarTienda(tienda);
+  ASSERT_TRUE(a.guardarTienda(tienda).ok());
   EXPECT_EQ(t.escritos(), "ajustes:1");
   a.añadir("mostrador", leche());
-  auto r = a.cobrar({"mostrador", "efectivo", 5, "c1", true});
+  auto r = a.cobrar({"mostrador", "efectivo", 5, "c1", true}).valor();
   EXPECT_EQ(r.venta.numero, "S/2025/0001");
   EXPECT_EQ(r.factura->numero, "/2025/0001");
   tienda.serieTicket.reset();  // a missing field falls back to "T"
-  a.guardarTienda(tienda);
+  ASSERT_TRUE(a.guardarTienda(tienda).ok());
   a.añadir("mostrador", leche());
-  EXPECT_EQ(a.cobrar({}).venta.numero, "T/2025/0006");
+  EXPECT_EQ(a.cobrar({}).valor().venta.numero, "T/2025/0006");
 }
 
 TEST_F(AlmacenTest, NumeracionEmpiezaCadaAnioLocal) {
@@ -147,7 +147,7 @@ TEST_F(AlmacenTest, NumeracionEmpiezaCadaAnioLocal) {
   // 00:30 on 1 January 2026 in Madrid: UTC still says 2025.
   t.reloj.fijar(*leerIso("2025-12-31T23:30:00.000Z"));
   a.añadir("mostrador", leche());
-  auto r = a.cobrar({});
+  auto r = a.cobrar({}).valor();
   EXPECT_EQ(r.venta.numero, "T/2026/0001");
   EXPECT_EQ(r.venta.fecha, "2025-12-31T23:30:00.000Z");
   EXPECT_TRUE(esHoy(r.venta.fecha, t.reloj));
@@ -159,7 +159,7 @@ TEST_F(AlmacenTest, GuardarProductoNuevoYCambiado) {
   Producto nuevo;
   nuevo.nombre = "Aceitunas";
   nuevo.codigo = "SIN-00000001";
-  Producto guardado = a.guardarProducto(nuevo);
+  Producto guardado = a.guardarProducto(nuevo).valor();
   EXPECT_FALSE(guardado.id.empty());
   EXPECT_EQ(t.escritos(), "productos:1");
   // A new product puts the whole list in name order.
@@ -199,7 +199,7 @@ TEST_F(AlmacenTest, RecibirGenero) {
   LineaCompra l2{panId, "", "Pan de barra", 10.004, 0, 4};
   r.lineas = {l1, l2};
   r.pvps = {{lecheId, 1.25}, {panId, 0}, {"otro", 3}};
-  Compra c = a.recibirGenero(r);
+  Compra c = a.recibirGenero(r).valor();
   EXPECT_EQ(c.numero, "E/2025/0001");
   EXPECT_EQ(c.lineas[1].cantidad, 10.004);  // the receipt keeps what was typed
   EXPECT_EQ(t.escritos(), "compras:1 productos:2");
@@ -209,14 +209,14 @@ TEST_F(AlmacenTest, RecibirGenero) {
   EXPECT_EQ(t.producto("Pan de barra").stock, 40);
   EXPECT_EQ(t.producto("Pan de barra").coste, 0);      // a cost of 0 replaces too
   EXPECT_EQ(t.producto("Pan de barra").precio, 0.95);  // a price of 0 leaves it
-  EXPECT_EQ(a.recibirGenero(r).numero, "E/2025/0002");
+  EXPECT_EQ(a.recibirGenero(r).valor().numero, "E/2025/0002");
 }
 
 TEST_F(AlmacenTest, AjustarStock) {
   auto& a = t.almacen;
-  a.ajustarStock("no-existe", 3);
+  ASSERT_TRUE(a.ajustarStock("no-existe", 3).ok());
   EXPECT_EQ(t.escritos(), "");
-  a.ajustarStock(leche().id, 7.126);
+  ASSERT_TRUE(a.ajustarStock(leche().id, 7.126).ok());
   EXPECT_EQ(leche().stock, 7.13);
   EXPECT_EQ(t.escritos(), "productos:1");
 }
@@ -245,7 +245,7 @@ TEST_F(AlmacenTest, FacturarVenta) {
 
 TEST_F(AlmacenTest, CerrarCajaAvisarBloquear) {
   auto& a = t.almacen;
-  a.cerrarCaja(20, 19.9);
+  ASSERT_TRUE(a.cerrarCaja(20, 19.9).ok());
   EXPECT_EQ(a.arqueos()[0].contado, 20);
   EXPECT_EQ(a.arqueos()[0].esperado, 19.9);
   EXPECT_EQ(t.escritos(), "arqueos:1");
@@ -285,7 +285,7 @@ TEST_F(AlmacenTest, AvisoDePeligroHastaQueOtroLoSustituye) {
 TEST_F(AlmacenTest, CifrasDeCabecera) {
   auto& a = t.almacen;
   EXPECT_EQ(a.cajaDeHoy(), 4.9 + 12.25 + 7 + 8.48 + 8.35);
-  a.ajustarStock(leche().id, 6);
+  ASSERT_TRUE(a.ajustarStock(leche().id, 6).ok());
   EXPECT_EQ(a.porReponer(), 1u);
   // Tomorrow the samples are no longer today's.
   t.reloj.avanzar(86400000.0);
@@ -333,7 +333,7 @@ TEST_F(AlmacenTest, SoloMemoriaTrasUnaEscrituraFallida) {
   EXPECT_EQ(a.aviso(), kAvisoSinGuardar);
   EXPECT_TRUE(a.avisoDePeligro());
   a.añadir("mostrador", leche());
-  auto r = a.cobrar({});
+  auto r = a.cobrar({}).valor();
   EXPECT_EQ(t.escritos(), "");              // nothing more is written…
   EXPECT_EQ(a.ventas()[0].id, r.venta.id);  // …but memory keeps every change
   EXPECT_EQ(leche().stock, 47);
@@ -399,7 +399,7 @@ TEST_F(AlmacenTest, BorrarTodoConservaAvisoYModo) {
   EXPECT_EQ(a.aviso(), "Copia hecha");
   EXPECT_EQ(a.porCodigo("8410000010015"), nullptr);
   // A second sample shop: same customer and supplier ids, new product ids.
-  a.abrirTienda(tiendaDePrueba(), true);
+  ASSERT_TRUE(a.abrirTienda(tiendaDePrueba(), true).ok());
   EXPECT_EQ(a.clientes()[0].id, "c1");
   EXPECT_EQ(a.proveedores()[2].id, "p3");
   EXPECT_NE(leche().id, idAntes);

@@ -17,7 +17,9 @@ namespace {
 class CajaTest : public ::testing::Test {
  protected:
   prueba::Tienda t;
-  void SetUp() override { t.almacen.abrirTienda(prueba::tiendaDePrueba(), false); }
+  void SetUp() override {
+    ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), false).ok());
+  }
 
   Producto alta(std::string nombre, double precio, double stock = 50, double stockMin = 6,
                 std::string unidad = "ud") {
@@ -303,7 +305,8 @@ TEST_F(CajaTest, LoQueHayQueReponer) {
 // the same, as after the next start.
 TEST(Caja, LasVentasDeHoyVanDeLaMasRecienteALaMasAntigua) {
   prueba::Tienda t;
-  t.almacen.abrirTienda(prueba::tiendaDePrueba(), true);  // samples from 09:42 to 12:27
+  ASSERT_TRUE(
+      t.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());  // samples from 09:42 to 12:27
   t.almacen.añadir("mostrador", t.almacen.productos()[0]);
   (void)t.almacen.cobrar({});  // at 10:00
   auto v = vistas::vistaCaja(t.almacen, {}).valor();
@@ -346,10 +349,10 @@ TEST(Caja, HoyALaMedianocheDeMadrid) {
     Producto p;
     p.nombre = "Pan";
     p.precio = 1;
-    const Producto pan = t.almacen.guardarProducto(p);
+    const Producto pan = t.almacen.guardarProducto(p).valor();
     t.reloj.fijar(ms(c.venta));
     t.almacen.añadir("mostrador", pan);
-    const Venta venta = t.almacen.cobrar({}).venta;
+    const Venta venta = t.almacen.cobrar({}).valor().venta;
     t.reloj.fijar(ms(c.ahora));
     const auto v = vistas::vistaCaja(t.almacen, {}).valor();
     const std::string caso =

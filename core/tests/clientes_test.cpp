@@ -1,12 +1,13 @@
 // Customers and invoices as their screens see them: the form's checks, the
 // two searches, each customer's figures, and invoicing a past sale.
 
+#include "core/vistas/clientes.hpp"
+
 #include <gtest/gtest.h>
 
 #include "core/cadenas.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
-#include "core/vistas/clientes.hpp"
 #include "core/vistas/facturas.hpp"
 
 namespace quimbo {
@@ -16,7 +17,7 @@ class ClientesTest : public ::testing::Test {
  protected:
   prueba::Tienda t;
   void SetUp() override {
-    t.almacen.abrirTienda(prueba::tiendaDePrueba(), false);
+    ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), false).ok());
     (void)t.escritos();
   }
 
@@ -38,9 +39,9 @@ class ClientesTest : public ::testing::Test {
     p.nombre = "Cosa";
     p.precio = precio;
     p.iva = 21;
-    Producto guardado = t.almacen.guardarProducto(p);
+    Producto guardado = t.almacen.guardarProducto(p).valor();
     t.almacen.añadir("mostrador", guardado, cantidad);
-    return t.almacen.cobrar({"mostrador", "efectivo", 0, clienteId, conFactura}).venta;
+    return t.almacen.cobrar({"mostrador", "efectivo", 0, clienteId, conFactura}).valor().venta;
   }
   std::vector<std::string> nombres(std::string busqueda, bool selector = false) {
     std::vector<std::string> r;
@@ -99,8 +100,8 @@ TEST_F(ClientesTest, LasBusquedas) {
   EXPECT_EQ(nombres("ñandú"), V{"Talleres ÑANDÚ"});
   EXPECT_EQ(nombres("b33"), V{"Bar Sol"});
   EXPECT_EQ(nombres("924 1"), V{"Talleres ÑANDÚ"});
-  EXPECT_EQ(nombres("@correo"), V{"Ángela Ruiz"});      // the screen looks at the e-mail
-  EXPECT_EQ(nombres("@correo", true), V{});              // the picker does not
+  EXPECT_EQ(nombres("@correo"), V{"Ángela Ruiz"});          // the screen looks at the e-mail
+  EXPECT_EQ(nombres("@correo", true), V{});                 // the picker does not
   EXPECT_EQ(nombres("ruiz 1111", true), V{"Ángela Ruiz"});  // across the joined texts
   EXPECT_EQ(nombres("nadie"), V{});
 
@@ -119,9 +120,9 @@ TEST_F(ClientesTest, LasBusquedas) {
 TEST_F(ClientesTest, FacturasYCompradoDeCadaCliente) {
   Cliente ana = alta("Ana", "A1");
   Cliente luis = alta("Luis", "L1");
-  vender(1.05, 1.5, ana.id);        // names her without an invoice
-  vender(0.1, 3, ana.id, true);     // with one
-  vender(100, 1);                   // nobody's
+  vender(1.05, 1.5, ana.id);     // names her without an invoice
+  vender(0.1, 3, ana.id, true);  // with one
+  vender(100, 1);                // nobody's
   auto v = vistas::listaClientes(t.almacen, {"", 0, 10}).valor();
   ASSERT_EQ(v.filas.size(), 2U);
   EXPECT_EQ(v.filas[0].facturas, 1);

@@ -13,12 +13,12 @@ TEST(Copia, TextoExacto) {
   Tienda tienda;
   tienda.nombre = "Ñandú & Cía";
   tienda.iva = 21;
-  t.almacen.abrirTienda(tienda, false);
+  ASSERT_TRUE(t.almacen.abrirTienda(tienda, false).ok());
   Producto p;
   p.nombre = "Café";
   p.precio = 1.15;
   p.stock = 0.09999999999999964;
-  p = t.almacen.guardarProducto(p);
+  p = t.almacen.guardarProducto(p).valor();
   const std::string esperado = R"({
   "programa": "Quimbo",
   "version": 1,
@@ -89,7 +89,7 @@ TEST(Copia, NombreDelFicheroPorFechaUtc) {
 
 TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
   prueba::Tienda origen;
-  origen.almacen.abrirTienda(prueba::tiendaDePrueba(), true);
+  ASSERT_TRUE(origen.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());
   Cliente z;
   z.nombre = "Aaron";  // appended after the samples: a restore keeps that order
   (void)origen.almacen.guardarCliente(z);
@@ -112,7 +112,7 @@ TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
   // The indexes follow the restored lists.
   EXPECT_EQ(destino.almacen.porCodigo("8410000010039")->nombre, "Pan de barra");
   destino.almacen.añadir("mostrador", destino.producto("Pan de barra"));
-  EXPECT_EQ(destino.almacen.cobrar({}).venta.numero, "T/2025/0007");
+  EXPECT_EQ(destino.almacen.cobrar({}).valor().venta.numero, "T/2025/0007");
 }
 
 TEST(Copia, ComprobacionYSusMensajes) {
@@ -123,7 +123,7 @@ TEST(Copia, ComprobacionYSusMensajes) {
   };
   const std::string tienda = R"({"clave":"tienda","valor":{"nombre":"X"}})";
   auto copia = [&](const std::string& resto) {
-    return R"({"programa":"Otro","version":9,"contenido":{"ajustes":[)" + tienda + "]" + resto +
+    return R"({"programa":"Otro","version":"9","contenido":{"ajustes":[)" + tienda + "]" + resto +
            "}}";
   };
   const Caso casos[] = {
@@ -143,14 +143,15 @@ TEST(Copia, ComprobacionYSusMensajes) {
       {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":false}]}})", kSinTienda},
       {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":0}]}})", kSinTienda},
       {R"({"contenido":{"ajustes":[{"clave":"tienda","valor":""}]}})", kSinTienda},
-      // Accepted: another program or version, only ajustes, unknown members.
+      // Accepted: another program, a version that is no number, only ajustes,
+      // unknown members.
       {copia(""), ""},
       {copia(R"(,"otros":5,"productos":[{"id":"a","nombre":"A","extra":[1]}])"), ""},
       // A member named twice counts with its last value, as JSON.parse.
       {copia(R"(,"productos":{},"productos":[])"), ""},
       {R"({"contenido":5,"contenido":{"ajustes":[)" + tienda + "]}}", ""},
       {copia("") + R"({"contenido":{"ajustes":[]}})",
-       "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 100."},
+       "Ese fichero no es un JSON válido: hay un error en la línea 1, columna 102."},
       {R"({"contenido":{"ajustes":[)" + tienda + R"(],"ventas":[{"id":"v","x":)" +
            std::string(70, '[') + std::string(70, ']') + "}]}}",
        kNoEsCopia},
@@ -262,7 +263,7 @@ TEST(Copia, OtrosAjustesSiguenEnLaSiguienteCopia) {
 TEST(Copia, PorPartesEsElMismoTexto) {
   prueba::Tienda vacia;
   prueba::Tienda ejemplo;
-  ejemplo.almacen.abrirTienda(prueba::tiendaDePrueba(), true);
+  ASSERT_TRUE(ejemplo.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());
   for (prueba::Tienda* t : {&vacia, &ejemplo}) {
     const std::string entero = textoCopia(t->almacen);
     for (std::size_t bytes : {std::size_t{1}, std::size_t{700}, entero.size()}) {

@@ -44,7 +44,7 @@ TEST(Barras, UnaPorCaracterYAnchoPorSuCodigo) {
 
 class Documentos : public ::testing::Test {
  protected:
-  void SetUp() override { a.abrirTienda(prueba::tiendaDePrueba("otro"), false); }
+  void SetUp() override { ASSERT_TRUE(a.abrirTienda(prueba::tiendaDePrueba("otro"), false).ok()); }
 
   std::string producto(const std::string& nombre, double precio, double iva,
                        const std::string& unidad = "ud") {
@@ -54,7 +54,7 @@ class Documentos : public ::testing::Test {
     p.precio = precio;
     p.iva = iva;
     p.unidad = unidad;
-    return a.guardarProducto(p).id;
+    return a.guardarProducto(p).valor().id;
   }
   std::string cliente(const std::string& nombre, const std::string& telefono) {
     Cliente c;
@@ -68,7 +68,7 @@ class Documentos : public ::testing::Test {
   }
   ResultadoCobro vender(std::vector<std::pair<std::string, double>> lineas, Cobro cobro = {}) {
     for (const auto& [id, cantidad] : lineas) a.añadir(cobro.caja, *a.porId(id), cantidad);
-    return a.cobrar(cobro);
+    return a.cobrar(cobro).valor();
   }
   vistas::VistaTicket ticket(const std::string& ventaId) {
     return *vistas::documentoTicket(a, {ventaId}).valor();
@@ -198,7 +198,7 @@ TEST_F(Documentos, LaSerieNuevaEnElPieYElNumeroDeSiempre) {
   auto r = vender({{pan, 1}}, {.entregado = 1, .clienteId = c, .conFactura = true});
   Tienda nueva = *a.tienda();
   nueva.serieFactura = "F";
-  a.guardarTienda(nueva);
+  ASSERT_TRUE(a.guardarTienda(nueva).ok());
   const auto f = factura(r.factura->id);
   EXPECT_EQ(f.numero, "A/2025/0001");
   EXPECT_EQ(f.pieLegal,
@@ -206,6 +206,23 @@ TEST_F(Documentos, LaSerieNuevaEnElPieYElNumeroDeSiempre) {
             "en el momento de la entrega. Conserve este documento a efectos fiscales.");
   EXPECT_EQ(f.tienda.nombre, "Ultramarinos La Esquina");  // as typed on the invoice
   EXPECT_EQ(f.fecha, "31/01/2025 10:00");
+}
+
+// A record text glued into a sentence carries no invisible format
+// character that could turn the rest of the sentence round (a restored shop
+// may hold one; the operations no longer store them in a series).
+TEST_F(Documentos, TextosPegadosSinCaracteresDeFormato) {
+  const std::string pan = producto("Pan de barra", 0.95, 4, "\u202Eud");
+  const std::string c = cliente("Reformas Vega SL", "924 100 200");
+  Tienda conControles = *a.tienda();
+  conControles.serieFactura = "\u2067F\u2069";
+  ASSERT_TRUE(a.guardarTienda(conControles).ok());
+  auto r = vender({{pan, 2}}, {.entregado = 5, .clienteId = c, .conFactura = true});
+  EXPECT_EQ(ticket(r.venta.id).lineas[0].cantidad, "2 ud × 0,95\u00a0€");
+  const auto f = factura(r.factura->id);
+  EXPECT_EQ(f.lineas[0].cantidad, "2 ud");
+  EXPECT_TRUE(f.pieLegal.starts_with("Factura emitida con Quimbo, serie F, numeración"))
+      << f.pieLegal;
 }
 
 // A customer or sale that is gone leaves its place empty; an unknown id or

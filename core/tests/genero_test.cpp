@@ -18,7 +18,8 @@ class GeneroTest : public ::testing::Test {
   void SetUp() override {
     Tienda tienda = prueba::tiendaDePrueba();
     tienda.margen = 60;
-    t.almacen.abrirTienda(tienda, false);  // the three sample suppliers come with it
+    ASSERT_TRUE(
+        t.almacen.abrirTienda(tienda, false).ok());  // the three sample suppliers come with it
   }
   Producto alta(std::string nombre, std::string codigo, double stock, std::string unidad = "ud",
                 std::string categoria = "Despensa") {

@@ -47,7 +47,7 @@ std::vector<std::string> numeros(const Recientes<Factura>& l) {
 TEST(Indices, SiguenALasListasEnCadaOperacion) {
   prueba::Tienda t;
   auto& a = t.almacen;
-  a.abrirTienda(prueba::tiendaDePrueba("moda"), true);
+  ASSERT_TRUE(a.abrirTienda(prueba::tiendaDePrueba("moda"), true).ok());
   std::mt19937 azar(11);
   const std::vector<std::string> codigos = {"1", "2", "3", "8420000020014", " 9 "};
   for (int paso = 0; paso < 400; ++paso) {
@@ -73,14 +73,15 @@ TEST(Indices, SiguenALasListasEnCadaOperacion) {
         a.añadir(azar() % 2 ? "mostrador" : "movil", alguno, 1 + azar() % 3);
         Tienda tienda = *a.tienda();
         tienda.serieTicket = azar() % 4 ? "T" : "S";
-        a.guardarTienda(tienda);
+        ASSERT_TRUE(a.guardarTienda(tienda).ok());
         const std::string esperada =
             numeroDocumento(*tienda.serieTicket, 2025,
-                            siguienteNumero(numeros(a.ventas()), *tienda.serieTicket, 2025));
+                            *siguienteNumero(numeros(a.ventas()), *tienda.serieTicket, 2025));
         const std::string esperadaFactura =
-            numeroDocumento("A", 2025, siguienteNumero(numeros(a.facturas()), "A", 2025));
+            numeroDocumento("A", 2025, *siguienteNumero(numeros(a.facturas()), "A", 2025));
         auto r =
-            a.cobrar({azar() % 2 ? "mostrador" : "movil", "efectivo", 100, "c1", azar() % 2 == 0});
+            a.cobrar({azar() % 2 ? "mostrador" : "movil", "efectivo", 100, "c1", azar() % 2 == 0})
+                .valor();
         ASSERT_EQ(r.venta.numero, esperada);
         if (r.factura) ASSERT_EQ(r.factura->numero, esperadaFactura);
         break;
@@ -91,7 +92,7 @@ TEST(Indices, SiguenALasListasEnCadaOperacion) {
         break;
       }
       case 5:
-        a.ajustarStock(alguno.id, azar() % 10);
+        ASSERT_TRUE(a.ajustarStock(alguno.id, azar() % 10).ok());
         break;
       case 6: {  // a restore of the current state
         auto c = comprobarCopia(textoCopia(a));
@@ -140,7 +141,7 @@ TEST(Cifras, SiguenALasListasEnCadaOperacionYCadaDia) {
     SCOPED_TRACE(semilla);
     prueba::Tienda t;
     auto& a = t.almacen;
-    a.abrirTienda(prueba::tiendaDePrueba(), true);
+    ASSERT_TRUE(a.abrirTienda(prueba::tiendaDePrueba(), true).ok());
     std::mt19937 azar(semilla);
     auto alguno = [&]() -> const Producto& { return a.productos()[azar() % a.productos().size()]; };
     auto cobrar = [&] {
@@ -168,7 +169,7 @@ TEST(Cifras, SiguenALasListasEnCadaOperacionYCadaDia) {
           }
           break;
         case 5: {  // a stock and a minimum that may cross each other
-          a.ajustarStock(alguno().id, azar() % 8);
+          ASSERT_TRUE(a.ajustarStock(alguno().id, azar() % 8).ok());
           Producto p = alguno();
           p.stockMin = azar() % 8;
           (void)a.guardarProducto(p);
@@ -191,8 +192,8 @@ TEST(Cifras, SiguenALasListasEnCadaOperacionYCadaDia) {
           }
           const int anio = anioActual(t.reloj);
           const std::string esperado =
-              numeroDocumento("E", anio, siguienteNumero(numeros(a.compras()), "E", anio));
-          ASSERT_EQ(a.recibirGenero(r).numero, esperado);
+              numeroDocumento("E", anio, *siguienteNumero(numeros(a.compras()), "E", anio));
+          ASSERT_EQ(a.recibirGenero(r).valor().numero, esperado);
           break;
         }
         case 8:

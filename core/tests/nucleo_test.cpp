@@ -67,10 +67,13 @@ TEST_F(NucleoTest, ErroresComoValoresConSuTipo) {
 
 // Every argument of every call, mistyped, missing or out of bounds, is
 // refused with a sentence naming it; nothing changes and nothing is written.
+// An amount or quantity beyond what the till keeps is no mistake of the
+// call: it reaches the call, which tells the shopkeeper in its own words
+// (or, a view, draws without it).
 struct CasoArgumento {
   std::string llamada;
   Json argumentos;
-  std::string mensaje;
+  std::string mensaje;  // empty: not refused by the arguments reader
 };
 
 class CasosMalos {
@@ -99,8 +102,10 @@ class CasosMalos {
         casos.push_back({nombre, con(12), c + " no es un texto."});
       } else if constexpr (std::is_same_v<U, double> || std::is_same_v<U, int>) {
         casos.push_back({nombre, con("12"), c + " no es un número."});
-        casos.push_back(
-            {nombre, con(1e300), c + " se sale de lo que la caja admite (hasta mil millones)."});
+        casos.push_back({nombre, con(1e300),
+                         std::is_same_v<U, int>
+                             ? c + " se sale de lo que la caja admite (hasta mil millones)."
+                             : ""});
       } else if constexpr (std::is_same_v<U, bool>) {
         casos.push_back({nombre, con("sí"), c + " no es sí o no."});
       } else if constexpr (EsLista<U>::value) {
@@ -126,6 +131,13 @@ TEST_F(NucleoTest, ArgumentosMalosDeCadaLlamada) {
   ASSERT_GT(m.casos.size(), 60u);
   for (const auto& c : m.casos) {
     const Json r = llamar(c.llamada, c.argumentos);
+    if (c.mensaje.empty()) {
+      const std::string error = r.value("error", "");
+      EXPECT_EQ(error.find("se sale de lo que la caja admite"), std::string::npos)
+          << c.llamada << " " << c.argumentos.dump();
+      if (!r["ok"]) EXPECT_EQ(r["tipo"], "entrada") << c.llamada;
+      continue;
+    }
     EXPECT_EQ(r["error"], c.mensaje) << c.llamada << " " << c.argumentos.dump();
     EXPECT_EQ(r["tipo"], "entrada") << c.llamada;
   }
@@ -357,15 +369,19 @@ TEST_F(NucleoTest, CargaPorTrozosComoDeUnaVez) {
   EXPECT_EQ(otro.textoCopia(), entero.textoCopia());
   EXPECT_EQ(otro.llamar("cabecera", "{}"), entero.llamar("cabecera", "{}"));
 
-  // A damaged sale in a later piece is told by its place in the whole store.
+  // A damaged sale in a later piece is left out, noted by its place in the
+  // whole store; the other records of its piece are kept.
   Json dañado = contenido;
   dañado["ventas"][2]["lineas"] = "ninguna";
   Nucleo conDaño{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
   cargarEnTrozos(conDaño, dañado, R"({"disponible":true,"contenido":{}})");
   const Json estado = Json::parse(conDaño.llamar("estado", "{}"))["valor"];
-  EXPECT_TRUE(estado["datosDañados"].get<std::string>().starts_with(
-      "La copia está dañada y no se ha tocado nada: el registro 3 de «ventas» "))
-      << estado["datosDañados"];
+  EXPECT_EQ(estado["datosDañados"],
+            "1 registro no se puede leer: la venta T/2025/0003 tiene en «lineas» algo que no es "
+            "una lista.");
+  ASSERT_EQ(conDaño.almacen().dañados().size(), 1u);
+  EXPECT_TRUE(conDaño.almacen().dañados()[0].detalle.starts_with("el registro 3 de «ventas» "));
+  EXPECT_EQ(conDaño.almacen().ventas().size(), contenido["ventas"].size() - 1);
 
   // A read that failed half way leaves what came before it out.
   Nucleo aMedias{std::make_unique<RelojFijo>(prueba::kAhora, desfaseMadrid), nullptr};
@@ -388,14 +404,15 @@ TEST_F(NucleoTest, DatosDañadosSeDicenYSeArreglanRestaurando) {
       R"({"disponible":true,"contenido":{"ajustes":[{"clave":"tienda","valor":"hola"}]}})"))["ok"]);
   auto estado = llamar("estado")["valor"];
   EXPECT_TRUE(estado["guardaEnElAparato"]);  // the database itself works
-  EXPECT_EQ(
-      estado["datosDañados"],
-      "La copia está dañada y no se ha tocado nada: los datos de la tienda no son un objeto.");
+  EXPECT_EQ(estado["datosDañados"],
+            "1 registro no se puede leer: los datos de la tienda no son un objeto.");
+  EXPECT_EQ(estado["tiendaDañada"], true);
   ASSERT_TRUE(Json::parse(nucleo.comprobarCopia(
       R"({"contenido":{"ajustes":[{"clave":"tienda","valor":{"nombre":"X"}}]}})"))
                   ["valor"]["escribirBaseDeDatos"]);
   llamar("aplicarCopia");
   EXPECT_EQ(llamar("estado")["valor"]["datosDañados"], nullptr);
+  EXPECT_EQ(llamar("estado")["valor"]["tiendaDañada"], false);
 }
 
 TEST_F(NucleoTest, CopiaSeguraConSuDiario) {

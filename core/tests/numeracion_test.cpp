@@ -43,6 +43,57 @@ TEST(Numeracion, SiguienteNumero) {
   }
 }
 
+// A series ends at its last number: after it there is none, never 0 or 1
+// again, however the highest number read was written.
+TEST(Numeracion, ElUltimoNumeroNoDaPasoAlPrimero) {
+  const std::string larga = std::string(300, 'L');
+  struct Caso {
+    std::string numero;
+    std::string serie;
+    std::optional<std::uint64_t> siguiente;
+  };
+  const Caso casos[] = {
+      {"T/2025/999999998", "T", 999999999},
+      {"T/2025/999999999", "T", std::nullopt},
+      {"T/2025/1000000000", "T", std::nullopt},
+      {"T/2025/18446744073709551615", "T", std::nullopt},
+      {"T/2025/18446744073709551616", "T", std::nullopt},
+      {"T/2025/000000000000000000000000000001", "T", 2},
+      {larga + "/2025/999999998", larga, 999999999},
+      {larga + "/2025/999999999", larga, std::nullopt},
+      {larga + "/2025/18446744073709551615", larga, std::nullopt},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(siguienteNumero({c.numero}, c.serie, 2025), c.siguiente) << c.numero;
+    IndiceNumeros indice;
+    indice.anotar("S/2025/0004");
+    indice.anotar(c.numero);
+    EXPECT_EQ(indice.siguiente(c.serie, 2025), c.siguiente) << c.numero;
+    EXPECT_EQ(indice.siguiente("S", 2025), 5u) << c.numero;  // other series go on
+  }
+}
+
+TEST(Numeracion, NumerosQueLaCajaPuedeHaberDado) {
+  const std::pair<std::string, bool> casos[] = {
+      {"T/2025/0001", true},
+      {"T/2025/999999999", true},
+      {"T/2025/1000000000", false},
+      {"T/2025/18446744073709551615", false},
+      {"T/2025/00000000000000000000000000000000000000000007", true},
+      {"T/2025/abc", true},
+      {"T/2025/", true},
+      {"", true},
+      {"1000000000", true},      // no "/year/": no number of a series
+      {"T/x/1000000000", true},  // nor here
+      {"A/B/2025/0003", true},
+      {"A/1/2025/5000000000", false},
+      {"A/1/9999999999/2025/0001", false},  // "1" may be a year too
+  };
+  for (const auto& [numero, admitido] : casos) {
+    EXPECT_EQ(numeroDocumentoAdmitido(numero), admitido) << numero;
+  }
+}
+
 TEST(Numeracion, IndiceIgualQueLaReglaSobreMuchosNumeros) {
   std::mt19937 azar(7);
   const std::vector<std::string> series = {

@@ -20,7 +20,7 @@ class ProductosTest : public ::testing::Test {
     Tienda tienda = prueba::tiendaDePrueba();
     tienda.margen = 35;
     tienda.iva = 10;
-    t.almacen.abrirTienda(tienda, false);
+    ASSERT_TRUE(t.almacen.abrirTienda(tienda, false).ok());
   }
   Producto alta(std::string nombre, std::string categoria, double stock, double stockMin,
                 double coste = 1, double precio = 2, std::string codigo = "") {

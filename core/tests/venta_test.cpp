@@ -21,7 +21,9 @@ namespace {
 class VentaTest : public ::testing::Test {
  protected:
   prueba::Tienda t;
-  void SetUp() override { t.almacen.abrirTienda(prueba::tiendaDePrueba(), false); }
+  void SetUp() override {
+    ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), false).ok());
+  }
   Producto alta(std::string nombre, std::string categoria, std::string codigo, double precio,
                 double stock = 10, std::string unidad = "ud", double iva = 21) {
     Producto p;
@@ -233,6 +235,10 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
   EXPECT_EQ(cobro("efectivo", 10.004, std::nullopt, false).cambio, "2,65\u00a0€");
   EXPECT_EQ(cobro("efectivo", 7.34, std::nullopt, false).aviso, "Lo entregado no llega al total.");
   EXPECT_EQ(cobro("efectivo", 0, std::nullopt, false).cambio, "0,00\u00a0€");  // never below 0
+  // Cash beyond what the till keeps gives no change, and is told.
+  auto demasiado = cobro("efectivo", 5e9, std::nullopt, false);
+  EXPECT_EQ(demasiado.cambio, "0,00\u00a0€");
+  EXPECT_EQ(demasiado.aviso, "Entrega: ese número no cabe en la caja; como mucho 1.000.000.000.");
   EXPECT_FALSE(cobro("tarjeta", 0, std::nullopt, false).aviso);
   // Short cash is told before the missing customer.
   EXPECT_EQ(cobro("efectivo", 1, std::nullopt, true).aviso, "Lo entregado no llega al total.");

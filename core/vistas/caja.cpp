@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/dinero.hpp"
+#include "core/limites.hpp"
 #include "core/numeros.hpp"
 #include "core/texto.hpp"
 
@@ -140,7 +141,10 @@ Resultado<VistaCaja> vistaCaja(Almacen& a, const ArgsVistaCaja& args) {
   }
   v.colorReponer = v.numeroReponer > 0 ? "ambar" : "verde";
 
-  if (args.contado) v.descuadre = descuadre(*args.contado, efectivo);
+  // A count the till cannot keep has no difference: closing tells why.
+  if (args.contado && numeroAdmitido(*args.contado)) {
+    v.descuadre = descuadre(*args.contado, efectivo);
+  }
 
   const auto& arqueos = a.arqueos();
   for (std::size_t i = 0; i < std::min(arqueos.size(), kCierres); ++i) {

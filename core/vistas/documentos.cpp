@@ -75,7 +75,8 @@ Resultado<std::optional<VistaTicket>> documentoTicket(Almacen& a, const ArgsVent
   d.origen = v->origen;
   for (const auto& l : v->lineas) {
     d.lineas.push_back({mayusculas(l.nombre),
-                        textoCantidad(l.cantidad) + " " + l.unidad + " × " + textoDinero(l.precio),
+                        textoCantidad(l.cantidad) + " " + sinControlesDeFormato(l.unidad) + " × " +
+                            textoDinero(l.precio),
                         textoDinero(importeLinea(l))});
   }
   d.total = textoDinero(totalLineas(v->lineas));
@@ -113,7 +114,8 @@ Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFa
   for (const auto& l : f->lineas) {
     // Held unrounded: only the money text rounds them.
     const double divisor = 1 + l.iva / 100;
-    d.lineas.push_back({l.nombre, l.codigo, textoCantidad(l.cantidad) + " " + l.unidad,
+    d.lineas.push_back({l.nombre, l.codigo,
+                        textoCantidad(l.cantidad) + " " + sinControlesDeFormato(l.unidad),
                         textoDinero(l.precio / divisor), textoTipo(l.iva),
                         textoDinero(l.precio * l.cantidad / divisor)});
   }
@@ -128,7 +130,7 @@ Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFa
   d.baseImponible = textoDinero(bases);
   d.totalFactura = textoDinero(bases + cuotas);
   const bool tarjeta = venta && venta->pago == "tarjeta";
-  d.pieLegal = "Factura emitida con Quimbo, serie " + serieFactura(t) +
+  d.pieLegal = "Factura emitida con Quimbo, serie " + sinControlesDeFormato(serieFactura(t)) +
                ", numeración correlativa. Forma de pago: " + (tarjeta ? "tarjeta" : "efectivo") +
                " en el momento de la entrega. Conserve este documento a efectos fiscales.";
   return std::optional<VistaFactura>(std::move(d));

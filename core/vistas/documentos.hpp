@@ -8,7 +8,9 @@
 // names, the ticket footer) are handed over on their own, not glued to the
 // fixed words around them ("NIF: ", "Tel. ", "Cliente: "): the screen puts
 // each in its own isolated run, so a right-to-left mark typed into a name
-// cannot turn the words beside it around. The shop's and the customer's data
+// cannot turn the words beside it around. The few glued into a sentence (a
+// line's unit before its price, the invoice series in the legal footer) lose
+// their invisible format characters instead (cadenas.hpp). The shop's and the customer's data
 // are those of the records now, not of the moment of sale: editing the shop
 // changes every later reprint.
 //

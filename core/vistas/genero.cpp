@@ -4,6 +4,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
+#include "core/limites.hpp"
 #include "core/numeros.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
@@ -36,7 +37,10 @@ Resultado<VistaRecepcion> vistaRecepcion(Almacen& a, const ArgsRecepcion& args) 
   const double margen = margenDeLaTienda(a);
   double unidades = 0;
   for (const auto& l : args.lineas) {
-    const double sugerido = precioSugerido(l.coste, margen, l.iva);
+    // A figure typed that the till cannot keep suggests nothing: registering
+    // tells why.
+    const bool admitida = numeroAdmitido(l.coste) && numeroAdmitido(l.iva);
+    const double sugerido = admitida ? precioSugerido(l.coste, margen, l.iva) : 0;
     const Producto* p = a.porId(l.productoId);
     v.filas.push_back({l.productoId, l.nombre, l.codigo + " · IVA " + textoCantidad(l.iva) + " %",
                        textoDinero(costeTotalConIva({l})), numeroPlano(p ? p->precio : sugerido),

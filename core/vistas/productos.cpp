@@ -8,6 +8,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
+#include "core/limites.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo::vistas {
@@ -170,7 +171,11 @@ Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,
 }
 
 Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMargen& args) {
-  if (!(args.coste > 0)) return std::optional<PistaMargen>{};
+  // No hint while a figure typed is one the till cannot keep: saving tells why.
+  if (!(args.coste > 0) || !numeroAdmitido(args.coste) || !numeroAdmitido(args.precio) ||
+      !numeroAdmitido(args.iva)) {
+    return std::optional<PistaMargen>{};
+  }
   const auto& t = a.tienda();
   const double margenTienda = t && t->margen ? *t->margen : 50;
   const double margen = margenPorcentaje(args.precio, args.iva, args.coste);

@@ -5,8 +5,8 @@
 namespace quimbo::vistas {
 
 Resultado<VistaEstado> estado(Almacen& a, const SinArgumentos&) {
-  return VistaEstado{a.cargando(),       a.guardaEnElAparato(), a.tienda(),      a.aviso(),
-                     a.avisoDePeligro(), a.bloqueada(),         a.datosDañados()};
+  return VistaEstado{a.cargando(),       a.guardaEnElAparato(), a.tienda(),       a.aviso(),
+                     a.avisoDePeligro(), a.bloqueada(),         a.datosDañados(), a.tiendaDañada()};
 }
 
 Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&) {

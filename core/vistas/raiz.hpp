@@ -19,8 +19,13 @@ struct VistaEstado {
   // time limit.
   bool avisoDePeligro = false;
   std::optional<std::string> bloqueada;
-  // What is wrong with the device's data when start-up could not take them.
+  // What is wrong with the device's data when start-up had to leave records
+  // out ("2 registros no se pueden leer: …"); the shop holds the rest.
   std::optional<std::string> datosDañados;
+  // The device holds a shop record that could not be read: there is no
+  // shop to open without it. Always sent; optional for the interface's
+  // placeholder state while loading.
+  bool tiendaDañada = false;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("cargando", s.cargando, Falta::kError);
@@ -30,6 +35,7 @@ struct VistaEstado {
     v("avisoDePeligro", s.avisoDePeligro, Falta::kPorDefecto);
     v("bloqueada", s.bloqueada, Falta::kPorDefecto);
     v("datosDañados", s.datosDañados, Falta::kPorDefecto);
+    v("tiendaDañada", s.tiendaDañada, Falta::kOpcional);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
+#include "core/limites.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
@@ -140,13 +141,17 @@ Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
   for (double importe : importesRapidos(v.total)) {
     v.rapidos.push_back({importe, textoCantidad(importe) + " €"});
   }
-  v.cambio = textoDinero(std::max(redondeoCentimos(args.entregado - v.total), 0.0));
+  // An amount the till cannot keep gives no change: confirming tells why.
+  const double entregado = numeroAdmitido(args.entregado) ? args.entregado : 0;
+  v.cambio = textoDinero(std::max(redondeoCentimos(entregado - v.total), 0.0));
   v.notaTarjeta = "Teclea " + v.textoTotal +
                   " en el datáfono y espera la confirmación. Con el datáfono conectado el "
                   "importe salta solo —eso no entra en esta primera versión—.";
   const Cliente* c = clienteElegido(a, args.clienteId);
   v.cliente = c ? "A nombre de " + nombreYNif(*c) : "Se elige el cliente al marcar";
-  if (args.pago == "efectivo" && args.entregado < v.total) {
+  if (args.pago == "efectivo" && !numeroAdmitido(args.entregado)) {
+    v.aviso = textoNoCabe("Entrega", args.entregado);
+  } else if (args.pago == "efectivo" && args.entregado < v.total) {
     v.aviso = "Lo entregado no llega al total.";
   } else if (args.conFactura && !c) {
     v.aviso = "Para emitir factura hace falta un cliente con NIF.";

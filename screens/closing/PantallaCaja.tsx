@@ -39,8 +39,8 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
   // One press closes once, however fast a second one comes, until the count
   // is typed again.
   const cerrada = useRef(false);
-  // Text that is no amount the till takes ("-", "1e999", beyond a thousand
-  // million) is no count: nothing to close with.
+  // Text that is no number ("-", "1e999") is no count: nothing to close
+  // with. A number the till cannot keep is one: closing tells why not.
   const contado = esNumeroDeCampo(texto) ? Number(texto) : null;
   const v = useVista('vistaCaja', { contado });
 

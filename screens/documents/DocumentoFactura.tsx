@@ -1,7 +1,9 @@
 // Invoice document: the numbered A4 invoice with the customer's data. Draws
-// what the core's view "documentoFactura" wrote out; record texts go in
-// their own isolated runs. Never drawn without its customer: with none
-// found, nothing is drawn.
+// what the core's view "documentoFactura" wrote out; every text that comes
+// from a record (names, tax numbers, addresses, line names and codes,
+// document numbers) goes in its own isolated run, so an invisible direction
+// mark in one cannot reorder what follows it on paper. Never drawn without
+// its customer: with none found, nothing is drawn.
 import type { VistaFactura } from '../../tienda/nucleo.generado';
 import './DocumentoFactura.css';
 
@@ -38,9 +40,15 @@ export function DocumentoFactura({ factura: f }: PropsDocumentoFactura) {
         </div>
         <div class="factura__titulo">
           <h3 class="factura__palabra">Factura</h3>
-          <p class="factura__numero">{f.numero}</p>
+          <p class="factura__numero">
+            <bdi>{f.numero}</bdi>
+          </p>
           <p class="factura__dato">Fecha: {f.fecha}</p>
-          {f.ticket !== null && <p>Ticket: {f.ticket}</p>}
+          {f.ticket !== null && (
+            <p>
+              Ticket: <bdi>{f.ticket}</bdi>
+            </p>
+          )}
         </div>
       </div>
 

@@ -1,6 +1,8 @@
 // Ticket document: the simplified invoice printed on the counter's roll.
-// Draws what the core's view "documentoTicket" wrote out; record texts go
-// in their own isolated runs.
+// Draws what the core's view "documentoTicket" wrote out; every text that
+// comes from a record (names, tax number, address, footer, document number,
+// till) goes in its own isolated run, so an invisible direction mark in one
+// cannot reorder what follows it on paper.
 import type { VistaTicket } from '../../tienda/nucleo.generado';
 import { TiraDeBarras } from './TiraDeBarras';
 import './DocumentoTicket.css';
@@ -37,7 +39,9 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
       </header>
       <Raya />
       <p class="ticket__fila">
-        <span>Ticket {t.numero}</span>
+        <span>
+          Ticket <bdi>{t.numero}</bdi>
+        </span>
         <span class="ticket__cifra">{t.fecha}</span>
       </p>
       {t.cliente !== null && (
@@ -45,7 +49,9 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
           Cliente: <bdi>{t.cliente}</bdi>
         </p>
       )}
-      <p class="ticket__caja">Factura simplificada · Caja {t.origen}</p>
+      <p class="ticket__caja">
+        Factura simplificada · Caja <bdi>{t.origen}</bdi>
+      </p>
       <Raya />
       {t.lineas.map((l, i) => (
         <div class="ticket__linea" key={i}>
@@ -97,7 +103,9 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
         <bdi>{t.pie}</bdi>
       </p>
       <TiraDeBarras barras={t.barras} />
-      <p class="ticket__numero">{t.numero}</p>
+      <p class="ticket__numero">
+        <bdi>{t.numero}</bdi>
+      </p>
     </article>
   );
 }

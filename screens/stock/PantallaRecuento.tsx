@@ -5,6 +5,7 @@
 // core filters the list and writes every figure and badge.
 import { useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
+import { textoDelFallo } from '../../tienda/errores';
 import type { FilaRecuento } from '../../tienda/nucleo.generado';
 import {
   Boton,
@@ -52,11 +53,16 @@ export function PantallaRecuento() {
     }
   };
 
-  // The store announces the new stock itself.
+  // The store announces the new stock itself, or why it cannot take the
+  // count (then the count stays, to be put right).
   const ajustar = (id: string) => {
     const cantidad = contados[id];
     if (cantidad === undefined) return;
-    tienda.hacer('ajustarStock', { productoId: id, cantidad });
+    const r = tienda.hacer('ajustarStock', { productoId: id, cantidad });
+    if (!r.ok) {
+      tienda.hacer('avisar', { texto: textoDelFallo(r), peligro: true });
+      return;
+    }
     contar(id, null);
   };
 
@@ -153,8 +159,7 @@ function Fila({
           paso={fila.paso}
           valor={contado}
           // An emptied field takes the count away. So does text that is no
-          // count: half a number ("-"), one too big to be a number ("1e999")
-          // or beyond what the core takes.
+          // number: half a number ("-"), or one too big to be one ("1e999").
           onTexto={(t) => onContar(esNumeroDeCampo(t) ? Number(t) : null)}
         />
         {fila.diferencia !== null && (

@@ -74,10 +74,16 @@ test('los datos se cambian en los campos y solo «Guardar» los lleva a la tiend
   await expect(margen).toHaveValue('120');
   expect(await tiendaGuardada(page)).toMatchObject({ tipo: 'alimentacion', iva: 10, margen: 35 });
 
-  // What the till cannot take as a margin (beyond a thousand million) counts as 0, as does an emptied field.
-  for (const [texto, guardado] of [['12.5', 12.5], ['2e9', 0], ['', 0]] as const) {
+  // A margin the till cannot keep (beyond a thousand million) is refused with
+  // its reason, keeping the one saved; an emptied field counts as 0.
+  for (const [texto, guardado] of [['12.5', 12.5], ['2e9', 12.5], ['', 0]] as const) {
     await margen.fill(texto);
     await page.getByRole('button', { name: 'Guardar', exact: true }).click();
+    if (texto === '2e9') {
+      await expect(avisoDeFallo(page)).toHaveText(
+        'Margen habitual: ese número no cabe en la caja; como mucho 1.000.000.000.',
+      );
+    }
     expect((await tiendaGuardada(page)).margen, texto).toBe(guardado);
   }
   await page.getByLabel('Serie de tickets').fill(' t ');

@@ -145,13 +145,22 @@ test('cerrar la caja cuadrada y descuadrada, una vez por pulsación; los cierres
     await expect(cerrar(page), c.texto).toBeEnabled();
   }
 
-  // Text that is no amount the till takes is no count.
-  for (const texto of ['abc', '-', '1e999', '2e9']) {
+  // Text that is no number is no count.
+  for (const texto of ['abc', '-', '1e999']) {
     await contado(page).fill('');
     await contado(page).pressSequentially(texto);
     await expect(cerrar(page), texto).toBeDisabled();
     await expect(descuadre(page), texto).toHaveCount(0);
   }
+  // A number the till cannot keep is a count all the same: closing says why
+  // it is not taken, and nothing is closed.
+  await contado(page).fill('2e9');
+  await expect(descuadre(page)).toHaveCount(0);
+  await cerrar(page).click();
+  await expect(page.getByRole('alert').filter({ hasText: 'Contado a mano' })).toHaveText(
+    'Contado a mano: ese número no cabe en la caja; como mucho 1.000.000.000.',
+  );
+  await expect(page.getByRole('list', { name: 'Últimos cierres' })).toHaveCount(0);
 
   await contado(page).fill('20.25');
   await cerrar(page).click();

@@ -111,7 +111,8 @@ test('un NIF con marcas de dirección o sin fin no da la vuelta a la línea ni e
   await hacer(page, 'guardarTienda', { tienda: { ...tienda, nif, nombre: 'Tienda\u202E larga ' + 'N'.repeat(5_000) } });
   const datos = page.locator('.lateral__datos');
   await expect(datos.locator('bdi')).toHaveCount(2);
-  await expect(datos.locator('bdi').first()).toHaveText(nif);
+  // Stored without its invisible override; the name keeps its own.
+  await expect(datos.locator('bdi').first()).toHaveText(nif.replace('\u202E', ''));
   await expect(datos).toContainText('· serie T');
   for (const ancho of [1280, 390]) {
     await page.setViewportSize({ width: ancho, height: 800 });

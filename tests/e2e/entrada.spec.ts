@@ -104,12 +104,18 @@ test('lo que no se puede leer cuenta como 0, y nada raro llega al albarán guard
   await escanear(page, LECHE);
   const cantidad = fila(page, 'Leche').getByLabel(/^Cantidad/);
   const coste = fila(page, 'Leche').getByLabel(/^Coste/);
-  await cantidad.fill('2e9'); // beyond what the till stores
+  await cantidad.fill('2e9'); // beyond what the till stores: registering says so
   await coste.fill('');
   await coste.pressSequentially('-');
   await fila(page, 'Leche').getByLabel(/^PVP nuevo/).fill('1e999');
-  await expect(page.getByText('1 referencias · 0 unidades')).toBeVisible();
   await page.getByLabel('Nº de albarán').fill('  ALB-7  ');
+  await page.getByRole('button', { name: 'Registrar entrada' }).click();
+  await expect(page.getByRole('alert')).toHaveText(
+    'Cantidad de «Leche entera 1 L»: ese número no cabe en la caja; como mucho 1.000.000.000.',
+  );
+  expect(await ver<Producto>(page, 'porCodigo', { codigo: LECHE })).toMatchObject({ stock: 48 });
+  await cantidad.fill('');
+  await expect(page.getByText('1 referencias · 0 unidades')).toBeVisible();
   await page.getByRole('button', { name: 'Registrar entrada' }).click();
   await expect(aviso(page)).toContainText('registrada: 1 referencias, 0,00 €');
   const leche = await ver<Producto>(page, 'porCodigo', { codigo: LECHE });

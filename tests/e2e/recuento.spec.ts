@@ -128,7 +128,8 @@ test('un código que no está avisa y deja la lista como estaba', async ({ page 
   await expect(page.getByText('Prueba con otro nombre o pasa el código de barras.')).toBeVisible();
 });
 
-// Text that is no number, or a number beyond what the till takes in.
+// Text that is no number is no count; a number beyond what the till keeps
+// is one, and adjusting to it is refused with the reason.
 test('lo que no se puede leer como cuenta no cuenta, y quita la que había', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await abrirRecuento(page);
@@ -136,7 +137,7 @@ test('lo que no se puede leer como cuenta no cuenta, y quita la que había', asy
   await escanear(page, LECHE);
   const campo = contado(page, leche.nombre);
   const filaLeche = fila(page, leche.nombre);
-  for (const texto of ['1e999', '2e9', 'abc', '-']) {
+  for (const texto of ['1e999', 'abc', '-']) {
     await campo.fill('50');
     await expect(filaLeche, texto).toContainText('+2');
     await campo.fill('');
@@ -145,6 +146,14 @@ test('lo que no se puede leer como cuenta no cuenta, y quita la que había', asy
     await expect(filaLeche.getByRole('button', { name: 'Ajustar' }), texto).toBeDisabled();
     await expect(pendientes(page), texto).toHaveCount(0);
   }
+  await campo.fill('2e9');
+  await filaLeche.getByRole('button', { name: 'Ajustar' }).click();
+  await expect(page.getByRole('alert')).toHaveText(
+    `Contado de «${leche.nombre}»: ese número no cabe en la caja; como mucho 1.000.000.000.`,
+  );
+  expect((await producto(page, LECHE)).stock).toBe(48);
+  await expect(campo).toHaveValue('2000000000'); // the count stays, to be put right
+  await expect(pendientes(page)).toHaveText('1 con diferencia sin aplicar');
 });
 
 test('el escáner de la cámara busca el código que entrega y se cierra', async ({ page }) => {

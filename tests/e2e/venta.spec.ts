@@ -284,8 +284,10 @@ test.describe('en la pantalla de venta', () => {
     await entrega.fill('');
     await expect(mensaje).toHaveCount(0); // an edit clears it
     await expect(cambio).toContainText('0,00 €');
-    await entrega.fill('5e9'); // beyond what the till stores: 0
+    await entrega.fill('5e9'); // beyond what the till keeps: no change, and confirming says why
     await expect(cambio).toContainText('0,00 €');
+    await confirmar.click();
+    await expect(mensaje).toHaveText('Entrega: ese número no cabe en la caja; como mucho 1.000.000.000.');
     await d.getByRole('button', { name: 'Tarjeta' }).click();
     await d.getByRole('button', { name: 'Efectivo' }).click();
     await expect(entrega).toHaveValue('12.25');
