@@ -28,7 +28,9 @@ export function Raiz({ falloDeArranque }: { falloDeArranque: boolean }) {
   if (estado.cargando) return <Cargando />;
 
   let pagina;
-  if (tienda.recuperable.value || estado.datosDañados || tienda.copiaIlegible.value || tienda.baseRota.value !== null) {
+  // A shop record that could not be read is no shop to open anew over the rest.
+  const porRecuperar = estado.datosDañados || estado.tiendaDañada || tienda.baseRota.value !== null;
+  if (tienda.recuperable.value || tienda.copiaIlegible.value || porRecuperar) {
     pagina = <Recuperar />;
   } else if (!estado.tienda) {
     pagina = <Bienvenida />;

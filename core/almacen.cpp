@@ -758,6 +758,7 @@ Resultado<Nada> Almacen::cerrarCaja(double contado, double esperado) {
 }
 
 void Almacen::avisar(std::string texto, bool peligro) {
+  ++avisos_;
   if (texto.empty()) {
     aviso_.reset();
     avisoDePeligro_ = false;

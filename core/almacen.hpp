@@ -89,6 +89,8 @@ class Almacen {
   // The notice reports a failure or a danger: it has its own look and stays
   // until it is closed or another notice takes its place.
   [[nodiscard]] bool avisoDePeligro() const { return aviso_ && avisoDePeligro_; }
+  // How many notices have been given (the same text again counts too).
+  [[nodiscard]] std::uint64_t avisosDados() const { return avisos_; }
   [[nodiscard]] const std::optional<std::string>& bloqueada() const { return bloqueada_; }
   // Settings entries other than "tienda", kept as they came so that the next
   // backup carries them.
@@ -220,6 +222,7 @@ class Almacen {
   std::vector<LineaVenta> movil_;
   std::optional<std::string> aviso_;
   bool avisoDePeligro_ = false;
+  std::uint64_t avisos_ = 0;
   std::optional<std::string> bloqueada_;
   std::vector<Json> otrosAjustes_;
   std::optional<Contenido> copiaPendiente_;

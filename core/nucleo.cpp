@@ -55,6 +55,7 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
     }
     const std::optional<std::string> avisoAntes = almacen_.aviso();
     const bool peligroAntes = almacen_.avisoDePeligro();
+    const std::uint64_t avisosAntes = almacen_.avisosDados();
     auto r = llamada->second(almacen_, args);
     if (!r.ok()) {
       (void)almacen_.tomarEscrituras();  // a refused call stores nothing
@@ -65,7 +66,7 @@ std::string Nucleo::llamar(std::string_view nombre, std::string_view argumentos)
     // the disk: its notice goes back with the answer, for the page to show
     // once they are, and the notice on screen stays as it was meanwhile.
     std::optional<std::string> alGuardar;
-    if (almacen_.aviso() != avisoAntes && almacen_.aviso() && !almacen_.avisoDePeligro() &&
+    if (almacen_.avisosDados() != avisosAntes && almacen_.aviso() && !almacen_.avisoDePeligro() &&
         almacen_.hayEscrituras()) {
       alGuardar = almacen_.aviso();
       almacen_.avisar(avisoAntes.value_or(""), peligroAntes);

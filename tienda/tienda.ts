@@ -90,6 +90,12 @@ export interface Tienda {
   restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>>;
   /** Brings back the shop from the safety copy on offer. */
   recuperarCopiaSegura(alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>>;
+  /**
+   * Opens the shop start-up could read, leaving the damaged records aside
+   * (kept in the database, listed in the settings, their numbers never
+   * given again), and starts the safety copy anew from it.
+   */
+  abrirLoLegible(): Promise<Resultado<null>>;
   /** Turns the offer down: the safety copy goes, and the till starts without it. */
   descartarCopiaSegura(): Promise<void>;
 }
@@ -322,6 +328,38 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       recuperable.value = resumen;
       copiaIlegible.value = resumen ? null : ilegible || null;
       if (!probarAnterior || anterior) return;
+    }
+  }
+
+  /**
+   * Starts the safety copy anew from the core's shop, written a piece at a
+   * time as a backup's text; no operation runs meanwhile, so the copy is the
+   * shop of one moment.
+   */
+  async function rehacerCopiaSegura(): Promise<void> {
+    if (ocupada.value) return;
+    const instantanea = copia && !copiaRota ? copia.empezarPorPartes() : null;
+    if (!instantanea) return;
+    const p = elPuente();
+    ocupada.value = 'copiando';
+    try {
+      if (!p.empezarCopia().ok) {
+        instantanea.dejar();
+        return;
+      }
+      for (;;) {
+        const trozo = p.trozoCopia(TROZO_COPIA);
+        if (trozo.error !== null) {
+          instantanea.dejar();
+          return;
+        }
+        if (trozo.parte.length > 0) instantanea.escribir(trozo.parte);
+        if (trozo.terminada) break;
+        await ceder();
+      }
+      await instantanea.terminar().catch(romperCopia);
+    } finally {
+      ocupada.value = null;
     }
   }
 
@@ -600,6 +638,18 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
         });
       }
       return r;
+    },
+
+    async abrirLoLegible(): Promise<Resultado<null>> {
+      const r = tienda.hacer('apartarDañados');
+      if (!r.ok) return r;
+      if (!(await r.guardado)) return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
+      recuperable.value = null;
+      copiaIlegible.value = null;
+      // The journal held the damaged records too: the safety copy starts
+      // again from the shop as it now stands.
+      await rehacerCopiaSegura();
+      return { ok: true, valor: null };
     },
 
     async descartarCopiaSegura(): Promise<void> {

@@ -520,6 +520,10 @@ TEST_F(NucleoTest, ElAvisoDeLoGuardadoEsperaAlDisco) {
   EXPECT_EQ(llamar("estado")["valor"]["aviso"], "Hola");
   auto ajuste = llamar("ajustarStock", {{"productoId", leche["id"]}, {"cantidad", 7}});
   EXPECT_EQ(ajuste["aviso"], leche["nombre"].get<std::string>() + ": existencias ajustadas a 7.");
+  // The same count again is told again once stored, not seen as said already.
+  llamar("avisar", {{"texto", ajuste["aviso"]}});
+  auto otra = llamar("ajustarStock", {{"productoId", leche["id"]}, {"cantidad", 7}});
+  EXPECT_EQ(otra["aviso"], ajuste["aviso"]);
   // A notice of its own, with nothing stored, is shown at once.
   EXPECT_FALSE(llamar("avisar", {{"texto", "Copia guardada"}}).contains("aviso"));
   EXPECT_EQ(llamar("estado")["valor"]["aviso"], "Copia guardada");

@@ -4,15 +4,18 @@
 // there is one, is offered first, with what it leaves out; when it cannot be
 // read, that is said, and a backup file or a fresh start are the ways out. A
 // database that cannot be opened is kept aside, and whichever way is taken
-// goes on in a new one.
+// goes on in a new one. When only some records are damaged, the shop can be
+// opened without them: they stay aside, and a backup of the rest can be
+// kept first.
 import { useState } from 'preact/hooks';
+import { descargar } from '../../host/web/descarga';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
 import { Boton, Tarjeta } from '../../ui';
 
 export function Recuperar() {
   const tienda = useTienda();
-  const { datosDañados, guardaEnElAparato } = tienda.estado();
+  const { datosDañados, tiendaDañada, guardaEnElAparato } = tienda.estado();
   const copia = tienda.recuperable.value;
   const baseRota = tienda.baseRota.value;
   const ilegible = tienda.copiaIlegible.value;
@@ -20,12 +23,26 @@ export function Recuperar() {
   // The share of the shop stored so far while it comes back ("" before the first piece).
   const [avance, setAvance] = useState<string | null>(null);
   const ocupada = tienda.ocupada.value !== null;
+  // Some records damaged, the shop itself readable: it can open without them.
+  const puedeAbrir = datosDañados !== null && !tiendaDañada && baseRota === null;
 
   const recuperar = async () => {
     setMensaje('');
     setAvance('');
     const r = await tienda.recuperarCopiaSegura(setAvance).finally(() => setAvance(null));
     if (!r.ok) setMensaje(textoDelFallo(r));
+  };
+  const abrirLoLegible = async () => {
+    setMensaje('');
+    const r = await tienda.abrirLoLegible();
+    if (!r.ok) setMensaje(textoDelFallo(r));
+  };
+  const guardarLoLegible = async () => {
+    setMensaje('');
+    setAvance('');
+    const r = await tienda.hacerCopia().finally(() => setAvance(null));
+    if (r.ok) descargar(r.valor.fichero, r.valor.nombreFichero);
+    else setMensaje(textoDelFallo(r));
   };
   const desdeFichero = async (e: Event) => {
     const fichero = (e.currentTarget as HTMLInputElement).files?.[0];
@@ -42,16 +59,33 @@ export function Recuperar() {
       role="alert"
       acciones={
         <>
-          {copia ? (
+          {puedeAbrir && (
             <>
-              <Boton onClick={recuperar} disabled={ocupada} aria-busy={avance !== null}>
-                {avance === null ? 'Recuperar la copia' : `Recuperando la copia… ${avance}`.trim()}
+              <Boton onClick={() => void abrirLoLegible()} disabled={ocupada}>
+                Abrir lo que se puede leer
               </Boton>
-              <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
-                Empezar sin ella
+              <Boton variante="secundario" onClick={() => void guardarLoLegible()} disabled={ocupada}>
+                Guardar una copia de lo que se puede leer
               </Boton>
             </>
-          ) : (
+          )}
+          {copia ? (
+            <>
+              <Boton
+                variante={puedeAbrir ? 'secundario' : 'primario'}
+                onClick={recuperar}
+                disabled={ocupada}
+                aria-busy={avance !== null}
+              >
+                {avance === null ? 'Recuperar la copia' : `Recuperando la copia… ${avance}`.trim()}
+              </Boton>
+              {!puedeAbrir && (
+                <Boton variante="secundario" onClick={() => void tienda.descartarCopiaSegura()} disabled={ocupada}>
+                  Empezar sin ella
+                </Boton>
+              )}
+            </>
+          ) : puedeAbrir ? null : (
             <>
               <label class="boton boton--primario">
                 {avance === null ? 'Restaurar una copia…' : `Restaurando la copia… ${avance}`.trim()}
@@ -81,9 +115,19 @@ export function Recuperar() {
             puede sacar algo de ella.
           </p>
         </>
+      ) : datosDañados && puedeAbrir ? (
+        <>
+          <p>
+            Parte de los datos de la tienda guardados en este aparato están dañados. <bdi>{datosDañados}</bdi>
+          </p>
+          <p>
+            Puedes abrir la tienda con lo demás: lo dañado se queda aparte en el aparato, sin tocar, por si un técnico
+            puede arreglarlo, y sus números de ticket, factura o entrada no se volverán a dar.
+          </p>
+        </>
       ) : datosDañados ? (
         <p>
-          Los datos de la tienda guardados en este aparato están dañados y la caja no los puede abrir:{' '}
+          Los datos de la tienda guardados en este aparato están dañados y la caja no los puede abrir.{' '}
           <bdi>{datosDañados}</bdi>
         </p>
       ) : (
@@ -93,12 +137,17 @@ export function Recuperar() {
         <p>
           Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.ventas}{' '}
           {copia.ventas === 1 ? 'venta' : 'ventas'}
-          {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}. Si empiezas sin ella, se borrará.
+          {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}.{' '}
+          {puedeAbrir
+            ? 'Si abres lo que se puede leer, se sustituye por una copia nueva de lo abierto.'
+            : 'Si empiezas sin ella, se borrará.'}
         </p>
       ) : (
         <>
           {ilegible && <p>{ilegible}</p>}
-          <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+          {!puedeAbrir && (
+            <p>Puedes restaurar una copia de seguridad desde un fichero, o empezar de cero y borrar lo que hay.</p>
+          )}
         </>
       )}
       {copia?.faltas.map((falta) => (

@@ -1,7 +1,7 @@
 // Bringing a shop back: the browser lost the database whole (as Chromium
 // does when it finds it damaged at start), or what it holds is damaged.
 import type { Page } from '@playwright/test';
-import { readdirSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { enmarcarLinea } from '../../host/web/lineaDiario';
 import { entrarEnElEjemplo, expect, test, ver } from './ayuda';
@@ -100,6 +100,78 @@ test('unos datos dañados en el aparato se dicen, con la copia segura o empezand
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
   await page.reload();
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
+});
+
+// What an older version could store: a sale that another one then numbered
+// after, and a product whose stock the loader refuses. The shop opens
+// without it, the sale's number is never given again, and the record stays
+// in the database for a technician.
+test('unos registros dañados se dejan aparte y la tienda se abre con lo demás', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const numero = await venderUnPan(page);
+  await page.evaluate(
+    (numero) =>
+      new Promise<void>((hecho) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => {
+          const t = p.result.transaction(['productos', 'ventas'], 'readwrite');
+          const productos = t.objectStore('productos');
+          productos.openCursor().onsuccess = (e) => {
+            const c = (e.target as IDBRequest<IDBCursorWithValue | null>).result;
+            if (c && c.value.codigo === '8410000010015') c.update({ ...c.value, stock: 2e9 });
+            else c?.continue();
+          };
+          t.objectStore('ventas').openCursor().onsuccess = (e) => {
+            const c = (e.target as IDBRequest<IDBCursorWithValue | null>).result;
+            if (c && c.value.numero === numero) c.update({ ...c.value, entregado: 2e9 });
+            else c?.continue();
+          };
+          t.oncomplete = () => hecho();
+        };
+      }),
+    numero,
+  );
+  await page.reload();
+  const aviso = page.getByRole('alert').filter({ hasText: 'Recuperar la tienda' });
+  await expect(aviso).toContainText('2 registros no se pueden leer');
+  await expect(aviso).toContainText('un número fuera de límites');
+
+  // A backup of what can be read, first: it restores elsewhere.
+  const [descarga] = await Promise.all([
+    page.waitForEvent('download'),
+    aviso.getByRole('button', { name: 'Guardar una copia de lo que se puede leer' }).click(),
+  ]);
+  const legible = JSON.parse(readFileSync(await descarga.path(), 'utf8'));
+  expect(legible.contenido.ventas.map((v: { numero: string }) => v.numero)).not.toContain(numero);
+
+  await aviso.getByRole('button', { name: 'Abrir lo que se puede leer' }).click();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  expect(await ver(page, 'porCodigo', { codigo: '8410000010015' })).toBeNull();
+  const siguiente = await venderUnPan(page);
+  expect(siguiente > numero).toBe(true);
+
+  // Opened again without a word; the damaged records still in the database.
+  await page.reload();
+  await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+  await expect(aviso).toHaveCount(0);
+  const enLaBase = await page.evaluate(
+    () =>
+      new Promise<number>((hecho) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => {
+          const g = p.result.transaction('productos').objectStore('productos').getAll();
+          g.onsuccess = () => hecho(g.result.filter((r: { stock: number }) => r.stock === 2e9).length);
+        };
+      }),
+  );
+  expect(enLaBase).toBe(1);
+  expect(await venderUnPan(page)).not.toBe(numero);
+
+  // The safety copy started again from the shop opened: it brings it back.
+  const nueva = await perderLaBaseDeDatos(page);
+  await nueva.goto('/');
+  const oferta = nueva.getByRole('alert').filter({ hasText: 'Recuperar la tienda' });
+  await expect(oferta).toContainText('«Ultramarinos La Esquina» con 7 ventas');
 });
 
 /** A file of the safety copy (folder "copia-segura" of the private file system): its text, or null when it is not there. */
