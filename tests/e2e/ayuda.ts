@@ -115,6 +115,19 @@ export async function vender(page: Page, lineas: [string, number][], cobro: obje
   );
 }
 
+/** Sells one loaf at the counter through the real store; its number once it is on the disk. */
+export async function venderUnPan(pagina: Page): Promise<string> {
+  return pagina.evaluate(async () => {
+    type Hecho = { ok: boolean; valor: { venta: { numero: string } }; guardado: Promise<boolean> };
+    const t = (window as unknown as { __quimbo: { ver(n: string, a: object): { id: string }; hacer(n: string, a: object): Hecho } }).__quimbo;
+    const pan = t.ver('porCodigo', { codigo: '8410000010039' });
+    t.hacer('añadir', { caja: 'mostrador', productoId: pan.id, cantidad: 1 });
+    const r = t.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
+    if (!(await r.guardado)) throw new Error('sin guardar');
+    return r.valor.venta.numero;
+  });
+}
+
 /** Shows a dialog that screens open for a record (the tests' build only). */
 export async function abrirDialogo(
   page: Page,

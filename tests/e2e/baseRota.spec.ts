@@ -9,7 +9,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { opcionesChromium } from './chromium.mjs';
-import { expect, test } from './ayuda';
+import { expect, test, venderUnPan } from './ayuda';
 
 /** A browser on a profile on the disk, as the shop's own. */
 async function abrir(perfil: string, baseURL: string): Promise<{ contexto: BrowserContext; pagina: Page; errores: string[] }> {
@@ -30,18 +30,6 @@ async function abrir(perfil: string, baseURL: string): Promise<{ contexto: Brows
   });
   await pagina.goto('/');
   return { contexto, pagina, errores };
-}
-
-async function venderUnPan(pagina: Page): Promise<string> {
-  return pagina.evaluate(async () => {
-    type Hecho = { ok: boolean; valor: { venta: { numero: string } }; guardado: Promise<boolean> };
-    const t = (window as unknown as { __quimbo: { ver(n: string, a: object): { id: string }; hacer(n: string, a: object): Hecho } }).__quimbo;
-    const pan = t.ver('porCodigo', { codigo: '8410000010039' });
-    t.hacer('añadir', { caja: 'mostrador', productoId: pan.id, cantidad: 1 });
-    const r = t.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
-    if (!(await r.guardado)) throw new Error('sin guardar');
-    return r.valor.venta.numero;
-  });
 }
 
 /** Points every IndexedDB store of the profile at a manifest that is not there. */

@@ -4,19 +4,7 @@ import type { Page } from '@playwright/test';
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { enmarcarLinea } from '../../host/web/lineaDiario';
-import { entrarEnElEjemplo, expect, test, ver } from './ayuda';
-
-async function venderUnPan(page: Page): Promise<string> {
-  return page.evaluate(async () => {
-    type Hecho = { ok: boolean; valor: { venta: { numero: string } }; guardado: Promise<boolean> };
-    const t = (window as unknown as { __quimbo: { ver(n: string, a: object): { id: string }; hacer(n: string, a: object): Hecho } }).__quimbo;
-    const pan = t.ver('porCodigo', { codigo: '8410000010039' });
-    t.hacer('añadir', { caja: 'mostrador', productoId: pan.id, cantidad: 1 });
-    const r = t.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
-    if (!(await r.guardado)) throw new Error('sin guardar');
-    return r.valor.venta.numero;
-  });
-}
+import { entrarEnElEjemplo, expect, test, venderUnPan, ver } from './ayuda';
 
 /**
  * Deletes the database from a second page of the origin once the till's

@@ -41,6 +41,12 @@ test('las copias que perderían la tienda se rechazan sin tocar nada', async ({ 
       `${DAÑADA}«ventas» trae dos registros con el id «${base.contenido.ventas[0].id as string}», y solo se puede guardar uno.`],
     ['un precio de 1e308', otra((c) => (c.contenido.productos[0].precio = 1e308)),
       `${DAÑADA}el registro 1 de «productos» tiene en «precio» un número fuera de límites.`],
+    // A later version's file, its stores named otherwise: not read as an empty shop.
+    ['una versión más nueva', otra((c) => {
+      Object.assign(c, { version: 99 });
+      c.contenido = { ajustes: c.contenido.ajustes, articulos: c.contenido.productos, tickets: c.contenido.ventas };
+    }),
+      'Esta copia es de una versión más nueva de Quimbo. Actualiza la caja para poder restaurarla.'],
     ['dos marcas de orden', '\uFEFF\uFEFF' + texto, 'Ese fichero no es un JSON válido: hay un error en la línea 1, columna 2.'],
     ['un sustituto suelto', texto.replace('Otra tienda', 'Otra \uD800tienda'), 'Ese texto tiene caracteres dañados y no se puede leer.'],
     ['Latin-1', [...new TextEncoder().encode(texto.replace('Otra tienda', 'Droguer#a'))].map((b) => (b === 0x23 ? 0xed : b)), NO_UTF8],
