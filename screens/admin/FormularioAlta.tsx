@@ -164,22 +164,6 @@ export function FormularioAlta() {
               />
             </div>
             <CampoTexto etiqueta="Pie del ticket" ayuda="Sale impreso al final de cada ticket." {...campo('pieTicket')} />
-            <button
-              type="button"
-              class="alta__ejemplos"
-              aria-pressed={conEjemplos}
-              onClick={() => setConEjemplos(!conEjemplos)}
-            >
-              <span class="alta__casilla">{conEjemplos && <Icono nombre="marca" tamano={16} />}</span>
-              <span>
-                <span class="alta__ejemplos-titulo">Empezar con productos de ejemplo</span>
-                <span class="alta__ejemplos-texto">
-                  {conEjemplos
-                    ? 'Traigo un catálogo de tu tipo de tienda para que puedas probar. Se borra cuando quieras.'
-                    : 'La caja se abre vacía y metes tu género con la pistola.'}
-                </span>
-              </span>
-            </button>
           </div>
         )}
       </div>
@@ -187,6 +171,26 @@ export function FormularioAlta() {
       {/* On a phone the message and the buttons stay at the bottom of the
           screen while a long step scrolls under them. */}
       <div class="alta__pie">
+        {/* In the footer, beside "Abrir la caja": on by default, this choice
+            must be seen before the shop opens, however short the window. */}
+        {paso === 2 && (
+          <button
+            type="button"
+            class="alta__ejemplos"
+            aria-pressed={conEjemplos}
+            onClick={() => setConEjemplos(!conEjemplos)}
+          >
+            <span class="alta__casilla">{conEjemplos && <Icono nombre="marca" tamano={16} />}</span>
+            <span>
+              <span class="alta__ejemplos-titulo">Empezar con productos de ejemplo</span>
+              <span class="alta__ejemplos-texto">
+                {conEjemplos
+                  ? 'Traigo un catálogo de tu tipo de tienda para que puedas probar. Se borra cuando quieras.'
+                  : 'La caja se abre vacía y metes tu género con la pistola.'}
+              </span>
+            </span>
+          </button>
+        )}
         {mensaje && (
           <p class="alta__mensaje" role="alert">
             {mensaje}

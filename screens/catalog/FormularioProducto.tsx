@@ -189,7 +189,7 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
           {error}
         </p>
       )}
-      <div class="formulario-producto__botones">
+      <div class="formulario-producto__botones pie-de-dialogo">
         <Boton type="submit" ancho>
           {inicial ? 'Guardar cambios' : 'Crear producto'}
         </Boton>

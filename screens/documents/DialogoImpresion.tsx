@@ -48,7 +48,7 @@ export function DialogoImpresion({ ventaId, onCerrar }: PropsDialogoImpresion) {
       <VistaPrevia>
         {enFactura ? <FacturaDeLaVenta facturaId={facturaId} ventaId={ventaId} /> : <TicketDeLaVenta ventaId={ventaId} />}
       </VistaPrevia>
-      <div class="impresion__acciones">
+      <div class="impresion__acciones pie-de-dialogo">
         <Boton grande onClick={imprimir}>
           <Icono nombre="impresora" />
           Imprimir

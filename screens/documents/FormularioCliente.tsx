@@ -71,7 +71,7 @@ export function FormularioCliente({ inicial, onGuardado, onCancelar }: PropsForm
           {error}
         </p>
       )}
-      <div class="formulario-cliente__botones">
+      <div class="formulario-cliente__botones pie-de-dialogo">
         <Boton type="submit" ancho>
           {inicial ? 'Guardar cambios' : 'Dar de alta'}
         </Boton>

@@ -95,6 +95,7 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
         onCliente={() => setAbierto({ que: 'cliente' })}
         onCobrar={() => setAbierto({ que: 'cobro' })}
       />
+      <BarraDelTicket caja={caja} cliente={cliente} onCobrar={() => setAbierto({ que: 'cobro' })} />
 
       {abierto?.que === 'camara' && (
         <Camara
@@ -240,7 +241,9 @@ function Rejilla({
                   tienda.hacer('añadir', { caja, productoId: t.id, cantidad: 1 });
                 }}
               >
-                <bdi class="venta__tesela-nombre">{t.nombre}</bdi>
+                <span class="venta__tesela-cabeza">
+                  <bdi class="venta__tesela-nombre">{t.nombre}</bdi>
+                </span>
                 <span class="venta__tesela-precio numeros">{t.precio}</span>
                 <span class={`venta__tesela-stock venta__tesela-stock--${t.estado}`}>{t.existencias}</span>
               </button>
@@ -249,6 +252,25 @@ function Rejilla({
         </div>
       )}
     </>
+  );
+}
+
+/**
+ * Below 1280 px the ticket stands under the grid: while it has lines, its
+ * title, total and "Cobrar" stay in view at the bottom of the window
+ * (PantallaVenta.css shows the bar only there).
+ */
+function BarraDelTicket({ caja, cliente, onCobrar }: { caja: Caja; cliente: string | null; onCobrar: () => void }) {
+  const v = useVista('ticketVenta', { caja, clienteId: cliente ?? undefined });
+  if (v.lineas.length === 0) return null;
+  return (
+    <div class="venta__barra" role="region" aria-label="Barra del ticket">
+      <span class="venta__barra-titulo">{v.titulo}</span>
+      <span class="venta__barra-total numeros">{v.total}</span>
+      <Boton onClick={onCobrar}>
+        <Icono nombre="bolsa" tamano={18} /> Cobrar
+      </Boton>
+    </div>
   );
 }
 

@@ -1,5 +1,5 @@
 // The two layouts, chosen live by the window's width, and the phone preview.
-import { CAJA_DE_EJEMPLO, entrarEnElEjemplo, expect, hacer, test, ver } from './ayuda';
+import { CAJA_DE_EJEMPLO, abrirDialogo, entrarEnElEjemplo, expect, hacer, test, vender, ver } from './ayuda';
 
 test('a 767 px se ve el móvil y a 768 px el escritorio, con la tira de secciones', async ({ page }) => {
   await entrarEnElEjemplo(page);
@@ -122,4 +122,65 @@ test('un NIF con marcas de dirección o sin fin no da la vuelta a la línea ni e
   await page.screenshot({ path: 'artifacts/nif-hostil-390.png' });
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.screenshot({ path: 'artifacts/nif-hostil-1280.png' });
+});
+
+// A scan must change something the cashier can see: below 1280 px, where
+// the ticket stands under the grid, a bar keeps its total and "Cobrar" in
+// view; from 1280 px the ticket column stays under the header.
+test('el ticket en curso siempre a la vista: la barra bajo 1280 px y la columna bajo la cabecera', async ({ page }) => {
+  await page.setViewportSize({ width: 1024, height: 640 });
+  await entrarEnElEjemplo(page);
+  const barra = page.getByRole('region', { name: 'Barra del ticket' });
+  await expect(barra).toBeHidden(); // nothing in the cart yet
+  const lector = page.getByRole('textbox', { name: 'Lector' });
+  for (const codigo of ['8410000010015', '8410000010039']) {
+    await lector.fill(codigo);
+    await lector.press('Enter');
+  }
+  await expect(barra).toBeInViewport({ ratio: 1 });
+  await expect(barra).toContainText('Ticket en curso · 2 art.');
+  await expect(barra).toContainText('2,10 €');
+  await barra.getByRole('button', { name: 'Cobrar' }).click();
+  await expect(page.getByRole('dialog', { name: /Cobrar/ })).toBeVisible();
+  await page.keyboard.press('Escape');
+
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await expect(barra).toBeHidden();
+  await page.mouse.wheel(0, 600);
+  await expect.poll(() => page.evaluate(() => scrollY)).toBeGreaterThan(100);
+  const cabecera = (await page.locator('.cabecera').boundingBox())!;
+  const ticket = (await page.locator('.venta__ticket').boundingBox())!;
+  expect(ticket.y).toBeGreaterThanOrEqual(cabecera.y + cabecera.height);
+});
+
+// At the smallest window the till opens in: what a step or a dialog is for
+// is never below the fold.
+test('a 1024×640 los botones de los diálogos y la elección de ejemplos se ven', async ({ page }) => {
+  await page.setViewportSize({ width: 1024, height: 640 });
+  await page.goto('/');
+  await page.getByLabel('Nombre de la tienda').fill('La Esquina');
+  await page.getByLabel('Correo').fill('ana@example.com');
+  await page.getByRole('button', { name: 'Continuar' }).click();
+  await page.getByRole('button', { name: /Alimentación/ }).click();
+  await page.getByRole('button', { name: 'Continuar' }).click();
+  // On by default, the sample shop is seen beside the button that opens the shop.
+  await expect(page.getByRole('button', { name: /Empezar con productos de ejemplo/ })).toBeInViewport({ ratio: 1 });
+  await expect(page.getByRole('button', { name: 'Abrir la caja' })).toBeInViewport({ ratio: 1 });
+
+  await entrarEnElEjemplo(page);
+  await page.getByRole('complementary').getByRole('button', { name: 'Productos' }).click();
+  await page.getByRole('button', { name: 'Editar Leche entera 1 L' }).click();
+  await expect(page.getByRole('button', { name: 'Guardar cambios' })).toBeInViewport({ ratio: 1 });
+  await page.keyboard.press('Escape');
+
+  // A long ticket in the print dialog: its buttons stay in view.
+  const codigos = await page.evaluate(() =>
+    (window as unknown as { __quimbo: { ver(n: string, a: object): { filas: { codigo: string }[] } } }).__quimbo
+      .ver('catalogo', { busqueda: '', familia: 'todas', bajoMinimo: false, desde: 0, cuantos: 16 })
+      .filas.map((f) => f.codigo),
+  );
+  const { venta } = await vender(page, codigos.map((c) => [c, 1] as [string, number]), { pago: 'tarjeta' });
+  await abrirDialogo(page, { dialogo: 'impresion', ventaId: venta.id });
+  await expect(page.getByRole('button', { name: 'Imprimir' })).toBeInViewport({ ratio: 1 });
+  await expect(page.getByRole('button', { name: 'Nueva venta' })).toBeInViewport({ ratio: 1 });
 });
