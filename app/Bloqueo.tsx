@@ -1,5 +1,6 @@
 // The lock overlay "Fuera de esta versión": tells what a feature outside
-// this version would do and points to the maker. Covers everything.
+// this version would do and points to the maker. Covers everything, scans
+// included (`data-capa`: none of the screen's code entries is inside).
 import { useId, useRef } from 'preact/hooks';
 import { descripcionDe } from '../screens/settings/hojaDeRuta';
 import { Icono, useFocoAtrapado, usePulsacionFuera } from '../ui';
@@ -15,7 +16,7 @@ export function Bloqueo({ titulo }: { titulo: string }) {
   useFocoAtrapado(tarjeta, cerrar);
   const fuera = usePulsacionFuera(cerrar);
   return (
-    <div class="bloqueo" {...fuera}>
+    <div class="bloqueo" data-capa {...fuera}>
       <div ref={tarjeta} class="bloqueo__tarjeta" role="dialog" aria-modal="true" aria-labelledby={idTitulo}>
         <div class="bloqueo__candado">
           <Icono nombre="candado" tamano={28} />

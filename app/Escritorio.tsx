@@ -3,6 +3,7 @@
 import { useState } from 'preact/hooks';
 import { Icono, Logo } from '../ui';
 import { useTienda } from '../tienda/contexto';
+import { volverAlLector } from '../screens/selling/lector';
 import { Barrera } from './Barrera';
 import { PantallaDeEscritorio } from './pantallas';
 import { SECCIONES_ESCRITORIO, type IdEscritorio } from './secciones';
@@ -16,6 +17,9 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
   const registro = tienda.estado().tienda;
   if (!registro) return null;
   const cabecera = tienda.ver('cabecera');
+  // The section's own entry, pressed while on it, sends the keyboard back to
+  // its code entry (where it has one) instead of keeping it on the entry.
+  const elegir = (s: Seleccion) => (s === seleccion ? volverAlLector() : setSeleccion(s));
   const titulo =
     seleccion === 'ajustes' ? 'Ajustes' : SECCIONES_ESCRITORIO.find((s) => s.id === seleccion)!.etiqueta;
 
@@ -32,7 +36,7 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
               type="button"
               class="lateral__boton"
               aria-current={seleccion === s.id ? 'page' : undefined}
-              onClick={() => setSeleccion(s.id)}
+              onClick={() => elegir(s.id)}
             >
               <Icono nombre={s.icono} tamano={18} />
               <span class="lateral__etiqueta">{s.etiqueta}</span>
@@ -53,7 +57,7 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
             type="button"
             class="lateral__boton lateral__boton--ajustes"
             aria-current={seleccion === 'ajustes' ? 'page' : undefined}
-            onClick={() => setSeleccion('ajustes')}
+            onClick={() => elegir('ajustes')}
           >
             <Icono nombre="ajustes" tamano={18} />
             <span class="lateral__etiqueta">Ajustes</span>
@@ -78,7 +82,7 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
                 type="button"
                 class="cabecera__seccion"
                 aria-current={seleccion === s.id ? 'page' : undefined}
-                onClick={() => setSeleccion(s.id)}
+                onClick={() => elegir(s.id)}
               >
                 <Icono nombre={s.icono} tamano={16} />
                 {s.etiqueta}
@@ -89,7 +93,7 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
               type="button"
               class="cabecera__seccion"
               aria-current={seleccion === 'ajustes' ? 'page' : undefined}
-              onClick={() => setSeleccion('ajustes')}
+              onClick={() => elegir('ajustes')}
             >
               <Icono nombre="ajustes" tamano={16} />
               Ajustes

@@ -3,6 +3,7 @@
 import { useState } from 'preact/hooks';
 import { Icono } from '../ui';
 import { useTienda } from '../tienda/contexto';
+import { volverAlLector } from '../screens/selling/lector';
 import { Barrera } from './Barrera';
 import { PantallaDeMovil } from './pantallas';
 import { PESTANAS_MOVIL, type IdMovil } from './secciones';
@@ -46,6 +47,7 @@ export function Movil() {
             class="movil__pestana"
             aria-current={!ajustes && pestana === p.id ? 'page' : undefined}
             onClick={() => {
+              if (!ajustes && pestana === p.id) return volverAlLector();
               setPestana(p.id);
               setAjustes(false);
             }}

@@ -52,8 +52,12 @@ async function medirVenta(pagina, codigos, busqueda) {
         await escanear(codigos[i % codigos.length], r.escanear);
         comprobar(lineas() >= antes && lineas() > 0, 'la línea escaneada');
       }
+      // More than one line: "Vaciar" asks first.
       document.querySelector('.venta__vaciar').click();
       await pintado();
+      botonCon('Vaciar el ticket').click();
+      await pintado();
+      comprobar(lineas() === 0, 'el ticket vacío');
 
       for (let i = 0; i < VUELTAS; i++) {
         const teselas = document.querySelectorAll('.venta__tesela');

@@ -92,7 +92,10 @@ const MEDIR = `${AYUDA}
     r.escanear.push(await medir(() => lector.form.requestSubmit()));
     if (lineas() === 0) throw new Error('no se ve la línea escaneada');
   }
+  // More than one line: "Vaciar" asks first.
   document.querySelector('.venta__vaciar').click();
+  await pintado();
+  boton('Vaciar el ticket').click();
   await pintado();
   return r;
 `;

@@ -9,7 +9,7 @@ TEST_TARGETS += web-test
 # make run needs no rule here: the window's build (mk/host.mk) makes dist
 # first, so nothing is built after the window has opened.
 
-.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar bench-nucleo
+.PHONY: dist dist-pruebas serve web-test bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar bench-nucleo bench-lector
 
 node_modules/.package-lock.json: package-lock.json package.json | deps-apt
 	npm ci --no-audit --no-fund
@@ -60,8 +60,12 @@ bench-copia: dist-pruebas
 bench-restaurar: dist-pruebas
 	node bench/restaurar.mjs
 
+# The scanner's recogniser: its cost per key on the sale screen beside a frame.
+bench-lector: dist-pruebas
+	node bench/lector.mjs
+
 # The core alone taking a big shop's start-up pieces, in Chromium.
 bench-nucleo: core-wasm node_modules/.package-lock.json
 	node bench/nucleo.mjs
 
-bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar bench-nucleo
+bench: bench-arranque bench-guardar bench-listas bench-venta bench-genero bench-copia bench-restaurar bench-nucleo bench-lector

@@ -14,8 +14,9 @@ function enfocables(contenedor: HTMLElement): HTMLElement[] {
 
 /**
  * While the component is shown, Tab and Shift+Tab cycle inside `ref`, and
- * Escape calls `alEscapar` when given. On show, focus goes to the first
- * control inside `inicial` (or `ref`); on hide, back to what had it before.
+ * Escape calls `alEscapar` when given. On show, focus goes to the control
+ * marked `data-foco-inicial`, else to the first control inside `inicial`
+ * (or `ref`); on hide, back to what had it before.
  * An inner layer handles its keys first and marks them handled, so layers
  * can nest.
  */
@@ -33,8 +34,12 @@ export function useFocoAtrapado(
     const contenedor = ref.current;
     if (!contenedor) return;
     const previo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const marcado = contenedor.querySelector<HTMLElement>('[data-foco-inicial]');
     const primero =
-      (inicial?.current && enfocables(inicial.current)[0]) || enfocables(contenedor)[0] || contenedor;
+      (marcado?.getClientRects().length ? marcado : null) ||
+      (inicial?.current && enfocables(inicial.current)[0]) ||
+      enfocables(contenedor)[0] ||
+      contenedor;
     primero.focus({ preventScroll: true });
 
     function tecla(e: KeyboardEvent) {

@@ -12,6 +12,7 @@ export { Logo, MarcaCaja, type PropsLogo } from './Logo';
 export { Icono, nombresDeIconos, type NombreIcono, type PropsIcono } from './Icono';
 export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
+export { Tecla } from './Tecla';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
 export { esNumeroDeCampo, numeroDelCampo } from './numero';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';

@@ -14,6 +14,13 @@
 //                           until GTK gives the web view a new size
 //   tecla=ctrl+plus         sends a key to the window (ctrl+minus,
 //                           ctrl+0, ctrl+equal as well)
+//   teclear=MS:TEXTO        types TEXTO into the window key by key, each
+//                           key's event time MS ms after the one before
+//                           ("\n" is Enter, "\x1b" Escape, "+" the keypad's
+//                           plus). Under 100 ms (a barcode scanner) the keys
+//                           go in one go, so a loaded machine cannot spread
+//                           them; from 100 ms (a person) each also waits its
+//                           MS. Prints nothing.
 //   capturar=X,Y            prints "pixel #RRGGBB" of the shown view there
 //   descarga                waits for a download to end; prints "descarga PATH"
 //   cargar=URI              shows URI in the web view and waits until it has
@@ -72,6 +79,10 @@ struct Prueba {
   GtkAllocation medidaAnterior{};
   std::deque<std::string> descargas;  // ended, not yet reported
   std::string imprimirEn;             // the PDF the next print goes to
+  std::vector<guint> porTeclear;      // teclear: the keys still to type
+  std::size_t tecleadas = 0;
+  guint32 tiempoTecla = 0;            // the event time of the next one
+  guint msEntreTeclas = 0;
   bool esperandoDialogo = false;
   int estado = 0;
 };
@@ -179,6 +190,35 @@ void medir(const Prueba& p) {
   if (icono) g_object_unref(icono);
 }
 
+// Sends one key press and its release to the window, straight into GTK's
+// event loop as if from the keyboard (synthetic X events never reach the
+// page), with `tiempo` as the events' time (GDK_CURRENT_TIME: now).
+bool enviarTecla(Prueba& p, guint valor, guint estado, guint32 tiempo) {
+  GdkWindow* destino = gtk_widget_get_window(GTK_WIDGET(p.ventana->ventana()));
+  GdkDisplay* pantalla = gdk_window_get_display(destino);
+  GdkKeymapKey* claves = nullptr;
+  gint n = 0;
+  if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(pantalla), valor, &claves,
+                                         &n)) {
+    return false;
+  }
+  GdkEvent* evento = gdk_event_new(GDK_KEY_PRESS);
+  evento->key.window = GDK_WINDOW(g_object_ref(destino));
+  evento->key.time = tiempo;
+  // A key on the second level of its key cap ("+" over "=") needs Shift.
+  evento->key.state = estado | (claves[0].level == 1 ? GDK_SHIFT_MASK : 0);
+  evento->key.keyval = valor;
+  evento->key.hardware_keycode = static_cast<guint16>(claves[0].keycode);
+  evento->key.group = static_cast<guint8>(claves[0].group);
+  g_free(claves);
+  gdk_event_set_device(evento, gdk_seat_get_keyboard(gdk_display_get_default_seat(pantalla)));
+  gtk_main_do_event(evento);
+  evento->type = GDK_KEY_RELEASE;
+  gtk_main_do_event(evento);
+  gdk_event_free(evento);
+  return true;
+}
+
 bool tecla(Prueba& p, const std::string& nombre) {
   const struct {
     const char* nombre;
@@ -188,33 +228,47 @@ bool tecla(Prueba& p, const std::string& nombre) {
                  {"ctrl+equal", GDK_KEY_equal},
                  {"ctrl+0", GDK_KEY_0}};
   for (const auto& t : kTeclas) {
-    if (nombre != t.nombre) continue;
-    // Straight into GTK's event loop, as if from the keyboard: synthetic X
-    // events never reach the page.
-    GdkWindow* destino = gtk_widget_get_window(GTK_WIDGET(p.ventana->ventana()));
-    GdkDisplay* pantalla = gdk_window_get_display(destino);
-    GdkKeymapKey* claves = nullptr;
-    gint n = 0;
-    if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(pantalla), t.valor, &claves,
-                                           &n)) {
-      return false;
-    }
-    GdkEvent* evento = gdk_event_new(GDK_KEY_PRESS);
-    evento->key.window = GDK_WINDOW(g_object_ref(destino));
-    evento->key.time = GDK_CURRENT_TIME;
-    evento->key.state = GDK_CONTROL_MASK;
-    evento->key.keyval = t.valor;
-    evento->key.hardware_keycode = static_cast<guint16>(claves[0].keycode);
-    evento->key.group = static_cast<guint8>(claves[0].group);
-    g_free(claves);
-    gdk_event_set_device(evento, gdk_seat_get_keyboard(gdk_display_get_default_seat(pantalla)));
-    gtk_main_do_event(evento);
-    evento->type = GDK_KEY_RELEASE;
-    gtk_main_do_event(evento);
-    gdk_event_free(evento);
-    return true;
+    if (nombre == t.nombre) return enviarTecla(p, t.valor, GDK_CONTROL_MASK, GDK_CURRENT_TIME);
   }
   return false;
+}
+
+// Types the keys left of a "teclear" step: all at once for a scanner, one
+// per call (then again after its MS) for a person.
+gboolean teclearSiguiente(gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  const bool deUnaVez = p.msEntreTeclas < 100;
+  do {
+    if (p.tecleadas == p.porTeclear.size()) {
+      seguir(p);
+      return G_SOURCE_REMOVE;
+    }
+    if (!enviarTecla(p, p.porTeclear[p.tecleadas++], 0, p.tiempoTecla)) {
+      fallar(p, "teclear");
+      return G_SOURCE_REMOVE;
+    }
+    p.tiempoTecla += p.msEntreTeclas;
+  } while (deUnaVez);
+  g_timeout_add(p.msEntreTeclas, teclearSiguiente, &p);
+  return G_SOURCE_REMOVE;
+}
+
+bool teclear(Prueba& p, const std::string& valor) {
+  const auto dos = valor.find(':');
+  if (dos == std::string::npos) return false;
+  p.msEntreTeclas = static_cast<guint>(std::stoul(valor.substr(0, dos)));
+  p.porTeclear.clear();
+  p.tecleadas = 0;
+  for (const char c : valor.substr(dos + 1)) {
+    p.porTeclear.push_back(c == '\n'     ? GDK_KEY_Return
+                           : c == '\x1b' ? GDK_KEY_Escape
+                           : c == '+'    ? GDK_KEY_KP_Add
+                                         : gdk_unicode_to_keyval(static_cast<guchar>(c)));
+  }
+  // Event times in ms on the monotonic clock, as the X server's own.
+  p.tiempoTecla = static_cast<guint32>(g_get_monotonic_time() / 1000);
+  teclearSiguiente(&p);
+  return true;
 }
 
 void alCapturar(GObject* vista, GAsyncResult* resultado, gpointer datos) {
@@ -352,6 +406,8 @@ void seguir(Prueba& p) {
   } else if (nombre == "tecla") {
     if (!tecla(p, valor)) return fallar(p, "tecla " + valor);
     seguir(p);
+  } else if (nombre == "teclear") {
+    if (!teclear(p, valor)) return fallar(p, "teclear " + valor);
   } else if (nombre == "capturar") {
     g_object_set_data_full(G_OBJECT(vista), "punto", new std::string(valor),
                            [](gpointer s) { delete static_cast<std::string*>(s); });

@@ -931,6 +931,129 @@ TEST_F(Ventana, EntraGeneroSeRecuentaYSigueTrasReiniciar) {
   EXPECT_EQ(despues.estado, 0) << texto(despues);
 }
 
+// Scans, the cart, the checkout and the focus, for the tests below: the
+// counter's cart as "name quantity", whether the code entry has the focus,
+// and a field by its label.
+const std::string kLector =
+    "const carrito = (caja = 'mostrador') => window.__quimbo.ver('ticketVenta', {caja}).lineas"
+    "  .map(l => l.nombre + ' ' + l.cantidad);"
+    "const enLector = () => !!document.activeElement?.classList.contains('entrada-codigo__texto');"
+    "const igual = (a, b) => JSON.stringify(a) === JSON.stringify(b);"
+    "const campo = (etiqueta) => document.getElementById([...document.querySelectorAll('label')]"
+    "  .find(l => l.textContent.trim() === etiqueta)?.htmlFor);"
+    "const cantidad = (nombre) => document.querySelector(`[aria-label=\"Cantidad de ${nombre}\"]`);";
+
+// Scanner first, in the window, with real key presses: a burst at a
+// scanner's pace (5 ms) reaches the code entry wherever the focus was left
+// (a tile just tapped, a line's quantity, the print dialog, the new product
+// dialog of goods in), while a person's keys (150 ms) still go where they
+// are typed; "+", a number key and Enter take the payment.
+TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const std::string js = "js=" + kEsperar + kHasta + kMostrador + kLector;
+  const Salida s = ejecutar({
+      programa,
+      js + "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await hasta(enLector);"
+           "const tesela = [...document.querySelectorAll('.venta__tesela')]"
+           "  .find(b => b.textContent.includes('Leche entera'));"
+           "tesela.click();"
+           "await hasta(() => carrito().length === 1);"
+           "const tras = enLector();"
+           // Where a tap used to leave it.
+           "tesela.focus();"
+           "return {tras, enTesela: document.activeElement === tesela}",
+      "teclear=5:8410000010039\n",
+      js + "await hasta(() => carrito().length === 2 && enLector()); return carrito()",
+      js + "const c = cantidad('Pan de barra'); c.focus(); c.select(); return document.activeElement === c",
+      "teclear=150:3",
+      js + "await hasta(() => igual(carrito(), ['Leche entera 1 L 1', 'Pan de barra 3']));"
+           "return cantidad('Pan de barra').value",
+      "teclear=5:8410000010015\n",
+      js + "await hasta(() => carrito()[0] === 'Leche entera 1 L 2' && enLector());"
+           "return {carrito: carrito(), cantidad: cantidad('Pan de barra').value}",
+      // 5,15 €: "+" opens the checkout on "Cobrar e imprimir"; 2 is 10 €.
+      "teclear=150:+",
+      js + "await hasta(() => boton('Cobrar e imprimir')); return document.activeElement.textContent.trim()",
+      "teclear=150:2",
+      js + "await hasta(() => campo('Entrega')?.value === '10'); return campo('Entrega').value",
+      "teclear=150:\n",
+      js + "await hasta(() => /Cambio: /.test(texto()));"
+           "return texto().match(/Cambio: [^\\n]*/)[0].replace(/\\s/g, ' ')",
+      // Over the print dialog, a scan is the next sale.
+      "teclear=5:8410000010039\n",
+      js + "await hasta(() => !/Cambio: /.test(texto()) && enLector()); return carrito()",
+      // Goods in: a new code's dialog starts on "Nombre", and the next box's
+      // scan never lands at the end of the code.
+      js + "boton('Entrada de género').click();"
+           "await hasta(() => enLector() && texto().includes('Registrar entrada')); return true",
+      "teclear=5:7770000000001\n",
+      js + "await hasta(() => texto().includes('Ese código no estaba en el catálogo: 7770000000001'));"
+           "await hasta(() => document.activeElement === campo('Nombre')); return true",
+      "teclear=150:Caja",
+      js + "await hasta(() => campo('Nombre').value === 'Caja'); return true",
+      "teclear=5:8410000010015\n",
+      js + "await hasta(() => document.querySelector('.entrada__tabla')?.textContent.includes('Leche'));"
+           "return {codigo: campo('Código de barras').value, nombre: campo('Nombre').value}",
+  });
+  EXPECT_EQ(s.salida,
+            "js {\"tras\":true,\"enTesela\":true}\n"
+            "js [\"Leche entera 1 L 1\",\"Pan de barra 1\"]\n"
+            "js true\n"
+            "js \"3\"\n"
+            "js {\"carrito\":[\"Leche entera 1 L 2\",\"Pan de barra 3\"],\"cantidad\":\"3\"}\n"
+            "js \"Cobrar e imprimir\"\n"
+            "js \"10\"\n"
+            "js \"Cambio: 4,85 €\"\n"
+            "js [\"Pan de barra 1\"]\n"
+            "js true\n"
+            "js true\n"
+            "js true\n"
+            "js {\"codigo\":\"7770000000001\",\"nombre\":\"Caja\"}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+}
+
+// Ten articles and a cash sale with change, at the window's keyboard: ten
+// scans, "+", the number key of 50 € and Enter, and Escape for the next
+// customer, 14 presses in all.
+TEST_F(Ventana, DiezArticulosYUnCobroConCambioEnMenosDe20Pulsaciones) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const std::string js = "js=" + kEsperar + kHasta + kMostrador + kLector;
+  std::vector<std::string> pasos = {
+      programa, js + "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                     "boton('Entrar en la tienda de ejemplo').click();"
+                     "await hasta(enLector); return true"};
+  std::vector<std::string> pulsaciones;
+  for (const char* codigo : {"8410000010015", "8410000010022", "8410000010039", "8410000010039",
+                             "8410000010046", "8410000010053", "8410000010084", "8410000010091",
+                             "8410000010107", "8410000010114"}) {
+    pulsaciones.push_back(std::string("teclear=5:") + codigo + "\n");
+  }
+  // 29,70 €: 1 is "Justo", 2 is 40 €, 3 is 50 €.
+  for (const char* tecla : {"teclear=150:+", "teclear=150:3", "teclear=150:\n"}) {
+    pulsaciones.push_back(tecla);
+  }
+  pasos.insert(pasos.end(), pulsaciones.begin(), pulsaciones.end());
+  pasos.push_back(js + "await hasta(() => /Cambio: /.test(texto()));"
+                       "return texto().match(/Cambio: [^\\n]*/)[0].replace(/\\s/g, ' ')");
+  pasos.push_back("teclear=150:\x1b");
+  pulsaciones.push_back(pasos.back());
+  pasos.push_back(js + "await hasta(() => !/Cambio: /.test(texto()) && enLector()); return carrito()");
+  const Salida s = ejecutar(pasos);
+  EXPECT_EQ(s.salida, "js true\njs \"Cambio: 20,30 €\"\njs []\n") << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
+  EXPECT_EQ(pulsaciones.size(), 14u);
+  EXPECT_LT(pulsaciones.size(), 20u);
+}
+
 // The host keeps the copy for the till's own page only, and says what it
 // does not understand.
 TEST_F(Ventana, LaCopiaSeguraSoloAtiendeALaCaja) {

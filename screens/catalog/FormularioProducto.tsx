@@ -6,6 +6,7 @@ import { useId, useRef, useState } from 'preact/hooks';
 import type { Producto } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
+import { useCampoEntero } from '../selling/lector';
 import {
   Boton,
   CampoSeleccion,
@@ -87,6 +88,7 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
   // One press stores one product, however fast the second one comes.
   const guardado = useRef(false);
   const idFamilias = `familias-${useId()}`;
+  useCampoEntero();
 
   const precio = numeroDelCampo(campos.precio);
   const iva = numeroDelCampo(campos.iva);
@@ -135,12 +137,21 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
         autoComplete="off"
         spellcheck={false}
         {...campo('codigo')}
+        // A scan here replaces the code held, never adds to it.
+        data-lector="entero"
         // The scanner ends every code with Enter: here it must not send the form.
         onKeyDown={(e) => {
           if (e.key === 'Enter') e.preventDefault();
         }}
       />
-      <CampoTexto etiqueta="Nombre" placeholder="Leche entera 1 L" {...campo('nombre')} />
+      <CampoTexto
+        etiqueta="Nombre"
+        placeholder="Leche entera 1 L"
+        {...campo('nombre')}
+        // With the code already filled in, the name is what is left to type;
+        // the next box's scan must not land at the end of the code.
+        data-foco-inicial={codigoInicial ? true : undefined}
+      />
       <div class="formulario-producto__fila">
         <CampoConSugerencias etiqueta="Familia" list={idFamilias} autoComplete="off" {...campo('categoria')} />
         <datalist id={idFamilias}>

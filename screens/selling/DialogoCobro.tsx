@@ -2,11 +2,16 @@
 // a customer's name, and one `cobrar` on a valid confirmation. The core
 // works out every figure and says what a confirmation would refuse; the
 // dialog holds only what the cashier has chosen and typed.
-import { useRef, useState } from 'preact/hooks';
+//
+// By keyboard: the focus starts on "Cobrar e imprimir", so Enter confirms;
+// the number keys 1, 2, 3… press "Justo" and the quick amounts, as their
+// key caps show (not while typing in a field); Enter in "Entrega" confirms
+// too; Escape closes.
+import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Factura, Venta } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoTexto, Dialogo, Icono, Visor, numeroDelCampo } from '../../ui';
+import { Boton, CampoTexto, Dialogo, Icono, Tecla, Visor, numeroDelCampo } from '../../ui';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import './DialogoCobro.css';
 
@@ -50,6 +55,23 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
     setMensaje('');
     if (quiere && !cliente) setEligiendo(true);
   };
+
+  // "Justo", then the quick amounts, each with its number key.
+  const importes = [{ importe: v.total, texto: 'Justo' }, ...v.rapidos];
+  const teclaRapida = useRef<(e: KeyboardEvent) => void>(() => {});
+  teclaRapida.current = (e) => {
+    const i = '123456789'.indexOf(e.key);
+    if (eligiendo || pago !== 'efectivo' || i < 0 || i >= importes.length || e.ctrlKey || e.metaKey || e.altKey) return;
+    const a = e.target as HTMLElement;
+    if (a.closest('input, textarea, select')) return;
+    e.preventDefault();
+    setEntrega(String(importes[i].importe));
+  };
+  useEffect(() => {
+    const tecla = (e: KeyboardEvent) => teclaRapida.current(e);
+    addEventListener('keydown', tecla);
+    return () => removeEventListener('keydown', tecla);
+  }, []);
 
   const confirmar = () => {
     if (cobrado.current) return;
@@ -102,12 +124,15 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
         {pago === 'efectivo' ? (
           <>
             <div class="cobro__rapidos" role="group" aria-label="Importes rápidos">
-              <Boton variante="secundario" onClick={() => setEntrega(String(v.total))}>
-                Justo
-              </Boton>
-              {v.rapidos.map((r) => (
-                <Boton key={r.importe} variante="secundario" class="numeros" onClick={() => setEntrega(String(r.importe))}>
-                  {r.texto}
+              {importes.map((r, i) => (
+                <Boton
+                  key={r.texto}
+                  variante="secundario"
+                  class={i > 0 ? 'numeros' : undefined}
+                  aria-keyshortcuts={String(i + 1)}
+                  onClick={() => setEntrega(String(r.importe))}
+                >
+                  {r.texto} <Tecla tecla={String(i + 1)} />
                 </Boton>
               ))}
             </div>
@@ -123,6 +148,11 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
                 onInput={(e) => {
                   setEntrega(e.currentTarget.value);
                   setMensaje('');
+                }}
+                onKeyDown={(e) => {
+                  if (e.key !== 'Enter') return;
+                  e.preventDefault();
+                  confirmar();
                 }}
               />
               <Visor rotulo="Cambio" valor={v.cambio} tamano="mediano" />
@@ -153,7 +183,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
             {mensaje}
           </p>
         )}
-        <Boton grande ancho onClick={confirmar}>
+        <Boton grande ancho onClick={confirmar} data-foco-inicial>
           <Icono nombre="impresora" tamano={18} /> Cobrar e imprimir
         </Boton>
       </div>

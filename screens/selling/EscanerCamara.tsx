@@ -7,6 +7,7 @@ import { hayAccesoACamara, pedirCamara, soltarCamara, vibrar } from '../../host/
 import { obtenerDetector, type DetectorCodigos } from '../../host/web/lectorCodigos';
 import type { Producto } from '../../tienda/nucleo.generado';
 import { Boton, Dialogo, Icono } from '../../ui';
+import { useReceptor } from './lector';
 import { sonar } from './tonos';
 import './EscanerCamara.css';
 
@@ -35,6 +36,7 @@ export function EscanerCamara({ titulo = 'Escanear producto', productos, onCodig
   const [aMano, setAMano] = useState('');
   const video = useRef<HTMLVideoElement>(null);
   const vista = useRef<HTMLDivElement>(null);
+  const mano = useRef<HTMLInputElement>(null);
   const alCodigo = useRef(onCodigo);
   alCodigo.current = onCodigo;
 
@@ -47,6 +49,8 @@ export function EscanerCamara({ titulo = 'Escanear producto', productos, onCodig
   // The camera stays in front: the focus starts on its picture rather than
   // on the manual field, so a phone opens no keyboard over it.
   useEffect(() => vista.current?.focus({ preventScroll: true }), []);
+  // A scan typed while the dialog is open is delivered as a manual entry.
+  useReceptor(mano, entregar, false);
 
   // A layout effect: its cleanup runs in the very commit that closes the
   // dialog, so the camera goes at once rather than after the next paint.
@@ -154,6 +158,8 @@ export function EscanerCamara({ titulo = 'Escanear producto', productos, onCodig
 
         <form class="escaner__mano" onSubmit={enviarAMano}>
           <input
+            ref={mano}
+            data-lector="campo"
             class="campo__entrada escaner__entrada"
             type="text"
             inputMode="numeric"

@@ -7,14 +7,16 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { textoDelFallo } from '../../tienda/errores';
-import { Boton, CampoNumeroVivo, Dialogo, EstadoVacio, Icono, Insignia, Panel, Visor, useTramoVisible } from '../../ui';
+import { Boton, CampoNumeroVivo, Dialogo, EstadoVacio, Icono, Insignia, Panel, Tecla, Visor, useTramoVisible } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { DialogoImpresion } from '../documents/DialogoImpresion';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import { CampoBusqueda } from './CampoBusqueda';
 import { DialogoCobro, type Caja } from './DialogoCobro';
+import { DialogoVaciar } from './DialogoVaciar';
 import { EntradaCodigo } from './EntradaCodigo';
 import { EscanerCamara } from './EscanerCamara';
+import { useVueltaAlLector, volverAlLector } from './lector';
 import { sonar } from './tonos';
 import './PantallaVenta.css';
 
@@ -24,6 +26,7 @@ type Abierto =
   | { que: 'producto'; codigo: string }
   | { que: 'cliente' }
   | { que: 'cobro' }
+  | { que: 'vaciar' }
   | { que: 'impresion'; ventaId: string };
 
 export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
@@ -34,8 +37,13 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
   const [rechazado, setRechazado] = useState('');
   const [cliente, setCliente] = useState<string | null>(null);
   const [abierto, setAbierto] = useState<Abierto>(null);
+  // Whatever dialog closes, the next scan or "+" starts from the code entry.
+  useVueltaAlLector(abierto !== null);
 
   const alCodigo = (codigo: string) => {
+    // A scan over the print dialog is the next sale's first code; over the
+    // question before emptying, the cashier has moved on.
+    if (abierto?.que === 'impresion' || abierto?.que === 'vaciar') setAbierto(null);
     const r = tienda.hacer('añadirPorCodigo', { caja, codigo });
     // A code the till could not take now (a backup under way) is not a code
     // missing from the catalog: the till says why instead.
@@ -53,12 +61,15 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
   };
 
   const cerrar = () => setAbierto(null);
+  const cobrar = () => {
+    if (tienda.ver('ticketVenta', { caja }).lineas.length > 0) setAbierto({ que: 'cobro' });
+  };
 
   return (
     <div class="venta">
       <div class="venta__vender">
         <div class="venta__codigo">
-          <EntradaCodigo onCodigo={alCodigo} />
+          <EntradaCodigo onCodigo={alCodigo} onCobrar={cobrar} />
           <Boton variante="secundario" onClick={() => setAbierto({ que: 'camara' })}>
             <Icono nombre="camara" tamano={18} /> Cámara
           </Boton>
@@ -93,7 +104,8 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
         caja={caja}
         cliente={cliente}
         onCliente={() => setAbierto({ que: 'cliente' })}
-        onCobrar={() => setAbierto({ que: 'cobro' })}
+        onCobrar={cobrar}
+        onVaciar={() => setAbierto({ que: 'vaciar' })}
       />
       <BarraDelTicket caja={caja} cliente={cliente} onCobrar={() => setAbierto({ que: 'cobro' })} />
 
@@ -113,7 +125,8 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
             tienda.hacer('añadir', { caja, productoId: p.id, cantidad: 1 });
           }}
           onCerrar={() => {
-            setNoEncontrado(null);
+            // A code scanned meanwhile keeps its own notice.
+            setNoEncontrado((n) => (n === abierto.codigo ? null : n));
             cerrar();
           }}
         />
@@ -136,6 +149,15 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
           onHecho={(venta) => {
             setCliente(null);
             setAbierto({ que: 'impresion', ventaId: venta.id });
+          }}
+          onCerrar={cerrar}
+        />
+      )}
+      {abierto?.que === 'vaciar' && (
+        <DialogoVaciar
+          onVaciar={() => {
+            tienda.hacer('vaciarCarrito', { caja });
+            cerrar();
           }}
           onCerrar={cerrar}
         />
@@ -239,6 +261,7 @@ function Rejilla({
                 onClick={() => {
                   sonar('acierto');
                   tienda.hacer('añadir', { caja, productoId: t.id, cantidad: 1 });
+                  volverAlLector();
                 }}
               >
                 <span class="venta__tesela-cabeza">
@@ -279,11 +302,14 @@ function TicketEnCurso({
   cliente,
   onCliente,
   onCobrar,
+  onVaciar,
 }: {
   caja: Caja;
   cliente: string | null;
   onCliente: () => void;
   onCobrar: () => void;
+  /** Asks before emptying a ticket of more than one line. */
+  onVaciar: () => void;
 }) {
   const tienda = useTienda();
   const v = useVista('ticketVenta', { caja, clienteId: cliente ?? undefined });
@@ -295,13 +321,22 @@ function TicketEnCurso({
     setFallo(r.ok ? '' : textoDelFallo(r));
     return r.ok;
   };
+  // The line's buttons hand the focus back to the code entry: the next
+  // scan's Enter must not press them again.
+  const paso = (productoId: string, cantidad: number) => {
+    cambiar(productoId, cantidad);
+    volverAlLector();
+  };
   const quitar = (productoId: string) => {
     setFallo('');
     tienda.hacer('quitar', { caja, productoId });
+    volverAlLector();
   };
   const vaciar = () => {
     setFallo('');
+    if (v.lineas.length > 1) return onVaciar();
     tienda.hacer('vaciarCarrito', { caja });
+    volverAlLector();
   };
 
   return (
@@ -334,7 +369,7 @@ function TicketEnCurso({
                       type="button"
                       class="venta__paso"
                       aria-label="Uno menos"
-                      onClick={() => cambiar(l.productoId, l.menos)}
+                      onClick={() => paso(l.productoId, l.menos)}
                     >
                       <Icono nombre="menos" tamano={14} />
                     </button>
@@ -349,7 +384,7 @@ function TicketEnCurso({
                         campo.validity.badInput || cambiar(l.productoId, texto === '' ? 0 : Number(texto))
                       }
                     />
-                    <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => cambiar(l.productoId, l.mas)}>
+                    <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => paso(l.productoId, l.mas)}>
                       <Icono nombre="mas" tamano={14} />
                     </button>
                     <button
@@ -380,8 +415,8 @@ function TicketEnCurso({
             {v.cliente && <Insignia color="verde">Factura</Insignia>}
           </button>
           <Visor rotulo="Total a cobrar" valor={v.total} pie={v.pie} />
-          <Boton grande ancho disabled={!hay} onClick={onCobrar}>
-            <Icono nombre="bolsa" tamano={18} /> Cobrar
+          <Boton grande ancho disabled={!hay} onClick={onCobrar} aria-keyshortcuts="+">
+            <Icono nombre="bolsa" tamano={18} /> Cobrar <Tecla tecla="+" />
           </Boton>
         </div>
       </Panel>

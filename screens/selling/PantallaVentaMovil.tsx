@@ -10,12 +10,13 @@ import { textoDelFallo } from '../../tienda/errores';
 import { Boton, EstadoVacio, Icono, Insignia, Panel } from '../../ui';
 import { DialogoImpresion } from '../documents/DialogoImpresion';
 import { DialogoCobro, type Caja } from './DialogoCobro';
+import { DialogoVaciar } from './DialogoVaciar';
 import { EntradaCodigo } from './EntradaCodigo';
 import { EscanerCamara } from './EscanerCamara';
 import { sonar } from './tonos';
 import './PantallaVentaMovil.css';
 
-type Abierto = null | { que: 'camara' } | { que: 'cobro' } | { que: 'impresion'; ventaId: string };
+type Abierto = null | { que: 'camara' } | { que: 'cobro' } | { que: 'vaciar' } | { que: 'impresion'; ventaId: string };
 
 const EXPLICACION: Record<Caja, string> = {
   movil: 'Vendes y cobras desde el móvil, con su propio ticket.',
@@ -33,6 +34,9 @@ export function PantallaVentaMovil() {
 
   // The camera has sounded its own tone for what it read.
   const alCodigo = (codigo: string, desdeCamara = false) => {
+    // A scan over the print dialog is the next sale's first code; over the
+    // question before emptying, the seller has moved on.
+    if (abierto?.que === 'impresion' || abierto?.que === 'vaciar') cerrar();
     const r = tienda.hacer('añadirPorCodigo', { caja: modo, codigo });
     // A code the till could not take now (a backup under way) is not a code
     // missing from the catalog: the till says why instead.
@@ -98,6 +102,7 @@ export function PantallaVentaMovil() {
                   class="venta-movil__vaciar"
                   onClick={() => {
                     setFallo('');
+                    if (v.lineas.length > 1) return setAbierto({ que: 'vaciar' });
                     tienda.hacer('vaciarCarrito', { caja: 'movil' });
                   }}
                 >
@@ -206,6 +211,15 @@ export function PantallaVentaMovil() {
           caja="movil"
           clienteInicial={null}
           onHecho={(venta) => setAbierto({ que: 'impresion', ventaId: venta.id })}
+          onCerrar={cerrar}
+        />
+      )}
+      {abierto?.que === 'vaciar' && (
+        <DialogoVaciar
+          onVaciar={() => {
+            tienda.hacer('vaciarCarrito', { caja: 'movil' });
+            cerrar();
+          }}
           onCerrar={cerrar}
         />
       )}

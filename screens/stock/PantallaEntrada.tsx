@@ -25,6 +25,7 @@ import {
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
+import { useVueltaAlLector } from '../selling/lector';
 import { sonar } from '../selling/tonos';
 import './PantallaEntrada.css';
 
@@ -41,6 +42,8 @@ export function PantallaEntrada() {
   const [escaner, setEscaner] = useState(false);
   // One press stores one receipt, however fast the second one comes.
   const registrado = useRef(false);
+  // The next box's code goes to the code entry once a dialog closes.
+  useVueltaAlLector(noCatalogado !== null || escaner);
 
   const sumar = (productoId: string) => {
     registrado.current = false;
@@ -51,7 +54,9 @@ export function PantallaEntrada() {
     const p = tienda.ver('porCodigo', { codigo });
     if (!p) {
       sonar('fallo');
-      setNoCatalogado(codigo);
+      // While one new product is being filled in, another unknown box only
+      // sounds: the form in hand is not thrown away. Scan it again after.
+      if (noCatalogado === null) setNoCatalogado(codigo);
       return;
     }
     sonar('acierto');

@@ -21,6 +21,7 @@ import {
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { EntradaCodigo } from '../selling/EntradaCodigo';
 import { EscanerCamara } from '../selling/EscanerCamara';
+import { useVueltaAlLector } from '../selling/lector';
 import { sonar } from '../selling/tonos';
 import './PantallaRecuento.css';
 
@@ -34,6 +35,7 @@ export function PantallaRecuento() {
   const [resaltado, setResaltado] = useState<string | null>(null);
   const [camara, setCamara] = useState(false);
   const vista = useVista('vistaRecuento', { busqueda, contados });
+  useVueltaAlLector(camara);
 
   const contar = (id: string, cantidad: number | null) =>
     setContados((c) => {

@@ -52,10 +52,15 @@ async function abrirCobro(page: Page): Promise<Locator> {
   return d;
 }
 
-/** Closes the checkout and empties the counter's ticket. */
+/** Closes the checkout and empties the counter's ticket (confirmed, with more than one line). */
 async function dejarLaVenta(page: Page, cobro: Locator) {
   await cobro.getByRole('button', { name: 'Cerrar' }).click();
-  await page.getByRole('region', { name: /^Ticket en curso/ }).getByRole('button', { name: 'Vaciar' }).click();
+  const ticket = page.getByRole('region', { name: /^Ticket en curso/ });
+  await ticket.getByRole('button', { name: 'Vaciar' }).click();
+  const pregunta = page.getByRole('dialog', { name: '¿Vaciar el ticket?' });
+  await expect(ticket.getByText('Ticket vacío').or(pregunta)).toBeVisible();
+  if (await pregunta.isVisible()) await pregunta.getByRole('button', { name: 'Vaciar el ticket' }).click();
+  await expect(ticket.getByText('Ticket vacío')).toBeVisible();
 }
 
 async function editarProducto(page: Page, nombre: string, campos: Record<string, string>) {

@@ -60,8 +60,8 @@ test('de la pistola al ticket impreso, con factura, y todo sigue tras recargar',
   await expect(tesela).toContainText('sin existencias');
   await tesela.click();
   await expect(linea(page, 'Detergente')).toContainText('1 ud × 7,45 €');
-  // The field keeps the focus only through codes.
-  await expect(page.getByRole('textbox', { name: 'Lector' })).not.toBeFocused();
+  // The tap hands the focus back to the code entry, for the next scan.
+  await expect(page.getByRole('textbox', { name: 'Lector' })).toBeFocused();
 
   // An unknown code, created on the spot.
   await escanear(page, '2000000000017');
@@ -254,6 +254,7 @@ test.describe('en la pantalla de venta', () => {
     await escanear(page, PAN);
     await escanear(page, LECHE);
     await ticket(page).getByRole('button', { name: 'Vaciar' }).click();
+    await page.getByRole('dialog', { name: '¿Vaciar el ticket?' }).getByRole('button', { name: 'Vaciar el ticket' }).click();
     await expect(lineas(page)).toHaveCount(0);
   });
 
