@@ -290,8 +290,8 @@ function BarraDelTicket({ caja, cliente, onCobrar }: { caja: Caja; cliente: stri
     <div class="venta__barra" role="region" aria-label="Barra del ticket">
       <span class="venta__barra-titulo">{v.titulo}</span>
       <span class="venta__barra-total numeros">{v.total}</span>
-      <Boton onClick={onCobrar}>
-        <Icono nombre="bolsa" tamano={18} /> Cobrar
+      <Boton onClick={onCobrar} aria-keyshortcuts="+">
+        <Icono nombre="bolsa" tamano={18} /> Cobrar <Tecla tecla="+" />
       </Boton>
     </div>
   );
