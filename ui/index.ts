@@ -13,5 +13,4 @@ export { Icono, nombresDeIconos, type NombreIcono, type PropsIcono } from './Ico
 export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
-export { esNumeroDeCampo, numeroDelCampo } from './numero';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';

@@ -549,7 +549,7 @@ TEST_F(Ventana, UnaBaseDeDatosDañadaSeApartaYLaTiendaSigueEnOtra) {
                      "await esperar(() => /Ultramarinos La Esquina|Recuperar/.test(texto()));"
                      "const q = window.__quimbo;"
                      "return {tienda: q.ver('estado').tienda?.nombre ?? texto(),"
-                     "  ventas: q.ver('vistaCaja', {contado: null}).ventas.map(v => v.numero)}"});
+                     "  ventas: q.ver('vistaCaja', {}).ventas.map(v => v.numero)}"});
   const std::string anio = std::to_string(anioActual());
   EXPECT_NE(despues.salida.find("\"tienda\":\"Ultramarinos La Esquina\""), std::string::npos)
       << texto(despues);

@@ -6,7 +6,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { Factura, Venta } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoTexto, Dialogo, Icono, Visor, numeroDelCampo } from '../../ui';
+import { Boton, CampoTexto, Dialogo, Icono, Visor } from '../../ui';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import './DialogoCobro.css';
 
@@ -26,8 +26,11 @@ export interface PropsDialogoCobro {
 export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsDialogoCobro) {
   const tienda = useTienda();
   const [pago, setPago] = useState<Pago>('efectivo');
-  // The "Entrega" field's text: the amount tendered as typed or tapped.
-  const [entrega, setEntrega] = useState(() => String(tienda.ver('vistaCobro', { caja, pago: 'efectivo', entregado: 0, conFactura: false }).total));
+  // The "Entrega" field's text: the amount tendered as typed or tapped. The
+  // core reads it, and gives the total in the field's form ("8,30").
+  const [entrega, setEntrega] = useState(
+    () => tienda.ver('vistaCobro', { caja, pago: 'efectivo', entrega: '', conFactura: false }).totalCampo,
+  );
   const [cliente, setCliente] = useState<string | null>(clienteInicial);
   const [conFactura, setConFactura] = useState(false);
   const [eligiendo, setEligiendo] = useState(false);
@@ -35,13 +38,12 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
   // One confirmation is one sale, however fast the next press comes.
   const cobrado = useRef(false);
 
-  const entregado = numeroDelCampo(entrega);
-  const v = useVista('vistaCobro', { caja, pago, entregado, clienteId: cliente ?? undefined, conFactura });
+  const v = useVista('vistaCobro', { caja, pago, entrega, clienteId: cliente ?? undefined, conFactura });
 
   const elegirPago = (p: Pago) => {
     setPago(p);
     setMensaje('');
-    if (p === 'efectivo') setEntrega(String(v.total));
+    if (p === 'efectivo') setEntrega(v.totalCampo);
   };
 
   const cambiarFactura = () => {
@@ -59,7 +61,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
       return;
     }
     cobrado.current = true;
-    const r = tienda.hacer('cobrar', { caja, pago, entregado, clienteId: cliente ?? undefined, conFactura });
+    const r = tienda.hacer('cobrar', { caja, pago, entregado: v.entregado, clienteId: cliente ?? undefined, conFactura });
     if (!r.ok) {
       cobrado.current = false;
       setMensaje(textoDelFallo(r));
@@ -102,11 +104,11 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
         {pago === 'efectivo' ? (
           <>
             <div class="cobro__rapidos" role="group" aria-label="Importes rápidos">
-              <Boton variante="secundario" onClick={() => setEntrega(String(v.total))}>
+              <Boton variante="secundario" onClick={() => setEntrega(v.totalCampo)}>
                 Justo
               </Boton>
               {v.rapidos.map((r) => (
-                <Boton key={r.importe} variante="secundario" class="numeros" onClick={() => setEntrega(String(r.importe))}>
+                <Boton key={r.importe} variante="secundario" class="numeros" onClick={() => setEntrega(r.campo)}>
                   {r.texto}
                 </Boton>
               ))}
@@ -115,10 +117,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
               <CampoTexto
                 etiqueta="Entrega"
                 class="cobro__campo-entrega"
-                type="number"
-                step="0.01"
-                min="0"
-                inputMode="decimal"
+                numero
                 value={entrega}
                 onInput={(e) => {
                   setEntrega(e.currentTarget.value);
