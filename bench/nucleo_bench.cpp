@@ -151,7 +151,7 @@ BENCHMARK(BM_CajaDeHoy)->Unit(benchmark::kMicrosecond);
 // The day's till screen with a count typed: drawn again on every key.
 void BM_VistaCaja(benchmark::State& state) {
   auto& a = tiendaGrande().almacen;
-  for (auto _ : state) benchmark::DoNotOptimize(vistas::vistaCaja(a, {123.45}).ok());
+  for (auto _ : state) benchmark::DoNotOptimize(vistas::vistaCaja(a, {"123,45"}).ok());
 }
 BENCHMARK(BM_VistaCaja)->Unit(benchmark::kMicrosecond);
 

@@ -74,6 +74,11 @@ template <class T>
 struct EsLista : std::false_type {};
 template <class T>
 struct EsLista<std::vector<T>> : std::true_type {};
+// A map from a key text (a product id) to a number or a text.
+template <class T>
+struct EsMapa : std::false_type {};
+template <class T>
+struct EsMapa<std::map<std::string, T>> : std::true_type {};
 
 // What is wrong with one field.
 enum class Problema { kFalta, kTexto, kNumero, kEntero, kSiNo, kLista, kObjeto, kLimite };
@@ -204,13 +209,14 @@ std::optional<Problema> leerValor(Json& j, T& destino, std::string& dentro, Nume
       }
       destino.push_back(std::move(v));
     }
-  } else if constexpr (std::is_same_v<T, std::map<std::string, double>>) {
+  } else if constexpr (EsMapa<T>::value) {
     if (!j.is_object()) return Problema::kObjeto;
     destino.clear();
     for (auto& [clave, valor] : j.items()) {
-      double x = 0;
-      if (auto p = leerNumero(valor, x, numeros)) return p;
-      destino[clave] = x;
+      typename T::mapped_type x{};
+      std::string interior;
+      if (auto p = leerValor(valor, x, interior, numeros)) return p;
+      destino[clave] = std::move(x);
     }
   } else {
     static_assert(Descrito<T>, "a field of an unknown kind");
@@ -332,9 +338,9 @@ Json escribirValor(const T& v) {
     a.get_ptr<Json::array_t*>()->reserve(v.size());
     for (const auto& x : v) a.push_back(escribirValor(x));
     return a;
-  } else if constexpr (std::is_same_v<T, std::map<std::string, double>>) {
+  } else if constexpr (EsMapa<T>::value) {
     Json o = Json::object();
-    for (const auto& [clave, x] : v) o[clave] = numeroJson(x);
+    for (const auto& [clave, x] : v) o[clave] = escribirValor(x);
     return o;
   } else {
     return escribirDescrito(v);

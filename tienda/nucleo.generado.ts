@@ -160,15 +160,24 @@ export interface Producto {
   [otro: string]: unknown;
 }
 
+export interface CamposProducto {
+  coste: string;
+  iva: string;
+  precio: string;
+  stock: string;
+  stockMin: string;
+}
+
 export interface VistaFormularioProducto {
   producto: Producto;
+  textos: CamposProducto;
   familias: string[];
 }
 
 export interface ArgsPistaMargen {
-  precio: number;
-  iva: number;
-  coste: number;
+  precio: string;
+  iva: string;
+  coste: string;
 }
 
 export interface PistaMargen {
@@ -176,6 +185,7 @@ export interface PistaMargen {
   colorMargen: string;
   sugerido: number;
   textoSugerido: string;
+  sugeridoCampo: string;
 }
 
 export interface ArgsRejilla {
@@ -214,10 +224,9 @@ export interface LineaCarrito {
   nombre: string;
   detalle: string;
   importe: string;
-  cantidad: number;
+  cantidad: string;
   menos: number;
   mas: number;
-  pasoCampo: number;
 }
 
 export interface VistaCarrito {
@@ -231,7 +240,7 @@ export interface VistaCarrito {
 export interface ArgsVistaCobro {
   caja: string;
   pago: string;
-  entregado: number;
+  entrega: string;
   clienteId?: string | null;
   conFactura: boolean;
 }
@@ -239,11 +248,14 @@ export interface ArgsVistaCobro {
 export interface ImporteRapido {
   importe: number;
   texto: string;
+  campo: string;
 }
 
 export interface VistaCobro {
   total: number;
   textoTotal: string;
+  totalCampo: string;
+  entregado: number;
   desglose: string;
   rapidos: ImporteRapido[];
   cambio: string;
@@ -303,6 +315,9 @@ export interface FilaRecepcion {
   nombre: string;
   detalle: string;
   importe: string;
+  cantidad: string;
+  coste: string;
+  pvp: string;
   pistaPvp: string;
   sugerido: number;
   textoSugerido: string;
@@ -331,7 +346,7 @@ export interface ArgsSumarRecepcion {
 
 export interface ArgsRecuento {
   busqueda: string;
-  contados: Record<string, number>;
+  contados: Record<string, string>;
 }
 
 export interface FilaRecuento {
@@ -339,7 +354,8 @@ export interface FilaRecuento {
   nombre: string;
   detalle: string;
   existencias: string;
-  paso: number;
+  contado: number | null;
+  error: string | null;
   diferencia: string | null;
   colorDiferencia: string;
 }
@@ -427,7 +443,7 @@ export interface VentaPorFacturar {
 }
 
 export interface ArgsVistaCaja {
-  contado?: number | null;
+  contado?: string;
 }
 
 export interface VentaDeHoy {
@@ -478,6 +494,8 @@ export interface VistaCaja {
   reponer: PorReponer[];
   numeroReponer: number;
   colorReponer: string;
+  contado: number | null;
+  errorContado: string | null;
   descuadre: Descuadre | null;
   cierres: CierreDeCaja[];
 }
@@ -577,6 +595,18 @@ export interface VistaImpresion {
   facturaId: string | null;
 }
 
+export interface ArgsLeerNumero {
+  texto: string;
+  etiqueta: string;
+  negativos?: boolean;
+  siVacio?: number | null;
+}
+
+export interface LecturaNumero {
+  numero: number | null;
+  error: string | null;
+}
+
 export interface ArgsCodigo {
   codigo: string;
 }
@@ -657,6 +687,7 @@ export interface RespuestaCobro {
 
 export interface ArgsGuardarProducto {
   producto: Producto;
+  textos?: CamposProducto | null;
 }
 
 export interface ArgsGuardarCliente {
@@ -759,6 +790,7 @@ export interface Vistas {
   documentoTicket: { argumentos: ArgsVenta; valor: VistaTicket | null };
   documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
   dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };
+  leerNumero: { argumentos: ArgsLeerNumero; valor: LecturaNumero };
   porCodigo: { argumentos: ArgsCodigo; valor: Producto | null };
   porId: { argumentos: ArgsId; valor: Producto | null };
   carrito: { argumentos: ArgsCaja; valor: LineaVenta[] };

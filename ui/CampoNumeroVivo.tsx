@@ -1,43 +1,51 @@
 // A number field whose every edit counts at once, for the quantities and
-// prices of a list's rows. While it is typed the field keeps the text as it
-// stands ("1." on the way to 1.5); on leaving it shows the value held, as
-// the core rounded or refused it.
+// prices of a list's rows. A text input asking for a decimal keyboard: the
+// core reads what is typed ("1,5"), never the browser. While it is typed
+// the field keeps the text as it stands ("1," on the way to 1,5); on
+// leaving it shows the value held, as the core rounded or kept it.
 import { useState } from 'preact/hooks';
+import './Campo.css';
 
 export interface PropsCampoNumeroVivo {
   /** The accessible name: the rows' fields have no label of their own. */
   etiqueta: string;
-  /** The value held; nothing shown when undefined. */
-  valor: number | undefined;
-  paso: number;
+  /** The value held, as the core writes it for a field ("1,5"); "" for none. */
+  valor: string;
   placeholder?: string;
   class: string;
-  /** Each edit's text; false puts the field back to the value held. */
-  onTexto: (texto: string, campo: HTMLInputElement) => boolean | void;
+  /**
+   * Each edit's text. False when it was not taken (the core could not read
+   * it, or refused the number): the field keeps the text, marked invalid,
+   * while the screen says why.
+   */
+  onTexto: (texto: string) => boolean | void;
+  /** Marked invalid while what it holds is what the core could not read. */
+  invalido?: boolean;
 }
 
-export function CampoNumeroVivo({ etiqueta, valor, paso, placeholder, class: clase, onTexto }: PropsCampoNumeroVivo) {
+export function CampoNumeroVivo({ etiqueta, valor, placeholder, class: clase, onTexto, invalido }: PropsCampoNumeroVivo) {
   const [texto, setTexto] = useState<string | null>(null);
-  const guardado = valor === undefined ? '' : String(valor);
+  const [rechazado, setRechazado] = useState(false);
   return (
     <input
-      type="number"
+      type="text"
       class={`${clase} numeros`}
       aria-label={etiqueta}
+      aria-invalid={rechazado || invalido || undefined}
       inputMode="decimal"
-      step={paso}
+      autoComplete="off"
+      spellcheck={false}
       placeholder={placeholder}
-      value={texto ?? guardado}
+      value={texto ?? valor}
       onInput={(e) => {
-        const campo = e.currentTarget;
-        if (onTexto(campo.value, campo) === false) {
-          setTexto(null);
-          campo.value = guardado;
-        } else {
-          setTexto(campo.value);
-        }
+        const t = e.currentTarget.value;
+        setTexto(t);
+        setRechazado(onTexto(t) === false);
       }}
-      onBlur={() => setTexto(null)}
+      onBlur={() => {
+        setTexto(null);
+        setRechazado(false);
+      }}
     />
   );
 }

@@ -14,5 +14,4 @@ export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
 export { Tecla } from './Tecla';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
-export { esNumeroDeCampo, numeroDelCampo } from './numero';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';

@@ -125,13 +125,35 @@ struct ArgsCobrar {
   }
 };
 
-// A new record comes with an empty `id`; the store gives it one.
+// The product form's number fields as typed: "0,78", "1.234,50", "".
+struct CamposProducto {
+  static constexpr const char* kTipo = "CamposProducto";
+  std::string coste;
+  std::string iva;
+  std::string precio;
+  std::string stock;
+  std::string stockMin;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("coste", s.coste, Falta::kError);
+    v("iva", s.iva, Falta::kError);
+    v("precio", s.precio, Falta::kError);
+    v("stock", s.stock, Falta::kError);
+    v("stockMin", s.stockMin, Falta::kError);
+  }
+};
+
+// A new record comes with an empty `id`; the store gives it one. With
+// `textos`, the numbers are those typed in the form, read by the core, and
+// the record's own are not looked at.
 struct ArgsGuardarProducto {
   static constexpr const char* kTipo = "ArgsGuardarProducto";
   Producto producto;
+  std::optional<CamposProducto> textos;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("producto", s.producto, Falta::kError);
+    v("textos", s.textos, Falta::kOpcional);
   }
 };
 
@@ -212,6 +234,37 @@ struct ArgsBloquear {
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("titulo", s.titulo, Falta::kPorDefecto);
+  }
+};
+
+// A number typed in a field, to be read by the core: the field's text, its
+// label (the message of a refusal starts with it), whether it takes
+// negatives, and what an empty field means (nothing, when left out).
+struct ArgsLeerNumero {
+  static constexpr const char* kTipo = "ArgsLeerNumero";
+  std::string texto;
+  std::string etiqueta;
+  bool negativos = false;
+  std::optional<double> siVacio;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("texto", s.texto, Falta::kError);
+    v("etiqueta", s.etiqueta, Falta::kError);
+    v("negativos", s.negativos, Falta::kOpcional);
+    v("siVacio", s.siVacio, Falta::kOpcional);
+  }
+};
+
+// The number read, or why it cannot be (then `numero` is none); both none
+// for an empty field without `siVacio`.
+struct LecturaNumero {
+  static constexpr const char* kTipo = "LecturaNumero";
+  std::optional<double> numero;
+  std::optional<std::string> error;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("numero", s.numero, Falta::kPorDefecto);
+    v("error", s.error, Falta::kPorDefecto);
   }
 };
 

@@ -41,8 +41,8 @@ class Emisor {
     } else if constexpr (EsLista<T>::value) {
       const std::string e = tipo<typename T::value_type>();
       return (e.find(' ') == std::string::npos ? e : "(" + e + ")") + "[]";
-    } else if constexpr (std::is_same_v<T, std::map<std::string, double>>) {
-      return "Record<string, number>";
+    } else if constexpr (EsMapa<T>::value) {
+      return "Record<string, " + tipo<typename T::mapped_type>() + ">";
     } else {
       definir<T>();
       return T::kTipo;

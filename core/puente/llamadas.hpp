@@ -74,6 +74,9 @@ void llamadas(Registro& r) {
   r.vista("documentoFactura", &v::documentoFactura);
   r.vista("dialogoImpresion", &v::dialogoImpresion);
 
+  // A number typed in a field.
+  r.vista("leerNumero", &o::numeroTecleado);
+
   // Lookups and carts.
   r.vista("porCodigo", &o::porCodigo);
   r.vista("porId", &o::porId);

@@ -6,6 +6,7 @@
 #include "core/cadenas.hpp"
 #include "core/copia.hpp"
 #include "core/dinero.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo::operaciones {
@@ -19,6 +20,27 @@ namespace {
 
 // The most a line of a cart may hold, in units or kilograms.
 constexpr double kCantidadMaxima = 100000;
+
+// Reads the product form's numbers into p, in the order the form shows
+// them; the first that cannot be read stops it. An emptied field counts as
+// 0, and any may be negative: the price is checked after.
+std::optional<Fallo> leerCamposProducto(const CamposProducto& c, Producto& p) {
+  const struct {
+    const std::string& texto;
+    const char* etiqueta;
+    double& numero;
+  } campos[] = {{c.coste, "Coste sin IVA", p.coste},
+                {c.iva, "IVA", p.iva},
+                {c.precio, "PVP con IVA", p.precio},
+                {c.stock, "Existencias", p.stock},
+                {c.stockMin, "Avisar por debajo de", p.stockMin}};
+  for (const auto& campo : campos) {
+    const auto leido = leerNumero(campo.texto, campo.etiqueta, Negativos::kSi);
+    if (!leido.ok()) return leido.fallo();
+    campo.numero = leido.valor().value_or(0);
+  }
+  return std::nullopt;
+}
 
 std::optional<Producto> copiaDe(const Producto* p) {
   return p ? std::optional<Producto>(*p) : std::nullopt;
@@ -69,6 +91,18 @@ Resultado<Nada> aplicarCopia(Almacen& a, const SinArgumentos&) {
 Resultado<Nada> descartarCopia(Almacen& a, const SinArgumentos&) {
   a.descartarCopia();
   return Nada{};
+}
+
+Resultado<LecturaNumero> numeroTecleado(Almacen&, const ArgsLeerNumero& args) {
+  LecturaNumero l;
+  const auto leido =
+      leerNumero(args.texto, args.etiqueta, args.negativos ? Negativos::kSi : Negativos::kNo);
+  if (!leido.ok()) {
+    l.error = leido.mensaje();
+  } else {
+    l.numero = leido.valor() ? leido.valor() : args.siVacio;
+  }
+  return l;
 }
 
 Resultado<std::optional<Producto>> porCodigo(Almacen& a, const ArgsCodigo& args) {
@@ -146,6 +180,9 @@ Resultado<Producto> guardarProducto(Almacen& a, const ArgsGuardarProducto& args)
   Producto p = args.producto;
   p.nombre = std::string(recortar(p.nombre));
   if (p.nombre.empty()) return Fallo{"Ponle nombre: es lo que sale en el ticket."};
+  if (args.textos) {
+    if (auto f = leerCamposProducto(*args.textos, p)) return *f;
+  }
   if (!(p.precio > 0)) return Fallo{"El precio de venta no puede ser cero."};
   p.codigo = std::string(recortar(p.codigo));
   if (p.codigo.empty()) {

@@ -20,6 +20,8 @@ Resultado<std::string> nombreCopia(Almacen& a, const SinArgumentos&);
 Resultado<Nada> aplicarCopia(Almacen& a, const SinArgumentos&);
 Resultado<Nada> descartarCopia(Almacen& a, const SinArgumentos&);
 
+// The bridge's "leerNumero": a number field's text read (numero_tecleado.hpp).
+Resultado<LecturaNumero> numeroTecleado(Almacen& a, const ArgsLeerNumero& args);
 Resultado<std::optional<Producto>> porCodigo(Almacen& a, const ArgsCodigo& args);
 Resultado<std::optional<Producto>> porId(Almacen& a, const ArgsId& args);
 Resultado<std::vector<LineaVenta>> carrito(Almacen& a, const ArgsCaja& args);

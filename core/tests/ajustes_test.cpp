@@ -38,8 +38,9 @@ TEST(Ajustes, LasOpcionesLlevanElValorDeLaTienda) {
   } kCasos[] = {
       {"la de ejemplo", tiendaDeEjemplo(), "alimentacion", "", "10", "", "35"},
       {"sin tipo, IVA ni margen: los de reserva", Tienda{}, "otro", "", "21", "", "50"},
-      {"los suyos propios", ajena, "zapateria", " | zapateria=zapateria", "7.5", " | 7.5=7,5 %",
-       "12.5"},
+      // The numbers as their fields show and the core reads them.
+      {"los suyos propios", ajena, "zapateria", " | zapateria=zapateria", "7,5", " | 7,5=7,5 %",
+       "12,5"},
   };
   for (const auto& c : kCasos) {
     prueba::Tienda t;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/nucleo.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/tests/prueba.hpp"
 
@@ -47,8 +48,9 @@ class CajaTest : public ::testing::Test {
   void aLas(int hora, int minuto, int segundo = 0) {
     t.reloj.fijar(msDesdeLocal(t.reloj, 2025, 1, 31, hora, minuto) + segundo * 1000.0);
   }
+  // The view with a count typed as the field shows a number ("12,30").
   vistas::VistaCaja caja(std::optional<double> contado = std::nullopt) {
-    return vistas::vistaCaja(t.almacen, {contado}).valor();
+    return vistas::vistaCaja(t.almacen, {contado ? textoCampoDinero(*contado) : ""}).valor();
   }
   // Closes the till as the screen does: the count and the expected cash it shows.
   void cerrar(double contado) {
@@ -167,6 +169,46 @@ TEST_F(CajaTest, ElDescuadreSuColorYSuAviso) {
     EXPECT_EQ(v.descuadre->clase, c.clase) << c.contado;
     EXPECT_EQ(v.descuadre->aviso, c.aviso) << c.contado;
   }
+}
+
+// "Contado a mano" as a Spanish keyboard types it, against 12,30 € in cash:
+// the count a closing would store, or why it cannot close.
+TEST_F(CajaTest, ElContadoSeLeeComoSeTeclea) {
+  vender({{alta("Café", 4.10), 3}});  // 12,30 €
+  const struct {
+    const char* texto;
+    std::optional<double> contado;
+    const char* descuadre;  // or the message
+  } casos[] = {
+      {"12,30", 12.3, "0,00\u00a0€"},
+      {"5,50", 5.5, "-6,80\u00a0€"},
+      {"1.234,50", 1234.5, "+1222,20\u00a0€"},
+      {"12.3", 12.3, "0,00\u00a0€"},
+      {" 20 € ", 20, "+7,70\u00a0€"},
+      {"-1", -1, "-13,30\u00a0€"},  // any number can be counted
+      {"1,2,3", std::nullopt,
+       "Contado a mano: «1,2,3» no es un número; escribe, por ejemplo, 1,5."},
+      {"2.000.000.000", std::nullopt,
+       "Contado a mano: ese número no cabe en la caja; como mucho 1.000.000.000."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const auto v = vistas::vistaCaja(t.almacen, {c.texto}).valor();
+    EXPECT_EQ(v.contado, c.contado);
+    if (c.contado) {
+      ASSERT_TRUE(v.descuadre);
+      EXPECT_EQ(v.descuadre->texto, c.descuadre);
+      EXPECT_FALSE(v.errorContado);
+    } else {
+      EXPECT_FALSE(v.descuadre);
+      EXPECT_EQ(v.errorContado, c.descuadre);
+    }
+  }
+  // Nothing typed: nothing to close with, and nothing wrong.
+  const auto vacio = vistas::vistaCaja(t.almacen, {"  "}).valor();
+  EXPECT_FALSE(vacio.contado);
+  EXPECT_FALSE(vacio.errorContado);
+  EXPECT_FALSE(vacio.descuadre);
 }
 
 // Every closing of the day expects all of the day's cash; the history shows
@@ -380,10 +422,12 @@ TEST(Caja, ElEsperadoCruzaElPuenteSinRedondear) {
     ASSERT_TRUE(
         llamar("cobrar", {{"caja", "mostrador"}, {"pago", "efectivo"}, {"entregado", 1}})["ok"]);
   }
-  auto vista = llamar("vistaCaja", {{"contado", 0.3}})["valor"];
+  auto vista = llamar("vistaCaja", {{"contado", "0,30"}})["valor"];
+  EXPECT_EQ(vista["contado"], 0.3);
   EXPECT_EQ(vista["descuadre"]["aviso"], "Caja cerrada y cuadrada.");
   EXPECT_EQ(llamar("vistaCaja", Json::object())["valor"]["descuadre"], nullptr);
-  auto cierre = llamar("cerrarCaja", {{"contado", 0.3}, {"esperado", vista["esperado"]}});
+  auto cierre =
+      llamar("cerrarCaja", {{"contado", vista["contado"]}, {"esperado", vista["esperado"]}});
   ASSERT_TRUE(cierre["ok"]);
   EXPECT_EQ(cierre["escrituras"][0]["registros"][0]["esperado"].get<double>(), 0.1 + 0.2);
   EXPECT_EQ(llamar("vistaCaja", Json::object())["valor"]["cierres"][0]["linea"],

@@ -58,14 +58,21 @@ TEST_F(GeneroTest, LineasSugerenciasYTotalesDeLaEntrada) {
   EXPECT_EQ(v.filas[0].detalle, "111 · IVA 21 %");
   EXPECT_EQ(v.filas[0].textoSugerido, "sug. 6,95\u00a0€");  // cost 3,60, VAT 21, margin 60
   EXPECT_EQ(v.filas[0].sugerido, 6.95);
-  EXPECT_EQ(v.filas[0].pistaPvp, "1.15");
+  EXPECT_EQ(v.filas[0].pistaPvp, "1,15");  // the price now, as a field shows it
+  EXPECT_EQ(v.filas[0].cantidad, "3");
+  EXPECT_EQ(v.filas[0].coste, "3,60");
+  EXPECT_EQ(v.filas[0].pvp, "");  // no new price yet
+  EXPECT_EQ(v.filas[1].cantidad, "1,255");
   EXPECT_EQ(v.filas[0].importe, "13,07\u00a0€");
   EXPECT_EQ(v.resumen, "2 referencias · 4,255 unidades");
   EXPECT_TRUE(v.ultimas.empty());
 
   // A product gone from the catalog hints its suggested price instead.
   lineas.push_back({"ya-no-esta", "999", "Antiguo", 1, 1, 10});
-  EXPECT_EQ(vistas::vistaRecepcion(t.almacen, {lineas, {}}).valor().filas[2].pistaPvp, "1.75");
+  EXPECT_EQ(vistas::vistaRecepcion(t.almacen, {lineas, {}}).valor().filas[2].pistaPvp, "1,75");
+  // A new price typed shows in its field.
+  EXPECT_EQ(vistas::vistaRecepcion(t.almacen, {lineas, {{cafe.id, 6.5}}}).valor().filas[0].pvp,
+            "6,50");
 }
 
 TEST_F(GeneroTest, RegistrarPideLineasYProveedorYDiceLoQueEntra) {
@@ -114,23 +121,23 @@ TEST_F(GeneroTest, ElRecuentoDaSusInsigniasYAjusta) {
   const Producto leche = alta("Leche entera 1 L", "8410000010015", 48, "ud", "Lácteos");
   const Producto yogur = alta("Yogur", "8410000010114", 20, "ud", "Lácteos");
   const Producto queso = alta("Queso", "222", 1.5, "kg", "Charcutería");
-  auto contar = [&](std::map<std::string, double> contados, std::string busqueda = "") {
+  auto contar = [&](std::map<std::string, std::string> contados, std::string busqueda = "") {
     return vistas::vistaRecuento(t.almacen, {std::move(busqueda), std::move(contados)}).valor();
   };
   auto fila = [](const vistas::VistaRecuento& v, const std::string& id) {
     return *std::find_if(v.filas.begin(), v.filas.end(), [&](auto& f) { return f.id == id; });
   };
 
-  auto v = contar({{leche.id, 48}});
+  auto v = contar({{leche.id, "48"}});
   EXPECT_EQ(fila(v, leche.id).diferencia, "cuadra");
   EXPECT_EQ(fila(v, leche.id).colorDiferencia, "verde");
   EXPECT_FALSE(fila(v, yogur.id).diferencia);
   EXPECT_FALSE(v.pendientes);  // a count equal to the stock is not pending
-  EXPECT_EQ(fila(v, queso.id).paso, 0.001);
   EXPECT_EQ(fila(v, queso.id).existencias, "1,5 kg");
   EXPECT_EQ(fila(v, leche.id).detalle, "8410000010015 · 1,15\u00a0€");
 
-  v = contar({{leche.id, 45}, {yogur.id, 22}, {queso.id, 1.625}, {"ya-no-esta", 3}});
+  v = contar({{leche.id, "45"}, {yogur.id, "22"}, {queso.id, "1,625"}, {"ya-no-esta", "3"}});
+  EXPECT_EQ(fila(v, queso.id).contado, 1.625);
   EXPECT_EQ(fila(v, leche.id).diferencia, "-3");
   EXPECT_EQ(fila(v, leche.id).colorDiferencia, "rojo");
   EXPECT_EQ(fila(v, yogur.id).diferencia, "+2");
@@ -139,9 +146,37 @@ TEST_F(GeneroTest, ElRecuentoDaSusInsigniasYAjusta) {
   EXPECT_EQ(v.pendientes, "3 con diferencia sin aplicar");
 
   // The search looks at families too; counts of products out of view stay.
-  v = contar({{leche.id, 45}}, "LÁCTEOS");
+  v = contar({{leche.id, "45"}}, "LÁCTEOS");
   EXPECT_EQ(v.filas.size(), 2u);
-  EXPECT_EQ(contar({{queso.id, 2}}, "leche").pendientes, "1 con diferencia sin aplicar");
+  EXPECT_EQ(contar({{queso.id, "2"}}, "leche").pendientes, "1 con diferencia sin aplicar");
+
+  // Counts as a Spanish keyboard types them; stock may have gone below zero,
+  // so a count may too. What cannot be read is no count: adjusting says why.
+  const struct {
+    const char* texto;
+    std::optional<double> contado;
+    const char* diferencia;  // or the message
+  } casos[] = {
+      {"1,5", 1.5, "cuadra"},
+      {"1.234,50", 1234.5, "+1233"},
+      {"1.255", 1.255, "-0,245"},
+      {"-3", -3, "-4,5"},
+      {"1,2,3", std::nullopt,
+       "Contado de «Queso»: «1,2,3» no es un número; escribe, por ejemplo, 1,5."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const auto f = fila(contar({{queso.id, c.texto}}), queso.id);
+    EXPECT_EQ(f.contado, c.contado);
+    if (c.contado) {
+      EXPECT_EQ(f.diferencia, c.diferencia);
+      EXPECT_FALSE(f.error);
+    } else {
+      EXPECT_FALSE(f.diferencia);
+      EXPECT_EQ(f.error, c.diferencia);
+    }
+  }
+  EXPECT_FALSE(contar({{queso.id, "1,2,3"}}).pendientes);
 
   ASSERT_TRUE(operaciones::ajustarStock(t.almacen, {leche.id, 36}).ok());
   EXPECT_EQ(*t.almacen.aviso(), "Leche entera 1 L: existencias ajustadas a 36.");

@@ -227,13 +227,15 @@ TEST(Limites, LasVistasNoDibujanConLoQueNoCabe) {
   prueba::Tienda t;
   ASSERT_TRUE(t.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());
   auto& a = t.almacen;
-  EXPECT_TRUE(vistas::pistaMargen(a, {1.15, 4, 0.5}).valor());
-  for (const auto& [precio, iva, coste] :
-       {std::tuple{1e300, 4.0, 0.5}, std::tuple{1.15, 1e10, 0.5}, std::tuple{1.15, 4.0, 1e308}}) {
-    EXPECT_FALSE(vistas::pistaMargen(a, {precio, iva, coste}).valor()) << precio << iva << coste;
+  EXPECT_TRUE(vistas::pistaMargen(a, {"1,15", "4", "0,5"}).valor());
+  const std::string enorme(301, '9');
+  for (const vistas::ArgsPistaMargen& args : {vistas::ArgsPistaMargen{enorme, "4", "0,5"},
+                                              vistas::ArgsPistaMargen{"1,15", "10000000000", "0,5"},
+                                              vistas::ArgsPistaMargen{"1,15", "4", enorme}}) {
+    EXPECT_FALSE(vistas::pistaMargen(a, args).valor()) << args.precio << args.iva << args.coste;
   }
-  EXPECT_TRUE(vistas::vistaCaja(a, {1e9}).valor().descuadre);
-  EXPECT_FALSE(vistas::vistaCaja(a, {1e10}).valor().descuadre);
+  EXPECT_TRUE(vistas::vistaCaja(a, {"1.000.000.000"}).valor().descuadre);
+  EXPECT_FALSE(vistas::vistaCaja(a, {"10.000.000.000"}).valor().descuadre);
   const Producto leche = porNombre(a, kLeche);
   const LineaCompra linea{leche.id, leche.codigo, leche.nombre, 1, 1e308, 4, {}};
   const auto recepcion = vistas::vistaRecepcion(a, {{linea}, {}}).valor();

@@ -53,6 +53,12 @@ TEST_F(ProductosTest, ElFormularioEmpiezaComoToca) {
   EXPECT_EQ(nuevo.producto.stockMin, 6);
   EXPECT_EQ(nuevo.producto.unidad, "ud");
   EXPECT_EQ(nuevo.producto.precio, 0);
+  // The numbers as the fields show them.
+  EXPECT_EQ(nuevo.textos.coste, "0,00");
+  EXPECT_EQ(nuevo.textos.iva, "10");
+  EXPECT_EQ(nuevo.textos.precio, "0,00");
+  EXPECT_EQ(nuevo.textos.stock, "0");
+  EXPECT_EQ(nuevo.textos.stockMin, "6");
 
   alta("Yogur", "lácteos", 5, 6);
   alta("Leche", "Zumos", 5, 6);
@@ -63,8 +69,56 @@ TEST_F(ProductosTest, ElFormularioEmpiezaComoToca) {
   EXPECT_EQ(v.producto.categoria, "Bebidas");
   EXPECT_EQ(v.producto.codigo, "8410000010015");
   const Producto yogur = t.producto("Yogur");
-  EXPECT_EQ(vistas::formularioProducto(t.almacen, {yogur.id, std::nullopt}).valor().producto,
-            yogur);
+  const auto edicion = vistas::formularioProducto(t.almacen, {yogur.id, std::nullopt}).valor();
+  EXPECT_EQ(edicion.producto, yogur);
+  EXPECT_EQ(edicion.textos.coste, "1,00");
+  EXPECT_EQ(edicion.textos.precio, "2,00");
+  EXPECT_EQ(edicion.textos.iva, "21");
+  EXPECT_EQ(edicion.textos.stock, "5");
+}
+
+// The form's numbers as a Spanish keyboard types them: what is stored, or
+// the first field, in the form's order, that cannot be read.
+TEST_F(ProductosTest, GuardarLeeLosNumerosComoSeTeclean) {
+  struct Caso {
+    CamposProducto textos;
+    const char* error;  // or "coste precio stock stockMin" stored
+  };
+  const Caso casos[] = {
+      {{"0,78", "4", "1,15", "36", "6"}, "0,78 1,15 36 6"},
+      {{"1.234,50", "21", "1.999,95", "1,255", ""}, "1234,5 1999,95 1,255 0"},
+      {{"", "21", "5,50", "-3", "-1"}, "0 5,5 -3 -1"},  // stock may fall below zero
+      {{"1,2,3", "21", "5,50", "1", "1"},
+       "Coste sin IVA: «1,2,3» no es un número; escribe, por ejemplo, 1,5."},
+      {{"1", "21", "abc", "1", "1"},
+       "PVP con IVA: «abc» no es un número; escribe, por ejemplo, 1,5."},
+      {{"1", "21", "", "1", "1"}, "El precio de venta no puede ser cero."},
+      {{"1", "21", "-2", "1", "1"}, "El precio de venta no puede ser cero."},
+      {{"1", "21", "2", "1e5", "1"},
+       "Existencias: «1e5» no es un número; escribe, por ejemplo, 1,5."},
+      {{"1", "21", "2", "2.000.000.000", "1"},
+       "Existencias: ese número no cabe en la caja; como mucho 1.000.000.000."},
+      {{"1", "21", "2", "1", "6,5,"},
+       "Avisar por debajo de: «6,5,» no es un número; escribe, por ejemplo, 1,5."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.textos.precio + " / " + c.textos.coste);
+    Producto p;
+    p.nombre = "Pan";
+    p.precio = 99;  // the record's own numbers are not looked at
+    p.stock = 99;
+    auto r = operaciones::guardarProducto(t.almacen, {p, c.textos});
+    const std::string obtenido =
+        r.ok() ? textoCantidad(r.valor().coste) + " " + textoCantidad(r.valor().precio) + " " +
+                     textoCantidad(r.valor().stock) + " " + textoCantidad(r.valor().stockMin)
+               : r.mensaje();
+    EXPECT_EQ(obtenido, c.error);
+  }
+  // A name missing is told first, whatever the numbers.
+  Producto sinNombre;
+  auto r =
+      operaciones::guardarProducto(t.almacen, {sinNombre, CamposProducto{"x", "", "", "", ""}});
+  EXPECT_EQ(r.mensaje(), "Ponle nombre: es lo que sale en el ticket.");
 }
 
 TEST_F(ProductosTest, GuardarPideNombreYPrecioYDaCodigo) {
@@ -143,11 +197,15 @@ TEST_F(ProductosTest, ElCatalogoFiltraYEscribeCadaFila) {
 }
 
 TEST_F(ProductosTest, LaPistaDelMargen) {
-  EXPECT_FALSE(vistas::pistaMargen(t.almacen, {1.5, 10, 0}).valor());  // no cost, no hint
-  auto p = vistas::pistaMargen(t.almacen, {1.5, 10, 1}).valor();
+  EXPECT_FALSE(vistas::pistaMargen(t.almacen, {"1,50", "10", "0"}).valor());  // no cost, no hint
+  EXPECT_FALSE(vistas::pistaMargen(t.almacen, {"1,50", "10", ""}).valor());
+  EXPECT_FALSE(vistas::pistaMargen(t.almacen, {"1,50", "10", "1,2,3"}).valor());
+  EXPECT_FALSE(vistas::pistaMargen(t.almacen, {"1,5,0", "10", "1"}).valor());
+  auto p = vistas::pistaMargen(t.almacen, {"1,50", "10", "1"}).valor();
   ASSERT_TRUE(p);
   EXPECT_EQ(p->textoSugerido, "1,50\u00a0€");  // cost 1 €, margin 35 %, VAT 10 %
   EXPECT_EQ(p->sugerido, 1.5);
+  EXPECT_EQ(p->sugeridoCampo, "1,50");
   EXPECT_EQ(p->margen, "36");
   EXPECT_EQ(p->colorMargen, "verde");
 }

@@ -160,10 +160,10 @@ TEST_F(VentaTest, ElTicketCuentaArticulosEIvaYDaLosPasos) {
   EXPECT_EQ(v.lineas[0].importe, "2,40\u00a0€");
   EXPECT_EQ(v.lineas[0].menos, 1);
   EXPECT_EQ(v.lineas[0].mas, 3);
-  EXPECT_EQ(v.lineas[0].pasoCampo, 1);
+  EXPECT_EQ(v.lineas[0].cantidad, "2");
   EXPECT_EQ(v.lineas[1].detalle, "0,5 kg × 12,99\u00a0€ · IVA 10 %");
   EXPECT_EQ(v.lineas[1].importe, "6,50\u00a0€");  // 6,495 rounds up
-  EXPECT_EQ(v.lineas[1].pasoCampo, 0.001);
+  EXPECT_EQ(v.lineas[1].cantidad, "0,5");         // the field's text, Spanish
   EXPECT_FALSE(v.cliente);
 
   // A weighed line: 1 → "Uno más" 1.1 → "Uno menos" twice 0.9; 1.125 keeps cents.
@@ -213,16 +213,19 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
   alta("Vino", "V", "2", 6.15, 10, "ud", 21);
   (void)operaciones::añadirPorCodigo(t.almacen, {"mostrador", "1"});
   (void)operaciones::añadirPorCodigo(t.almacen, {"mostrador", "2"});
-  auto cobro = [&](std::string pago, double entregado, std::optional<std::string> cliente,
+  auto cobro = [&](std::string pago, std::string entrega, std::optional<std::string> cliente,
                    bool factura) {
-    return vistas::vistaCobro(t.almacen, {"mostrador", pago, entregado, cliente, factura}).valor();
+    return vistas::vistaCobro(t.almacen, {"mostrador", pago, entrega, cliente, factura}).valor();
   };
-  auto v = cobro("efectivo", 7.35, std::nullopt, false);
+  auto v = cobro("efectivo", "7,35", std::nullopt, false);
   EXPECT_EQ(v.total, 7.35);
   EXPECT_EQ(v.textoTotal, "7,35\u00a0€");
+  EXPECT_EQ(v.totalCampo, "7,35");
+  EXPECT_EQ(v.entregado, 7.35);
   EXPECT_EQ(v.desglose, "IVA 4 %: 0,05\u00a0€  ·  IVA 21 %: 1,07\u00a0€");
   ASSERT_EQ(v.rapidos.size(), 3u);
   EXPECT_EQ(v.rapidos[0].texto, "10 €");
+  EXPECT_EQ(v.rapidos[0].campo, "10,00");
   EXPECT_EQ(v.cambio, "0,00\u00a0€");
   EXPECT_FALSE(v.aviso);
   EXPECT_EQ(v.cliente, "Se elige el cliente al marcar");
@@ -231,18 +234,20 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
       "Teclea 7,35\u00a0€ en el datáfono y espera la confirmación. Con el datáfono conectado el "
       "importe salta solo —eso no entra en esta primera versión—.");
 
-  EXPECT_EQ(cobro("efectivo", 20, std::nullopt, false).cambio, "12,65\u00a0€");
-  EXPECT_EQ(cobro("efectivo", 10.004, std::nullopt, false).cambio, "2,65\u00a0€");
-  EXPECT_EQ(cobro("efectivo", 7.34, std::nullopt, false).aviso, "Lo entregado no llega al total.");
-  EXPECT_EQ(cobro("efectivo", 0, std::nullopt, false).cambio, "0,00\u00a0€");  // never below 0
+  EXPECT_EQ(cobro("efectivo", "20", std::nullopt, false).cambio, "12,65\u00a0€");
+  EXPECT_EQ(cobro("efectivo", "10.004", std::nullopt, false).cambio, "2,65\u00a0€");
+  EXPECT_EQ(cobro("efectivo", "10.004", std::nullopt, false).entregado, 10.004);  // as typed
+  EXPECT_EQ(cobro("efectivo", "7,34", std::nullopt, false).aviso,
+            "Lo entregado no llega al total.");
+  EXPECT_EQ(cobro("efectivo", "0", std::nullopt, false).cambio, "0,00\u00a0€");  // never below 0
   // Cash beyond what the till keeps gives no change, and is told.
-  auto demasiado = cobro("efectivo", 5e9, std::nullopt, false);
+  auto demasiado = cobro("efectivo", "5.000.000.000", std::nullopt, false);
   EXPECT_EQ(demasiado.cambio, "0,00\u00a0€");
   EXPECT_EQ(demasiado.aviso, "Entrega: ese número no cabe en la caja; como mucho 1.000.000.000.");
-  EXPECT_FALSE(cobro("tarjeta", 0, std::nullopt, false).aviso);
+  EXPECT_FALSE(cobro("tarjeta", "", std::nullopt, false).aviso);
   // Short cash is told before the missing customer.
-  EXPECT_EQ(cobro("efectivo", 1, std::nullopt, true).aviso, "Lo entregado no llega al total.");
-  auto sinCliente = cobro("tarjeta", 0, std::nullopt, true);
+  EXPECT_EQ(cobro("efectivo", "1", std::nullopt, true).aviso, "Lo entregado no llega al total.");
+  auto sinCliente = cobro("tarjeta", "", std::nullopt, true);
   EXPECT_EQ(sinCliente.aviso, "Para emitir factura hace falta un cliente con NIF.");
   EXPECT_TRUE(sinCliente.faltaCliente);
 
@@ -250,9 +255,40 @@ TEST_F(VentaTest, ElCobroDaCambioDesgloseYLasDosNegativas) {
   c.nombre = "Reformas Vega SL";
   c.nif = "B12345678";
   const std::string id = operaciones::guardarCliente(t.almacen, {c}).valor().id;
-  auto conCliente = cobro("tarjeta", 0, id, true);
+  auto conCliente = cobro("tarjeta", "", id, true);
   EXPECT_FALSE(conCliente.aviso);
   EXPECT_EQ(conCliente.cliente, "A nombre de Reformas Vega SL · B12345678");
+}
+
+// The amount tendered as a Spanish keyboard types it, on a total of 9,10 €:
+// what `cobrar` would be given, the change, and what confirming would say.
+TEST_F(VentaTest, LaEntregaSeLeeComoSeTeclea) {
+  alta("Queso", "Q", "1", 9.10);
+  (void)operaciones::añadirPorCodigo(t.almacen, {"mostrador", "1"});
+  const struct {
+    const char* entrega;
+    double entregado;
+    const char* cambio;
+    const char* aviso;  // none when confirming would charge
+  } casos[] = {
+      {"20,5", 20.5, "11,40\u00a0€", nullptr},
+      {"5,50", 5.5, "0,00\u00a0€", "Lo entregado no llega al total."},
+      {"1.234,50", 1234.5, "1225,40\u00a0€", nullptr},
+      {"10 €", 10, "0,90\u00a0€", nullptr},
+      {"9.1", 9.1, "0,00\u00a0€", nullptr},
+      {"", 0, "0,00\u00a0€", "Lo entregado no llega al total."},
+      {"1,2,3", 0, "0,00\u00a0€", "Entrega: «1,2,3» no es un número; escribe, por ejemplo, 1,5."},
+      {"-20", 0, "0,00\u00a0€", "Entrega: aquí no vale un número negativo."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.entrega);
+    const auto v = vistas::vistaCobro(t.almacen, {"mostrador", "efectivo", c.entrega}).valor();
+    EXPECT_EQ(v.entregado, c.entregado);
+    EXPECT_EQ(v.cambio, c.cambio);
+    EXPECT_EQ(v.aviso, c.aviso ? std::optional<std::string>(c.aviso) : std::nullopt);
+    // A card is charged whatever the field holds.
+    EXPECT_FALSE(vistas::vistaCobro(t.almacen, {"mostrador", "tarjeta", c.entrega}).valor().aviso);
+  }
 }
 
 TEST_F(VentaTest, ElMovilLlevaSuTicketYVeElDelMostrador) {

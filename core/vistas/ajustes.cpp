@@ -1,7 +1,7 @@
 #include "core/vistas/ajustes.hpp"
 
 #include "core/muestras.hpp"
-#include "core/numeros.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo::vistas {
@@ -13,13 +13,6 @@ constexpr double kIvaSinElegir = 21;
 constexpr double kMargenSinElegir = 50;
 constexpr const char* kTipoSinElegir = "otro";
 constexpr double kTiposIva[] = {4, 10, 21};
-
-// A number as the interface writes it back into a field: "35", "12.5".
-std::string textoJs(double x) {
-  std::string s;
-  anexarNumeroJs(s, x);
-  return s;
-}
 
 }  // namespace
 
@@ -36,15 +29,15 @@ Resultado<VistaAjustes> vistaAjustes(Almacen& a, const ArgsTienda& args) {
   if (tipoPropio) v.tipos.push_back({v.tipo, v.tipo});
 
   const double iva = t.iva.value_or(kIvaSinElegir);
-  v.iva = textoJs(iva);
+  v.iva = textoCampoCantidad(iva);
   bool ivaPropio = true;
   for (double tipo : kTiposIva) {
-    v.ivas.push_back({textoJs(tipo), textoCantidad(tipo) + " %"});
+    v.ivas.push_back({textoCampoCantidad(tipo), textoCantidad(tipo) + " %"});
     if (tipo == iva) ivaPropio = false;
   }
   if (ivaPropio) v.ivas.push_back({v.iva, textoCantidad(iva) + " %"});
 
-  v.margen = textoJs(t.margen.value_or(kMargenSinElegir));
+  v.margen = textoCampoCantidad(t.margen.value_or(kMargenSinElegir));
 
   v.guardaEnElAparato = a.guardaEnElAparato();
   if (v.guardaEnElAparato) {

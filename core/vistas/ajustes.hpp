@@ -31,7 +31,7 @@ struct VistaAjustes {
   std::string tipo;                  // the type's option chosen
   std::vector<OpcionAjustes> ivas;   // "IVA por defecto": "4 %", "10 %", "21 %"
   std::string iva;                   // the rate's option chosen
-  std::string margen;                // "Margen habitual (%)" as its field shows it: "35"
+  std::string margen;                // "Margen habitual (%)" as its field shows it: "35", "12,5"
   // How the shop is kept: the badge's colour and text and the text under it.
   bool guardaEnElAparato = true;
   std::string colorDatos;

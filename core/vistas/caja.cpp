@@ -7,6 +7,7 @@
 
 #include "core/dinero.hpp"
 #include "core/limites.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/numeros.hpp"
 #include "core/texto.hpp"
 
@@ -141,9 +142,14 @@ Resultado<VistaCaja> vistaCaja(Almacen& a, const ArgsVistaCaja& args) {
   }
   v.colorReponer = v.numeroReponer > 0 ? "ambar" : "verde";
 
-  // A count the till cannot keep has no difference: closing tells why.
-  if (args.contado && numeroAdmitido(*args.contado)) {
-    v.descuadre = descuadre(*args.contado, efectivo);
+  // Any number may be counted, a negative one too. A count the core cannot
+  // read, or cannot keep, has no difference: closing tells why.
+  const auto contado = leerNumero(args.contado, "Contado a mano", Negativos::kSi);
+  if (!contado.ok()) {
+    v.errorContado = contado.mensaje();
+  } else if (contado.valor()) {
+    v.contado = contado.valor();
+    v.descuadre = descuadre(*v.contado, efectivo);
   }
 
   const auto& arqueos = a.arqueos();

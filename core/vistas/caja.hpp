@@ -20,8 +20,8 @@ namespace quimbo::vistas {
 
 struct ArgsVistaCaja {
   static constexpr const char* kTipo = "ArgsVistaCaja";
-  // The cash counted by hand; none while the field is empty.
-  std::optional<double> contado;
+  // The "Contado a mano" field's text, as typed; empty while nothing is.
+  std::string contado;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("contado", s.contado, Falta::kOpcional);
@@ -127,8 +127,13 @@ struct VistaCaja {
   std::vector<PorReponer> reponer;      // the first 10
   int numeroReponer = 0;                // all of them
   std::string colorReponer;             // its badge: "ambar", or "verde" at 0
-  std::optional<Descuadre> descuadre;   // only with a count
-  std::vector<CierreDeCaja> cierres;    // the three latest
+  // The cash counted as the core reads the field: what a closing stores as
+  // `contado`. None while nothing is typed, or what is typed is refused:
+  // then `errorContado` says why, and closing shows it.
+  std::optional<double> contado;
+  std::optional<std::string> errorContado;
+  std::optional<Descuadre> descuadre;  // only with a count
+  std::vector<CierreDeCaja> cierres;   // the three latest
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("vendido", s.vendido, Falta::kError);
@@ -143,6 +148,8 @@ struct VistaCaja {
     v("reponer", s.reponer, Falta::kError);
     v("numeroReponer", s.numeroReponer, Falta::kError);
     v("colorReponer", s.colorReponer, Falta::kError);
+    v("contado", s.contado, Falta::kPorDefecto);
+    v("errorContado", s.errorContado, Falta::kPorDefecto);
     v("descuadre", s.descuadre, Falta::kPorDefecto);
     v("cierres", s.cierres, Falta::kError);
   }

@@ -5,7 +5,7 @@
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
 #include "core/limites.hpp"
-#include "core/numeros.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
 
@@ -16,13 +16,6 @@ namespace {
 // How many receipts the history shows, and products the count lists.
 constexpr std::size_t kUltimasEntradas = 8;
 constexpr std::size_t kFilasRecuento = 40;
-
-// A number as a field takes it: JavaScript's text of it ("1.15").
-std::string numeroPlano(double x) {
-  std::string texto;
-  anexarNumeroJs(texto, x);
-  return texto;
-}
 
 double margenDeLaTienda(const Almacen& a) {
   const auto& t = a.tienda();
@@ -42,9 +35,12 @@ Resultado<VistaRecepcion> vistaRecepcion(Almacen& a, const ArgsRecepcion& args) 
     const bool admitida = numeroAdmitido(l.coste) && numeroAdmitido(l.iva);
     const double sugerido = admitida ? precioSugerido(l.coste, margen, l.iva) : 0;
     const Producto* p = a.porId(l.productoId);
-    v.filas.push_back({l.productoId, l.nombre, l.codigo + " · IVA " + textoCantidad(l.iva) + " %",
-                       textoDinero(costeTotalConIva({l})), numeroPlano(p ? p->precio : sugerido),
-                       sugerido, "sug. " + textoDinero(sugerido)});
+    const auto pvp = args.pvps.find(l.productoId);
+    v.filas.push_back(
+        {l.productoId, l.nombre, l.codigo + " · IVA " + textoCantidad(l.iva) + " %",
+         textoDinero(costeTotalConIva({l})), textoCampoCantidad(l.cantidad),
+         textoCampoDinero(l.coste), pvp == args.pvps.end() ? "" : textoCampoDinero(pvp->second),
+         textoCampoDinero(p ? p->precio : sugerido), sugerido, "sug. " + textoDinero(sugerido)});
     unidades += l.cantidad;
   }
   v.total = textoDinero(costeTotalConIva(args.lineas));
@@ -98,9 +94,14 @@ Resultado<VistaRecuento> vistaRecuento(Almacen& a, const ArgsRecuento& args) {
     f.nombre = p.nombre;
     f.detalle = p.codigo + " · " + textoDinero(p.precio);
     f.existencias = textoCantidad(p.stock) + ' ' + p.unidad;
-    f.paso = p.unidad == "kg" ? 0.001 : 1;
     if (auto c = args.contados.find(p.id); c != args.contados.end()) {
-      const double d = c->second - p.stock;  // unrounded
+      // A count may be negative: stock may have gone below zero.
+      const auto leido = leerNumero(c->second, "Contado de «" + p.nombre + "»", Negativos::kSi);
+      if (!leido.ok()) f.error = leido.mensaje();
+      f.contado = leido.ok() ? leido.valor() : std::nullopt;
+    }
+    if (f.contado) {
+      const double d = *f.contado - p.stock;  // unrounded
       if (d == 0) {
         f.diferencia = "cuadra";
         f.colorDiferencia = "verde";
@@ -115,9 +116,11 @@ Resultado<VistaRecuento> vistaRecuento(Almacen& a, const ArgsRecuento& args) {
     v.filas.push_back(std::move(f));
   }
   int difieren = 0;
-  for (const auto& [id, contado] : args.contados) {
+  for (const auto& [id, texto] : args.contados) {
     const Producto* p = a.porId(id);
-    if (p && contado != p->stock) ++difieren;
+    if (!p) continue;
+    const auto contado = leerNumero(texto, "", Negativos::kSi);
+    if (contado.ok() && contado.valor() && *contado.valor() != p->stock) ++difieren;
   }
   if (difieren > 0) v.pendientes = std::to_string(difieren) + " con diferencia sin aplicar";
   return v;

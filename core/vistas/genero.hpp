@@ -38,9 +38,14 @@ struct FilaRecepcion {
   static constexpr const char* kTipo = "FilaRecepcion";
   std::string productoId;
   std::string nombre;
-  std::string detalle;        // "8410000010015 · IVA 4 %"
-  std::string importe;        // money text of cost × quantity with VAT
-  std::string pistaPvp;       // the price now, as a plain number ("1.15")
+  std::string detalle;  // "8410000010015 · IVA 4 %"
+  std::string importe;  // money text of cost × quantity with VAT
+  // The line's three fields as they show it: the quantity ("1,255"), the
+  // cost ("0,78") and the new price, empty while none is set.
+  std::string cantidad;
+  std::string coste;
+  std::string pvp;
+  std::string pistaPvp;       // the "PVP nuevo" field's hint: the price now ("1,15")
   double sugerido = 0;        // the suggested price for the line's cost
   std::string textoSugerido;  // "sug. 6,95 €"
   template <class S, class V>
@@ -49,6 +54,9 @@ struct FilaRecepcion {
     v("nombre", s.nombre, Falta::kError);
     v("detalle", s.detalle, Falta::kError);
     v("importe", s.importe, Falta::kError);
+    v("cantidad", s.cantidad, Falta::kError);
+    v("coste", s.coste, Falta::kError);
+    v("pvp", s.pvp, Falta::kError);
     v("pistaPvp", s.pistaPvp, Falta::kError);
     v("sugerido", s.sugerido, Falta::kError);
     v("textoSugerido", s.textoSugerido, Falta::kError);
@@ -103,7 +111,7 @@ struct ArgsSumarRecepcion {
 struct ArgsRecuento {
   static constexpr const char* kTipo = "ArgsRecuento";
   std::string busqueda;
-  std::map<std::string, double> contados;  // product id → count typed
+  std::map<std::string, std::string> contados;  // product id → the count's text, as typed
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("busqueda", s.busqueda, Falta::kPorDefecto);
@@ -117,7 +125,11 @@ struct FilaRecuento {
   std::string nombre;
   std::string detalle;      // "8410000010015 · 1,15 €"
   std::string existencias;  // "48 ud"
-  double paso = 1;          // the count field's step
+  // The count as the core reads its text: what "Ajustar" sets the stock
+  // to. None while nothing is typed, or what is typed is refused: then
+  // `error` says why, and adjusting shows it.
+  std::optional<double> contado;
+  std::optional<std::string> error;
   // With a count: "cuadra" (verde), "+2" (azul) or "-3" (rojo).
   std::optional<std::string> diferencia;
   std::string colorDiferencia;
@@ -127,7 +139,8 @@ struct FilaRecuento {
     v("nombre", s.nombre, Falta::kError);
     v("detalle", s.detalle, Falta::kError);
     v("existencias", s.existencias, Falta::kError);
-    v("paso", s.paso, Falta::kError);
+    v("contado", s.contado, Falta::kPorDefecto);
+    v("error", s.error, Falta::kPorDefecto);
     v("diferencia", s.diferencia, Falta::kPorDefecto);
     v("colorDiferencia", s.colorDiferencia, Falta::kError);
   }

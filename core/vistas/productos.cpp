@@ -9,6 +9,7 @@
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
 #include "core/limites.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo::vistas {
@@ -154,34 +155,42 @@ Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,
   std::set<std::string> familias;  // byte order of UTF-8 is code point order
   for (const auto& p : a.productos()) familias.insert(p.categoria);
   v.familias.assign(familias.begin(), familias.end());
-  if (args.id) {
-    const Producto* p = a.porId(*args.id);
-    if (!p) return Fallo{"Ese producto no está en el catálogo."};
-    v.producto = *p;
-    return v;
-  }
   Producto& p = v.producto;
-  p.codigo = args.codigoInicial.value_or("");
-  p.categoria = v.familias.empty() ? "General" : v.familias.front();
-  const auto& t = a.tienda();
-  p.iva = t && t->iva ? *t->iva : 21;
-  p.stockMin = 6;
-  p.unidad = "ud";
+  if (args.id) {
+    const Producto* guardado = a.porId(*args.id);
+    if (!guardado) return Fallo{"Ese producto no está en el catálogo."};
+    p = *guardado;
+  } else {
+    p.codigo = args.codigoInicial.value_or("");
+    p.categoria = v.familias.empty() ? "General" : v.familias.front();
+    const auto& t = a.tienda();
+    p.iva = t && t->iva ? *t->iva : 21;
+    p.stockMin = 6;
+    p.unidad = "ud";
+  }
+  v.textos = {textoCampoDinero(p.coste), textoCampoCantidad(p.iva), textoCampoDinero(p.precio),
+              textoCampoCantidad(p.stock), textoCampoCantidad(p.stockMin)};
   return v;
 }
 
 Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMargen& args) {
-  // No hint while a figure typed is one the till cannot keep: saving tells why.
-  if (!(args.coste > 0) || !numeroAdmitido(args.coste) || !numeroAdmitido(args.precio) ||
-      !numeroAdmitido(args.iva)) {
-    return std::optional<PistaMargen>{};
+  // An emptied field counts as 0, as saving takes it. No hint while a
+  // figure typed is one the core cannot read or keep: saving tells why.
+  double precio = 0, iva = 0, coste = 0;
+  for (auto [texto, numero] : {std::pair{&args.precio, &precio}, std::pair{&args.iva, &iva},
+                               std::pair{&args.coste, &coste}}) {
+    const auto leido = leerNumero(*texto, "", Negativos::kSi);
+    if (!leido.ok()) return std::optional<PistaMargen>{};
+    *numero = leido.valor().value_or(0);
   }
+  if (!(coste > 0)) return std::optional<PistaMargen>{};
   const auto& t = a.tienda();
   const double margenTienda = t && t->margen ? *t->margen : 50;
-  const double margen = margenPorcentaje(args.precio, args.iva, args.coste);
-  const double sugerido = precioSugerido(args.coste, margenTienda, args.iva);
-  return std::optional<PistaMargen>(
-      PistaMargen{textoCantidad(margen), colorDelMargen(margen), sugerido, textoDinero(sugerido)});
+  const double margen = margenPorcentaje(precio, iva, coste);
+  const double sugerido = precioSugerido(coste, margenTienda, iva);
+  return std::optional<PistaMargen>(PistaMargen{textoCantidad(margen), colorDelMargen(margen),
+                                                sugerido, textoDinero(sugerido),
+                                                textoCampoDinero(sugerido)});
 }
 
 }  // namespace quimbo::vistas

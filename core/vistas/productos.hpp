@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/almacen.hpp"
+#include "core/puente/argumentos.hpp"
 
 namespace quimbo::vistas {
 
@@ -88,19 +89,22 @@ struct ArgsFormularioProducto {
 struct VistaFormularioProducto {
   static constexpr const char* kTipo = "VistaFormularioProducto";
   Producto producto;                  // the starting values
+  CamposProducto textos;              // its numbers as the fields show them
   std::vector<std::string> familias;  // suggestions, in plain character order
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("producto", s.producto, Falta::kError);
+    v("textos", s.textos, Falta::kError);
     v("familias", s.familias, Falta::kError);
   }
 };
 
+// The form's fields as typed.
 struct ArgsPistaMargen {
   static constexpr const char* kTipo = "ArgsPistaMargen";
-  double precio = 0;
-  double iva = 0;
-  double coste = 0;
+  std::string precio;
+  std::string iva;
+  std::string coste;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("precio", s.precio, Falta::kError);
@@ -115,12 +119,14 @@ struct PistaMargen {
   std::string colorMargen;  // "rojo", "ambar" or "verde"
   double sugerido = 0;      // the suggested price with VAT
   std::string textoSugerido;
+  std::string sugeridoCampo;  // as "PVP con IVA" shows it: "1,50"
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("margen", s.margen, Falta::kError);
     v("colorMargen", s.colorMargen, Falta::kError);
     v("sugerido", s.sugerido, Falta::kError);
     v("textoSugerido", s.textoSugerido, Falta::kError);
+    v("sugeridoCampo", s.sugeridoCampo, Falta::kError);
   }
 };
 
@@ -148,7 +154,8 @@ std::vector<char> contienen(const TextosProductos& t, std::string_view aguja,
 Resultado<VistaCatalogo> catalogo(Almacen& a, const ArgsCatalogo& args);
 Resultado<VistaFormularioProducto> formularioProducto(Almacen& a,
                                                       const ArgsFormularioProducto& args);
-// The hint under the prices while the cost is above 0; none otherwise.
+// The hint under the prices while the cost is above 0; none otherwise, and
+// none while a figure typed is one the core cannot read.
 Resultado<std::optional<PistaMargen>> pistaMargen(Almacen& a, const ArgsPistaMargen& args);
 
 }  // namespace quimbo::vistas

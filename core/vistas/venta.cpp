@@ -5,7 +5,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
-#include "core/limites.hpp"
+#include "core/numero_tecleado.hpp"
 #include "core/puente/operaciones.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
@@ -91,13 +91,12 @@ Resultado<VistaCarrito> ticketVenta(Almacen& a, const ArgsTicket& args) {
   if (const Cliente* c = clienteElegido(a, args.clienteId)) v.cliente = nombreYNif(*c);
   v.lineas.reserve(lineas.size());
   for (const auto& l : lineas) {
-    const bool peso = l.unidad == "kg";
-    const double paso = peso ? 0.1 : 1;
+    const double paso = l.unidad == "kg" ? 0.1 : 1;
     v.lineas.push_back({l.productoId, l.nombre,
                         textoCantidad(l.cantidad) + ' ' + l.unidad + " × " + textoDinero(l.precio) +
                             " · IVA " + textoCantidad(l.iva) + " %",
-                        textoDinero(importeLinea(l)), l.cantidad, l.cantidad - paso,
-                        l.cantidad + paso, peso ? 0.001 : 1});
+                        textoDinero(importeLinea(l)), textoCampoCantidad(l.cantidad),
+                        l.cantidad - paso, l.cantidad + paso});
   }
   return v;
 }
@@ -134,24 +133,27 @@ Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
   VistaCobro v;
   v.total = totalLineas(lineas);
   v.textoTotal = textoDinero(v.total);
+  v.totalCampo = textoCampoDinero(v.total);
   for (const auto& tramo : desgloseIva(lineas)) {
     if (!v.desglose.empty()) v.desglose += "  ·  ";
     v.desglose += "IVA " + textoCantidad(tramo.tipo) + " %: " + textoDinero(tramo.cuota);
   }
   for (double importe : importesRapidos(v.total)) {
-    v.rapidos.push_back({importe, textoCantidad(importe) + " €"});
+    v.rapidos.push_back({importe, textoCantidad(importe) + " €", textoCampoDinero(importe)});
   }
-  // An amount the till cannot keep gives no change: confirming tells why.
-  const double entregado = numeroAdmitido(args.entregado) ? args.entregado : 0;
-  v.cambio = textoDinero(std::max(redondeoCentimos(entregado - v.total), 0.0));
+  // An emptied field counts as 0. One the core cannot read, or holding an
+  // amount the till cannot keep, gives no change: confirming tells why.
+  const auto leido = leerNumero(args.entrega, "Entrega", Negativos::kNo);
+  v.entregado = leido.ok() ? leido.valor().value_or(0) : 0;
+  v.cambio = textoDinero(std::max(redondeoCentimos(v.entregado - v.total), 0.0));
   v.notaTarjeta = "Teclea " + v.textoTotal +
                   " en el datáfono y espera la confirmación. Con el datáfono conectado el "
                   "importe salta solo —eso no entra en esta primera versión—.";
   const Cliente* c = clienteElegido(a, args.clienteId);
   v.cliente = c ? "A nombre de " + nombreYNif(*c) : "Se elige el cliente al marcar";
-  if (args.pago == "efectivo" && !numeroAdmitido(args.entregado)) {
-    v.aviso = textoNoCabe("Entrega", args.entregado);
-  } else if (args.pago == "efectivo" && args.entregado < v.total) {
+  if (args.pago == "efectivo" && !leido.ok()) {
+    v.aviso = leido.mensaje();
+  } else if (args.pago == "efectivo" && v.entregado < v.total) {
     v.aviso = "Lo entregado no llega al total.";
   } else if (args.conFactura && !c) {
     v.aviso = "Para emitir factura hace falta un cliente con NIF.";

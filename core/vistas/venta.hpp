@@ -82,12 +82,11 @@ struct LineaCarrito {
   static constexpr const char* kTipo = "LineaCarrito";
   std::string productoId;
   std::string nombre;
-  std::string detalle;  // "2 ud × 1,20 € · IVA 21 %"
-  std::string importe;  // money text of the line
-  double cantidad = 0;
+  std::string detalle;   // "2 ud × 1,20 € · IVA 21 %"
+  std::string importe;   // money text of the line
+  std::string cantidad;  // the quantity field's text: "1,5"
   double menos = 0;      // the quantity after "Uno menos"
   double mas = 0;        // the quantity after "Uno más"
-  double pasoCampo = 1;  // the quantity field's step
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("productoId", s.productoId, Falta::kError);
@@ -97,7 +96,6 @@ struct LineaCarrito {
     v("cantidad", s.cantidad, Falta::kError);
     v("menos", s.menos, Falta::kError);
     v("mas", s.mas, Falta::kError);
-    v("pasoCampo", s.pasoCampo, Falta::kError);
   }
 };
 
@@ -122,14 +120,14 @@ struct ArgsVistaCobro {
   static constexpr const char* kTipo = "ArgsVistaCobro";
   std::string caja;
   std::string pago = "efectivo";  // "efectivo" or "tarjeta"
-  double entregado = 0;
+  std::string entrega;            // the "Entrega" field's text, as typed
   std::optional<std::string> clienteId;
   bool conFactura = false;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("caja", s.caja, Falta::kError);
     v("pago", s.pago, Falta::kPorDefecto);
-    v("entregado", s.entregado, Falta::kPorDefecto);
+    v("entrega", s.entrega, Falta::kPorDefecto);
     v("clienteId", s.clienteId, Falta::kOpcional);
     v("conFactura", s.conFactura, Falta::kPorDefecto);
   }
@@ -139,10 +137,12 @@ struct ImporteRapido {
   static constexpr const char* kTipo = "ImporteRapido";
   double importe = 0;
   std::string texto;  // "20 €"
+  std::string campo;  // as the "Entrega" field shows it: "20,00"
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("importe", s.importe, Falta::kError);
     v("texto", s.texto, Falta::kError);
+    v("campo", s.campo, Falta::kError);
   }
 };
 
@@ -150,6 +150,10 @@ struct VistaCobro {
   static constexpr const char* kTipo = "VistaCobro";
   double total = 0;
   std::string textoTotal;
+  std::string totalCampo;  // the total as the "Entrega" field shows it: "8,30"
+  // The amount tendered as the core reads the "Entrega" field: what
+  // `cobrar` is given. 0 for an empty field, and for one it cannot read.
+  double entregado = 0;
   std::string desglose;  // "IVA 10 %: 0,20 €  ·  IVA 21 %: 0,60 €"
   std::vector<ImporteRapido> rapidos;
   std::string cambio;  // money text, never below 0
@@ -163,6 +167,8 @@ struct VistaCobro {
   static void campos(S& s, V&& v) {
     v("total", s.total, Falta::kError);
     v("textoTotal", s.textoTotal, Falta::kError);
+    v("totalCampo", s.totalCampo, Falta::kError);
+    v("entregado", s.entregado, Falta::kError);
     v("desglose", s.desglose, Falta::kError);
     v("rapidos", s.rapidos, Falta::kError);
     v("cambio", s.cambio, Falta::kError);

@@ -549,7 +549,7 @@ TEST_F(Ventana, UnaBaseDeDatosDañadaSeApartaYLaTiendaSigueEnOtra) {
                      "await esperar(() => /Ultramarinos La Esquina|Recuperar/.test(texto()));"
                      "const q = window.__quimbo;"
                      "return {tienda: q.ver('estado').tienda?.nombre ?? texto(),"
-                     "  ventas: q.ver('vistaCaja', {contado: null}).ventas.map(v => v.numero)}"});
+                     "  ventas: q.ver('vistaCaja', {}).ventas.map(v => v.numero)}"});
   const std::string anio = std::to_string(anioActual());
   EXPECT_NE(despues.salida.find("\"tienda\":\"Ultramarinos La Esquina\""), std::string::npos)
       << texto(despues);
@@ -776,6 +776,50 @@ TEST_F(Ventana, SeVendeEnElMostradorYLaVentaSigueTrasReiniciar) {
   EXPECT_EQ(despues.salida, "js {\"lineas\":[\"Pan de barra 1\"],\"stock\":29}\n")
       << texto(despues);
   EXPECT_EQ(despues.estado, 0) << texto(despues);
+}
+
+// Numbers typed the Spanish way are read alike in WebKitGTK: "1,5" kg on a
+// line is one and a half, the checkout offers the total as "2,93", and
+// "20,5" tendered is twenty euros fifty, stored and given change for.
+TEST_F(Ventana, LosNumerosSeLeenConComaDecimal) {
+  const std::string programa = QUIMBO_PRUEBA_TIENDA;
+  if (programa.empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  const Salida s = ejecutar(
+      {programa,
+       "js=" + kEsperar + kHasta + kMostrador +
+           "const teclear = async (campo, t) => { campo.focus(); campo.value = t;"
+           "  campo.dispatchEvent(new Event('input', {bubbles: true}));"
+           "  await new Promise(r => requestAnimationFrame(r)); };"
+           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+           "boton('Entrar en la tienda de ejemplo').click();"
+           "await escanear('8410000010060');"
+           "const cantidad = () => document.querySelector('[aria-label=\"Cantidad de Plátano de Canarias\"]');"
+           "await hasta(cantidad);"
+           "await teclear(cantidad(), '1,5');"
+           "cantidad().blur();"
+           "await new Promise(r => requestAnimationFrame(r));"
+           "const linea = window.__quimbo.ver('carrito', {caja: 'mostrador'})[0].cantidad;"
+           "const enElCampo = cantidad().value;"
+           "boton('Cobrar').click();"
+           "await hasta(() => boton('Cobrar e imprimir'));"
+           "const entrega = document.querySelector('.cobro__campo-entrega input');"
+           "const total = entrega.value;"
+           "await teclear(entrega, '20,5');"
+           "boton('Cobrar e imprimir').click();"
+           "await hasta(() => boton('Nueva venta'));"
+           "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+           "boton('Nueva venta').click();"
+           "await escrito();"
+           "const v = (await leer('ventas')).find(v => v.numero === numero);"
+           "return {linea, enElCampo, total, entregado: v.entregado,"
+           "  cambio: Math.round(v.cambio * 100)}"});
+  EXPECT_EQ(s.salida,
+            "js {\"linea\":1.5,\"enElCampo\":\"1,5\",\"total\":\"2,93\",\"entregado\":20.5,"
+            "\"cambio\":1757}\n")
+      << texto(s);
+  EXPECT_EQ(s.estado, 0) << texto(s);
 }
 
 // A shop with more sales than start-up reads in one piece: the rest comes

@@ -3,7 +3,7 @@
 // keystroke, and checks the name and the price when the form is sent; the
 // form shows the refusal until the next press of its main button.
 import { useId, useRef, useState } from 'preact/hooks';
-import type { Producto } from '../../tienda/nucleo.generado';
+import type { CamposProducto, Producto } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { useCampoEntero } from '../selling/lector';
@@ -15,7 +15,6 @@ import {
   type ColorInsignia,
   type OpcionSeleccion,
   type PropsCampoTexto,
-  numeroDelCampo,
 } from '../../ui';
 import './FormularioProducto.css';
 
@@ -30,7 +29,7 @@ export interface PropsFormularioProducto {
   onCancelar?: () => void;
 }
 
-/** The form's fields as typed: number fields keep their text while being edited. */
+/** The form's fields as typed; the core reads the numbers ("1,15"). */
 interface Campos {
   codigo: string;
   nombre: string;
@@ -53,18 +52,9 @@ const TIPOS_IVA: OpcionSeleccion[] = [
   { valor: '21', texto: '21 % general' },
 ];
 
-function aCampos(p: Producto): Campos {
-  return {
-    codigo: p.codigo,
-    nombre: p.nombre,
-    categoria: p.categoria,
-    unidad: p.unidad,
-    iva: String(p.iva),
-    coste: String(p.coste),
-    precio: String(p.precio),
-    stock: String(p.stock),
-    stockMin: String(p.stockMin),
-  };
+/** The record's texts, and its numbers as the core writes them for the fields. */
+function aCampos(p: Producto, numeros: CamposProducto): Campos {
+  return { codigo: p.codigo, nombre: p.nombre, categoria: p.categoria, unidad: p.unidad, ...numeros };
 }
 
 // The Text field hands every input attribute to its input; its props type
@@ -78,22 +68,21 @@ function conValorPropio(opciones: OpcionSeleccion[], valor: string, texto: strin
 
 export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCancelar }: PropsFormularioProducto) {
   const tienda = useTienda();
-  const { producto: nuevo, familias } = useVista('formularioProducto', {
+  const { producto: nuevo, textos, familias } = useVista('formularioProducto', {
     id: null,
     codigoInicial: codigoInicial ?? null,
   });
   // Set once, when the form opens: later changes to the shop do not move them.
-  const [campos, setCampos] = useState<Campos>(() => aCampos(inicial ?? nuevo));
+  const [campos, setCampos] = useState<Campos>(() =>
+    inicial ? aCampos(inicial, tienda.ver('formularioProducto', { id: inicial.id, codigoInicial: null }).textos) : aCampos(nuevo, textos),
+  );
   const [error, setError] = useState('');
   // One press stores one product, however fast the second one comes.
   const guardado = useRef(false);
   const idFamilias = `familias-${useId()}`;
   useCampoEntero();
 
-  const precio = numeroDelCampo(campos.precio);
-  const iva = numeroDelCampo(campos.iva);
-  const coste = numeroDelCampo(campos.coste);
-  const pista = useVista('pistaMargen', { precio, iva, coste });
+  const pista = useVista('pistaMargen', { precio: campos.precio, iva: campos.iva, coste: campos.coste });
 
   const poner = (nombre: keyof Campos, valor: string) => setCampos((c) => ({ ...c, [nombre]: valor }));
   const campo = (nombre: keyof Campos) => ({
@@ -104,21 +93,18 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
   const guardar = (e: Event) => {
     e.preventDefault();
     if (guardado.current) return;
-    // Fields of the record this form does not show travel back untouched.
+    // Fields of the record this form does not show travel back untouched;
+    // the numbers are those typed, which the core reads.
     const producto: Producto = {
-      ...inicial,
+      ...(inicial ?? nuevo),
       id: inicial?.id ?? '',
       codigo: campos.codigo,
       nombre: campos.nombre,
       categoria: campos.categoria,
-      precio,
-      iva,
-      coste,
-      stock: numeroDelCampo(campos.stock),
-      stockMin: numeroDelCampo(campos.stockMin),
       unidad: campos.unidad,
     };
-    const r = tienda.hacer('guardarProducto', { producto });
+    const { coste, iva, precio, stock, stockMin } = campos;
+    const r = tienda.hacer('guardarProducto', { producto, textos: { coste, iva, precio, stock, stockMin } });
     if (!r.ok) {
       setError(textoDelFallo(r));
       return;
@@ -167,14 +153,14 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
         />
       </div>
       <div class="formulario-producto__fila formulario-producto__fila--tres">
-        <CampoTexto etiqueta="Coste sin IVA" type="number" step="0.01" inputMode="decimal" {...campo('coste')} />
+        <CampoTexto etiqueta="Coste sin IVA" numero {...campo('coste')} />
         <CampoSeleccion
           etiqueta="IVA"
           opciones={conValorPropio(TIPOS_IVA, campos.iva, `${campos.iva} %`)}
           value={campos.iva}
           onChange={(v) => poner('iva', v)}
         />
-        <CampoTexto etiqueta="PVP con IVA" type="number" step="0.01" inputMode="decimal" {...campo('precio')} />
+        <CampoTexto etiqueta="PVP con IVA" numero {...campo('precio')} />
       </div>
       {pista && (
         <div class="formulario-producto__pista">
@@ -185,15 +171,15 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
           <button
             type="button"
             class="formulario-producto__usar"
-            onClick={() => poner('precio', String(pista.sugerido))}
+            onClick={() => poner('precio', pista.sugeridoCampo)}
           >
             Usar ese precio
           </button>
         </div>
       )}
       <div class="formulario-producto__fila">
-        <CampoTexto etiqueta="Existencias" type="number" step="0.001" inputMode="decimal" {...campo('stock')} />
-        <CampoTexto etiqueta="Avisar por debajo de" type="number" step="1" inputMode="numeric" {...campo('stockMin')} />
+        <CampoTexto etiqueta="Existencias" numero {...campo('stock')} />
+        <CampoTexto etiqueta="Avisar por debajo de" numero {...campo('stockMin')} />
       </div>
       {error && (
         <p class="formulario-producto__error" role="alert">

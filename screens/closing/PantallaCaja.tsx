@@ -19,7 +19,6 @@ import {
   Panel,
   Titular,
   Visor,
-  esNumeroDeCampo,
   type ColorInsignia,
   type NombreIcono,
 } from '../../ui';
@@ -39,17 +38,21 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
   // One press closes once, however fast a second one comes, until the count
   // is typed again.
   const cerrada = useRef(false);
-  // Text that is no number ("-", "1e999") is no count: nothing to close
-  // with. A number the till cannot keep is one: closing tells why not.
-  const contado = esNumeroDeCampo(texto) ? Number(texto) : null;
-  const v = useVista('vistaCaja', { contado });
+  // The core reads the count typed; text it cannot read is no count, and
+  // closing says why.
+  const v = useVista('vistaCaja', { contado: texto });
+  const escrito = v.contado !== null || v.errorContado !== null;
 
   const cerrar = () => {
-    if (contado === null || cerrada.current) return;
+    if (cerrada.current) return;
     // The figures at the moment of the press, so that what is stored and
     // what is announced are the same.
-    const ahora = tienda.ver('vistaCaja', { contado });
-    const r = tienda.hacer('cerrarCaja', { contado, esperado: ahora.esperado });
+    const ahora = tienda.ver('vistaCaja', { contado: texto });
+    if (ahora.contado === null) {
+      setError(ahora.errorContado ?? '');
+      return;
+    }
+    const r = tienda.hacer('cerrarCaja', { contado: ahora.contado, esperado: ahora.esperado });
     if (!r.ok) {
       setError(textoDelFallo(r));
       return;
@@ -107,9 +110,7 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
             <CampoTexto
               class="caja__contado"
               etiqueta="Contado a mano"
-              type="number"
-              step="0.01"
-              inputMode="decimal"
+              numero
               placeholder="0,00"
               value={texto}
               onInput={(e) => {
@@ -128,7 +129,7 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
                 <p class="caja__descuadre-valor numeros">{v.descuadre.texto}</p>
               </div>
             )}
-            <Boton grande ancho class="caja__cerrar" disabled={contado === null} onClick={cerrar}>
+            <Boton grande ancho class="caja__cerrar" disabled={!escrito} onClick={cerrar}>
               Cerrar caja
             </Boton>
             {error && (

@@ -11,7 +11,7 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import type { Factura, Venta } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, CampoTexto, Dialogo, Icono, Tecla, Visor, numeroDelCampo } from '../../ui';
+import { Boton, CampoTexto, Dialogo, Icono, Tecla, Visor } from '../../ui';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import './DialogoCobro.css';
 
@@ -31,8 +31,11 @@ export interface PropsDialogoCobro {
 export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsDialogoCobro) {
   const tienda = useTienda();
   const [pago, setPago] = useState<Pago>('efectivo');
-  // The "Entrega" field's text: the amount tendered as typed or tapped.
-  const [entrega, setEntrega] = useState(() => String(tienda.ver('vistaCobro', { caja, pago: 'efectivo', entregado: 0, conFactura: false }).total));
+  // The "Entrega" field's text: the amount tendered as typed or tapped. The
+  // core reads it, and gives the total in the field's form ("8,30").
+  const [entrega, setEntrega] = useState(
+    () => tienda.ver('vistaCobro', { caja, pago: 'efectivo', entrega: '', conFactura: false }).totalCampo,
+  );
   const [cliente, setCliente] = useState<string | null>(clienteInicial);
   const [conFactura, setConFactura] = useState(false);
   const [eligiendo, setEligiendo] = useState(false);
@@ -40,13 +43,12 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
   // One confirmation is one sale, however fast the next press comes.
   const cobrado = useRef(false);
 
-  const entregado = numeroDelCampo(entrega);
-  const v = useVista('vistaCobro', { caja, pago, entregado, clienteId: cliente ?? undefined, conFactura });
+  const v = useVista('vistaCobro', { caja, pago, entrega, clienteId: cliente ?? undefined, conFactura });
 
   const elegirPago = (p: Pago) => {
     setPago(p);
     setMensaje('');
-    if (p === 'efectivo') setEntrega(String(v.total));
+    if (p === 'efectivo') setEntrega(v.totalCampo);
   };
 
   const cambiarFactura = () => {
@@ -57,7 +59,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
   };
 
   // "Justo", then the quick amounts, each with its number key.
-  const importes = [{ importe: v.total, texto: 'Justo' }, ...v.rapidos];
+  const importes = [{ campo: v.totalCampo, texto: 'Justo' }, ...v.rapidos];
   const teclaRapida = useRef<(e: KeyboardEvent) => void>(() => {});
   teclaRapida.current = (e) => {
     const i = '123456789'.indexOf(e.key);
@@ -65,7 +67,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
     const a = e.target as HTMLElement;
     if (a.closest('input, textarea, select')) return;
     e.preventDefault();
-    setEntrega(String(importes[i].importe));
+    setEntrega(importes[i].campo);
   };
   useEffect(() => {
     const tecla = (e: KeyboardEvent) => teclaRapida.current(e);
@@ -81,7 +83,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
       return;
     }
     cobrado.current = true;
-    const r = tienda.hacer('cobrar', { caja, pago, entregado, clienteId: cliente ?? undefined, conFactura });
+    const r = tienda.hacer('cobrar', { caja, pago, entregado: v.entregado, clienteId: cliente ?? undefined, conFactura });
     if (!r.ok) {
       cobrado.current = false;
       setMensaje(textoDelFallo(r));
@@ -130,7 +132,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
                   variante="secundario"
                   class={i > 0 ? 'numeros' : undefined}
                   aria-keyshortcuts={String(i + 1)}
-                  onClick={() => setEntrega(String(r.importe))}
+                  onClick={() => setEntrega(r.campo)}
                 >
                   {r.texto} <Tecla tecla={String(i + 1)} />
                 </Boton>
@@ -140,10 +142,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
               <CampoTexto
                 etiqueta="Entrega"
                 class="cobro__campo-entrega"
-                type="number"
-                step="0.01"
-                min="0"
-                inputMode="decimal"
+                numero
                 value={entrega}
                 onInput={(e) => {
                   setEntrega(e.currentTarget.value);

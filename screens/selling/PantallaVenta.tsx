@@ -327,6 +327,16 @@ function TicketEnCurso({
     cambiar(productoId, cantidad);
     volverAlLector();
   };
+  // A quantity typed: the core reads it. An emptied field is 0, which takes
+  // the line out; text it cannot read leaves the line as it was and says why.
+  const teclear = (productoId: string, nombre: string, texto: string): boolean => {
+    const leido = tienda.ver('leerNumero', { texto, etiqueta: `Cantidad de «${nombre}»`, siVacio: 0 });
+    if (leido.numero === null) {
+      setFallo(leido.error ?? '');
+      return false;
+    }
+    return cambiar(productoId, leido.numero);
+  };
   const quitar = (productoId: string) => {
     setFallo('');
     tienda.hacer('quitar', { caja, productoId });
@@ -377,12 +387,7 @@ function TicketEnCurso({
                       class="venta__cantidad"
                       etiqueta={`Cantidad de ${l.nombre}`}
                       valor={l.cantidad}
-                      paso={l.pasoCampo}
-                      onTexto={(texto, campo) =>
-                        // Half a number ("-", "1e") is not a quantity yet; an
-                        // emptied field is 0, which takes the line out.
-                        campo.validity.badInput || cambiar(l.productoId, texto === '' ? 0 : Number(texto))
-                      }
+                      onTexto={(texto) => teclear(l.productoId, l.nombre, texto)}
                     />
                     <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => paso(l.productoId, l.mas)}>
                       <Icono nombre="mas" tamano={14} />

@@ -17,7 +17,6 @@ import {
   Insignia,
   Panel,
   Titular,
-  numeroDelCampo,
   type ColorInsignia,
 } from '../../ui';
 import { PistaInstalar } from '../admin/PistaInstalar';
@@ -50,8 +49,10 @@ function pintado(): Promise<void> {
 export function PantallaAjustes() {
   const tienda = useTienda();
   const [copia, setCopia] = useState<Tienda>(() => ({ ...tienda.estado().tienda }));
-  // The margin's text while it is typed; null shows the value held.
+  // The margin's text while it is typed; null shows the value held. What
+  // the core could not read in it stops "Guardar", which says why.
   const [margen, setMargen] = useState<string | null>(null);
+  const [errorMargen, setErrorMargen] = useState<string | null>(null);
   const [confirmando, setConfirmando] = useState(false);
   // The backup's progress while it is made ("" before the first piece).
   const [avanceCopia, setAvanceCopia] = useState<string | null>(null);
@@ -75,6 +76,10 @@ export function PantallaAjustes() {
   });
 
   const guardar = () => {
+    if (errorMargen !== null) {
+      avisar(errorMargen, true);
+      return;
+    }
     const r = tienda.hacer('guardarTienda', { tienda: copia });
     // Said once it is on the disk; a failed write has its own notice.
     if (r.ok) void r.guardado.then((bien) => bien && avisar('Ajustes guardados. El próximo ticket sale con los datos nuevos.'));
@@ -118,6 +123,7 @@ export function PantallaAjustes() {
       if (r.ok) {
         setCopia({ ...tienda.estado().tienda });
         setMargen(null);
+        setErrorMargen(null);
         aviso = 'Copia restaurada. La tienda vuelve a estar como en esa fecha.';
         hecha = true;
       } else {
@@ -168,6 +174,7 @@ export function PantallaAjustes() {
                 onChange={(tipo) => {
                   setCopia((c) => tienda.ver('elegirTipoDeTienda', { tienda: c, tipo }));
                   setMargen(null);
+                  setErrorMargen(null);
                 }}
               />
               <div class="ajustes__fila">
@@ -175,21 +182,32 @@ export function PantallaAjustes() {
                   etiqueta="IVA por defecto"
                   opciones={v.ivas}
                   value={v.iva}
-                  onChange={(iva) => setCopia((c) => ({ ...c, iva: numeroDelCampo(iva) }))}
+                  onChange={(iva) => {
+                    const { numero } = tienda.ver('leerNumero', { texto: iva, etiqueta: 'IVA por defecto' });
+                    if (numero !== null) setCopia((c) => ({ ...c, iva: numero }));
+                  }}
                 />
                 <CampoTexto
                   etiqueta="Margen habitual (%)"
                   ayuda="Para el PVP sugerido al recibir género."
-                  type="number"
-                  step="any"
-                  inputMode="decimal"
+                  numero
                   value={margen ?? v.margen}
+                  aria-invalid={errorMargen !== null || undefined}
                   onInput={(e) => {
+                    // An emptied field gives 0; any number is taken.
                     const texto = e.currentTarget.value;
+                    const { numero, error } = tienda.ver('leerNumero', {
+                      texto,
+                      etiqueta: 'Margen habitual',
+                      negativos: true,
+                      siVacio: 0,
+                    });
                     setMargen(texto);
-                    setCopia((c) => ({ ...c, margen: numeroDelCampo(texto) }));
+                    setErrorMargen(error);
+                    if (numero !== null) setCopia((c) => ({ ...c, margen: numero }));
                   }}
-                  onBlur={() => setMargen(null)}
+                  // What could not be read stays in view, to be put right.
+                  onBlur={() => errorMargen === null && setMargen(null)}
                 />
               </div>
               <div class="ajustes__fila">

@@ -19,7 +19,6 @@ import {
   Insignia,
   Panel,
   Titular,
-  numeroDelCampo,
   useTramoVisible,
 } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
@@ -38,6 +37,9 @@ export function PantallaEntrada() {
   const [proveedor, setProveedor] = useState(() => v.proveedores[0]?.id ?? '');
   const [albaran, setAlbaran] = useState('');
   const [error, setError] = useState('');
+  // What the core could not read in a line's field, by field ("id cantidad"):
+  // the line keeps its number, and registering waits until it is put right.
+  const [ilegibles, setIlegibles] = useState<Record<string, string>>({});
   const [noCatalogado, setNoCatalogado] = useState<string | null>(null);
   const [escaner, setEscaner] = useState(false);
   // One press stores one receipt, however fast the second one comes.
@@ -63,23 +65,40 @@ export function PantallaEntrada() {
     sumar(p.id);
   };
 
-  // Stable, so a scan redraws only the line it changed.
-  const cambiarLinea = useCallback(
-    (productoId: string, cambio: Partial<LineaCompra>) =>
-      setLineas((ls) => ls.map((l) => (l.productoId === productoId ? { ...l, ...cambio } : l))),
+  // A field of a line typed: the core reads it, any sign, an emptied field
+  // being 0. Stable, so a scan redraws only the line it changed.
+  const teclear = useCallback(
+    (productoId: string, campo: CampoLinea, etiqueta: string, texto: string): boolean => {
+      const leido = tienda.ver('leerNumero', { texto, etiqueta, negativos: true, siVacio: 0 });
+      const clave = `${productoId} ${campo}`;
+      setIlegibles(({ [clave]: _, ...resto }) => (leido.error === null ? resto : { ...resto, [clave]: leido.error }));
+      const numero = leido.numero;
+      if (numero === null) return false;
+      if (campo === 'pvp') setPvps((m) => ({ ...m, [productoId]: numero }));
+      else setLineas((ls) => ls.map((l) => (l.productoId === productoId ? { ...l, [campo]: numero } : l)));
+      return true;
+    },
+    [tienda],
+  );
+  const ponerPvp = useCallback(
+    (productoId: string, pvp: number) => {
+      setPvps((m) => ({ ...m, [productoId]: pvp }));
+      setIlegibles(({ [`${productoId} pvp`]: _, ...resto }) => resto);
+    },
     [],
   );
-  const cambiarPvp = useCallback(
-    (productoId: string, pvp: number) => setPvps((m) => ({ ...m, [productoId]: pvp })),
-    [],
-  );
-  const quitar = useCallback(
-    (productoId: string) => setLineas((ls) => ls.filter((l) => l.productoId !== productoId)),
-    [],
-  );
+  const quitar = useCallback((productoId: string) => {
+    setLineas((ls) => ls.filter((l) => l.productoId !== productoId));
+    setIlegibles((m) => Object.fromEntries(Object.entries(m).filter(([clave]) => !clave.startsWith(`${productoId} `))));
+  }, []);
+  const ilegible = Object.values(ilegibles)[0];
 
   const registrar = () => {
     if (registrado.current) return;
+    if (ilegible) {
+      setError(ilegible);
+      return;
+    }
     const r = tienda.hacer('recibirGenero', { proveedorId: proveedor, albaran, lineas, pvps });
     if (!r.ok) {
       setError(textoDelFallo(r));
@@ -88,6 +107,7 @@ export function PantallaEntrada() {
     registrado.current = true;
     setLineas([]);
     setPvps({});
+    setIlegibles({});
     setAlbaran('');
     setError('');
   };
@@ -135,14 +155,7 @@ export function PantallaEntrada() {
                 texto="Pasa el primer código de barras o busca el producto por nombre."
               />
             ) : (
-              <TablaLineas
-                lineas={lineas}
-                filas={v.filas}
-                pvps={pvps}
-                onLinea={cambiarLinea}
-                onPvp={cambiarPvp}
-                onQuitar={quitar}
-              />
+              <TablaLineas lineas={lineas} filas={v.filas} onTeclear={teclear} onPvp={ponerPvp} onQuitar={quitar} />
             )}
           </Panel>
         </div>
@@ -153,9 +166,9 @@ export function PantallaEntrada() {
               <span class="entrada__total-valor numeros">{v.total}</span>
             </div>
             <p class="entrada__resumen">{v.resumen}</p>
-            {error && (
+            {(ilegible || error) && (
               <p class="entrada__error" role="alert">
-                {error}
+                {ilegible || error}
               </p>
             )}
             <Boton grande ancho class="entrada__registrar" disabled={lineas.length === 0} onClick={registrar}>
@@ -214,19 +227,21 @@ export function PantallaEntrada() {
 /** A line's height: fixed, so a long receipt draws only the lines in view. */
 const ALTO_LINEA = 72;
 
+/** The line's fields that are typed. */
+type CampoLinea = 'cantidad' | 'coste' | 'pvp';
+type Teclear = (productoId: string, campo: CampoLinea, etiqueta: string, texto: string) => boolean;
+
 /** The receipt's lines, those in view drawn. */
 function TablaLineas({
   lineas,
   filas,
-  pvps,
-  onLinea,
+  onTeclear,
   onPvp,
   onQuitar,
 }: {
   lineas: LineaCompra[];
   filas: FilaRecepcion[];
-  pvps: Record<string, number>;
-  onLinea: (productoId: string, cambio: Partial<LineaCompra>) => void;
+  onTeclear: Teclear;
   onPvp: (productoId: string, pvp: number) => void;
   onQuitar: (productoId: string) => void;
 }) {
@@ -249,28 +264,25 @@ function TablaLineas({
         </thead>
         <tbody ref={cuerpo}>
           <HuecoDeFilas filas={desde} alto={ALTO_LINEA} />
-          {lineas.slice(desde, desde + cuantos).map((l, i) => {
-            const fila = filas[desde + i];
-            return (
-              <LineaAlbaran
-                key={l.productoId}
-                indice={desde + i + 2}
-                productoId={l.productoId}
-                nombre={fila.nombre}
-                detalle={fila.detalle}
-                cantidad={l.cantidad}
-                coste={l.coste}
-                pvp={pvps[l.productoId]}
-                pistaPvp={fila.pistaPvp}
-                sugerido={fila.sugerido}
-                textoSugerido={fila.textoSugerido}
-                importe={fila.importe}
-                onLinea={onLinea}
-                onPvp={onPvp}
-                onQuitar={onQuitar}
-              />
-            );
-          })}
+          {filas.slice(desde, desde + cuantos).map((fila, i) => (
+            <LineaAlbaran
+              key={fila.productoId}
+              indice={desde + i + 2}
+              productoId={fila.productoId}
+              nombre={fila.nombre}
+              detalle={fila.detalle}
+              cantidad={fila.cantidad}
+              coste={fila.coste}
+              pvp={fila.pvp}
+              pistaPvp={fila.pistaPvp}
+              sugerido={fila.sugerido}
+              textoSugerido={fila.textoSugerido}
+              importe={fila.importe}
+              onTeclear={onTeclear}
+              onPvp={onPvp}
+              onQuitar={onQuitar}
+            />
+          ))}
           <HuecoDeFilas filas={lineas.length - desde - cuantos} alto={ALTO_LINEA} />
         </tbody>
       </table>
@@ -284,18 +296,19 @@ const LineaAlbaran = memo(function LineaAlbaran(props: {
   productoId: string;
   nombre: string;
   detalle: string;
-  cantidad: number;
-  coste: number;
-  pvp: number | undefined;
+  /** The fields' texts, as the core writes them. */
+  cantidad: string;
+  coste: string;
+  pvp: string;
   pistaPvp: string;
   sugerido: number;
   textoSugerido: string;
   importe: string;
-  onLinea: (productoId: string, cambio: Partial<LineaCompra>) => void;
+  onTeclear: Teclear;
   onPvp: (productoId: string, pvp: number) => void;
   onQuitar: (productoId: string) => void;
 }) {
-  const { productoId, nombre } = props;
+  const { productoId, nombre, onTeclear } = props;
   return (
     <tr aria-rowindex={props.indice}>
       <td>
@@ -306,28 +319,25 @@ const LineaAlbaran = memo(function LineaAlbaran(props: {
         <CampoNumeroVivo
           class="entrada__numero"
           etiqueta={`Cantidad de ${nombre}`}
-          paso={0.001}
           valor={props.cantidad}
-          onTexto={(t) => props.onLinea(productoId, { cantidad: numeroDelCampo(t) })}
+          onTexto={(t) => onTeclear(productoId, 'cantidad', `Cantidad de «${nombre}»`, t)}
         />
       </td>
       <td>
         <CampoNumeroVivo
           class="entrada__numero"
           etiqueta={`Coste por unidad de ${nombre}`}
-          paso={0.01}
           valor={props.coste}
-          onTexto={(t) => props.onLinea(productoId, { coste: numeroDelCampo(t) })}
+          onTexto={(t) => onTeclear(productoId, 'coste', `Coste por unidad de «${nombre}»`, t)}
         />
       </td>
       <td>
         <CampoNumeroVivo
           class="entrada__numero"
           etiqueta={`PVP nuevo de ${nombre}`}
-          paso={0.01}
           valor={props.pvp}
           placeholder={props.pistaPvp}
-          onTexto={(t) => props.onPvp(productoId, numeroDelCampo(t))}
+          onTexto={(t) => onTeclear(productoId, 'pvp', `PVP nuevo de «${nombre}»`, t)}
         />
         <button
           type="button"

@@ -15,7 +15,6 @@ import {
   Insignia,
   Panel,
   Titular,
-  esNumeroDeCampo,
   type ColorInsignia,
 } from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
@@ -25,8 +24,8 @@ import { useVueltaAlLector } from '../selling/lector';
 import { sonar } from '../selling/tonos';
 import './PantallaRecuento.css';
 
-/** Product id → the count typed. A product without an entry has no count. */
-type Contados = Record<string, number>;
+/** Product id → the count's text, as typed. A product without an entry has no count. */
+type Contados = Record<string, string>;
 
 export function PantallaRecuento() {
   const tienda = useTienda();
@@ -37,10 +36,11 @@ export function PantallaRecuento() {
   const vista = useVista('vistaRecuento', { busqueda, contados });
   useVueltaAlLector(camara);
 
-  const contar = (id: string, cantidad: number | null) =>
+  // An emptied field takes the count away.
+  const contar = (id: string, texto: string) =>
     setContados((c) => {
       const { [id]: _, ...resto } = c;
-      return cantidad === null ? resto : { ...resto, [id]: cantidad };
+      return texto === '' ? resto : { ...resto, [id]: texto };
     });
 
   const alCodigo = (codigo: string) => {
@@ -55,17 +55,19 @@ export function PantallaRecuento() {
     }
   };
 
-  // The store announces the new stock itself, or why it cannot take the
-  // count (then the count stays, to be put right).
-  const ajustar = (id: string) => {
-    const cantidad = contados[id];
-    if (cantidad === undefined) return;
-    const r = tienda.hacer('ajustarStock', { productoId: id, cantidad });
+  // The store announces the new stock itself. A count the core cannot
+  // read, or the store cannot take, is told, and stays to be put right.
+  const ajustar = (fila: FilaRecuento) => {
+    if (fila.contado === null) {
+      if (fila.error !== null) tienda.hacer('avisar', { texto: fila.error, peligro: true });
+      return;
+    }
+    const r = tienda.hacer('ajustarStock', { productoId: fila.id, cantidad: fila.contado });
     if (!r.ok) {
       tienda.hacer('avisar', { texto: textoDelFallo(r), peligro: true });
       return;
     }
-    contar(id, null);
+    contar(fila.id, '');
   };
 
   return (
@@ -100,7 +102,7 @@ export function PantallaRecuento() {
                 contado={contados[f.id]}
                 resaltada={f.id === resaltado}
                 onContar={(q) => contar(f.id, q)}
-                onAjustar={() => ajustar(f.id)}
+                onAjustar={() => ajustar(f)}
               />
             ))}
           </ul>
@@ -133,9 +135,9 @@ function Fila({
   onAjustar,
 }: {
   fila: FilaRecuento;
-  contado: number | undefined;
+  contado: string | undefined;
   resaltada: boolean;
-  onContar: (cantidad: number | null) => void;
+  onContar: (texto: string) => void;
   onAjustar: () => void;
 }) {
   const idNombre = `recuento-${fila.id}`;
@@ -158,11 +160,10 @@ function Fila({
           class="recuento__contado"
           etiqueta={`Contado de ${fila.nombre}`}
           placeholder="Contado"
-          paso={fila.paso}
-          valor={contado}
-          // An emptied field takes the count away. So does text that is no
-          // number: half a number ("-"), or one too big to be one ("1e999").
-          onTexto={(t) => onContar(esNumeroDeCampo(t) ? Number(t) : null)}
+          valor={contado ?? ''}
+          // The count is the text: the core reads it for the badge.
+          onTexto={(t) => onContar(t)}
+          invalido={fila.error !== null}
         />
         {fila.diferencia !== null && (
           <Insignia color={fila.colorDiferencia as ColorInsignia}>

@@ -256,10 +256,10 @@ export async function contar({ codigo, cantidad }) {
  */
 export async function cerrar({ contado }) {
   const q = window.__quimbo;
-  const esperado = q.ver('vistaCaja', { contado }).esperado;
+  const esperado = q.ver('vistaCaja', {}).esperado;
   const r = q.hacer('cerrarCaja', { contado, esperado });
   if (!r.ok) return { error: 'cerrarCaja: ' + r.error };
-  const id = q.ver('vistaCaja', { contado: null }).cierres[0]?.id;
+  const id = q.ver('vistaCaja', {}).cierres[0]?.id;
   return { id, confirmada: (await r.guardado.catch(() => false)) === true };
 }
 

@@ -74,16 +74,19 @@ test('los datos se cambian en los campos y solo «Guardar» los lleva a la tiend
   await expect(margen).toHaveValue('120');
   expect(await tiendaGuardada(page)).toMatchObject({ tipo: 'alimentacion', iva: 10, margen: 35 });
 
-  // A margin the till cannot keep (beyond a thousand million) is refused with
-  // its reason, keeping the one saved; an emptied field counts as 0.
-  for (const [texto, guardado] of [['12.5', 12.5], ['2e9', 12.5], ['', 0]] as const) {
+  // A margin that is no number, or one the till cannot keep (beyond a
+  // thousand million), is refused with its reason, keeping the one saved;
+  // an emptied field counts as 0.
+  const casos: [string, number, string?][] = [
+    ['12,5', 12.5],
+    ['2.000.000.000', 12.5, 'Margen habitual: ese número no cabe en la caja; como mucho 1.000.000.000.'],
+    ['1,2,3', 12.5, 'Margen habitual: «1,2,3» no es un número; escribe, por ejemplo, 1,5.'],
+    ['', 0],
+  ];
+  for (const [texto, guardado, fallo] of casos) {
     await margen.fill(texto);
     await page.getByRole('button', { name: 'Guardar', exact: true }).click();
-    if (texto === '2e9') {
-      await expect(avisoDeFallo(page)).toHaveText(
-        'Margen habitual: ese número no cabe en la caja; como mucho 1.000.000.000.',
-      );
-    }
+    if (fallo) await expect(avisoDeFallo(page), texto).toHaveText(fallo);
     expect((await tiendaGuardada(page)).margen, texto).toBe(guardado);
   }
   await page.getByLabel('Serie de tickets').fill(' t ');

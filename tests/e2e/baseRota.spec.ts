@@ -78,7 +78,7 @@ test.describe('una base de datos que Chromium ya no abre', () => {
     await expect(recuperar(pagina)).toHaveCount(0);
     const numeros = await pagina.evaluate(() =>
       (window as unknown as { __quimbo: { ver(n: string, a: object): { ventas: { numero: string }[] } } }).__quimbo
-        .ver('vistaCaja', { contado: null })
+        .ver('vistaCaja', {})
         .ventas.map((v) => v.numero),
     );
     expect(numeros).toEqual(expect.arrayContaining([antes, despues]));

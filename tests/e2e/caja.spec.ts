@@ -44,7 +44,7 @@ async function abrirCaja(page: Page) {
 
 const cifra = (page: Page, nombre: string) => page.getByRole('group', { name: nombre, exact: true });
 const filas = (page: Page, lista: string) => page.getByRole('list', { name: lista }).getByRole('listitem');
-const contado = (page: Page) => page.getByRole('spinbutton', { name: 'Contado a mano' });
+const contado = (page: Page) => page.getByRole('textbox', { name: 'Contado a mano' });
 const cerrar = (page: Page) => page.getByRole('button', { name: 'Cerrar caja' });
 const descuadre = (page: Page) => page.getByRole('group', { name: 'Descuadre' });
 const aviso = (page: Page) => page.getByRole('status').filter({ hasText: /\S/ });
@@ -133,8 +133,8 @@ test('cerrar la caja cuadrada y descuadrada, una vez por pulsación; los cierres
   const casos = [
     { texto: '20.25', descuadre: '0,00 €', fondo: 'rgba(245, 183, 0, 0.1)', letra: 'rgb(122, 90, 0)' },
     { texto: '18', descuadre: '-2,25 €', fondo: 'rgba(196, 52, 42, 0.1)', letra: 'rgb(143, 42, 34)' },
-    { texto: '25.24', descuadre: '+4,99 €', fondo: 'rgba(196, 52, 42, 0.1)', letra: 'rgb(143, 42, 34)' },
-    { texto: '25.25', descuadre: '+5,00 €', fondo: 'rgb(247, 231, 228)', letra: 'rgb(143, 42, 34)' },
+    { texto: '25,24', descuadre: '+4,99 €', fondo: 'rgba(196, 52, 42, 0.1)', letra: 'rgb(143, 42, 34)' },
+    { texto: '25,25 €', descuadre: '+5,00 €', fondo: 'rgb(247, 231, 228)', letra: 'rgb(143, 42, 34)' },
     { texto: '15.25', descuadre: '-5,00 €', fondo: 'rgb(247, 231, 228)', letra: 'rgb(143, 42, 34)' },
   ];
   for (const c of casos) {
@@ -145,16 +145,20 @@ test('cerrar la caja cuadrada y descuadrada, una vez por pulsación; los cierres
     await expect(cerrar(page), c.texto).toBeEnabled();
   }
 
-  // Text that is no number is no count.
+  // Text that is no number is no count: closing says why, and nothing is closed.
   for (const texto of ['abc', '-', '1e999']) {
     await contado(page).fill('');
     await contado(page).pressSequentially(texto);
-    await expect(cerrar(page), texto).toBeDisabled();
     await expect(descuadre(page), texto).toHaveCount(0);
+    await cerrar(page).click();
+    await expect(page.getByRole('alert').filter({ hasText: 'Contado a mano' })).toHaveText(
+      `Contado a mano: «${texto}» no es un número; escribe, por ejemplo, 1,5.`,
+    );
   }
+  await expect(page.getByRole('list', { name: 'Últimos cierres' })).toHaveCount(0);
   // A number the till cannot keep is a count all the same: closing says why
   // it is not taken, and nothing is closed.
-  await contado(page).fill('2e9');
+  await contado(page).fill('2.000.000.000');
   await expect(descuadre(page)).toHaveCount(0);
   await cerrar(page).click();
   await expect(page.getByRole('alert').filter({ hasText: 'Contado a mano' })).toHaveText(

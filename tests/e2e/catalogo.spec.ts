@@ -158,9 +158,9 @@ test('producto nuevo en una tienda sin productos: valores de partida, comprobaci
     ['Nombre', ''],
     ['Familia', 'General'],
     ['Se vende por', 'ud'],
-    ['Coste sin IVA', '0'],
+    ['Coste sin IVA', '0,00'],
     ['IVA', '4'],
-    ['PVP con IVA', '0'],
+    ['PVP con IVA', '0,00'],
     ['Existencias', '0'],
     ['Avisar por debajo de', '6'],
   ];
@@ -173,7 +173,8 @@ test('producto nuevo en una tienda sin productos: valores de partida, comprobaci
     ['   ', '0', SIN_NOMBRE],
     ['Lejía 2 L', '0', SIN_PRECIO],
     ['Lejía 2 L', '', SIN_PRECIO],
-    ['Lejía 2 L', '-1.5', SIN_PRECIO],
+    ['Lejía 2 L', '-1,5', SIN_PRECIO],
+    ['Lejía 2 L', '2,3,5', 'PVP con IVA: «2,3,5» no es un número; escribe, por ejemplo, 1,5.'],
   ];
   for (const [nombre, precio, mensaje] of comprobaciones) {
     await campo('Nombre').fill(nombre);
@@ -182,8 +183,8 @@ test('producto nuevo en una tienda sin productos: valores de partida, comprobaci
     await expect(dialogo.getByRole('alert'), `${nombre}|${precio}`).toHaveText(mensaje);
   }
   // The message stays while the fields change.
-  await campo('PVP con IVA').fill('2.35');
-  await expect(dialogo.getByRole('alert')).toHaveText(SIN_PRECIO);
+  await campo('PVP con IVA').fill('2,35');
+  await expect(dialogo.getByRole('alert')).toHaveText('PVP con IVA: «2,3,5» no es un número; escribe, por ejemplo, 1,5.');
 
   // The scanner's closing Enter in the code field sends nothing.
   await campo('Código de barras').fill('   ');
@@ -224,14 +225,14 @@ test('la pista del margen y la edición de un producto', async ({ page }) => {
   await campo('Coste sin IVA').fill('1');
   await expect(pista).toContainText('Con el margen habitual de la tienda saldría a 1,50 €.');
   await dialogo.getByRole('button', { name: 'Usar ese precio' }).click();
-  await expect(campo('PVP con IVA')).toHaveValue('1.5');
+  await expect(campo('PVP con IVA')).toHaveValue('1,50');
   await expect(margen).toHaveText('Margen 36 %');
   await expect(margen).toHaveClass(/insignia--verde/);
   await revisarAccesibilidad(page, 'producto-nuevo');
 
   // Both figures follow every change of price, VAT or cost.
   const casos: [string, string, string, string, string][] = [
-    ['21', '1.1', 'Margen -9 %', 'rojo', '1,65 €'],
+    ['21', '1,1', 'Margen -9 %', 'rojo', '1,65 €'],
     ['4', '1.1', 'Margen 6 %', 'ambar', '1,40 €'],
   ];
   for (const [iva, precio, texto, color, sugerido] of casos) {
@@ -241,8 +242,8 @@ test('la pista del margen y la edición de un producto', async ({ page }) => {
     await expect(margen, iva).toHaveClass(new RegExp(`insignia--${color}`));
     await expect(pista, iva).toContainText(`saldría a ${sugerido}.`);
   }
-  // Emptied, or beyond what the till stores: a cost of 0, and no hint.
-  for (const coste of ['', '2e9']) {
+  // Emptied, no number, or beyond what the till stores: no hint.
+  for (const coste of ['', '1,2,3', '2.000.000.000']) {
     await campo('Coste sin IVA').fill(coste);
     await expect(pista, coste).toHaveCount(0);
   }
@@ -263,8 +264,8 @@ test('la pista del margen y la edición de un producto', async ({ page }) => {
     ['Nombre', 'Leche entera 1 L'],
     ['Familia', 'Lácteos'],
     ['IVA', '4'],
-    ['Coste sin IVA', '0.78'],
-    ['PVP con IVA', '1.15'],
+    ['Coste sin IVA', '0,78'],
+    ['PVP con IVA', '1,15'],
     ['Existencias', '48'],
   ];
   for (const [etiqueta, valor] of actuales) await expect(deEdicion(etiqueta), etiqueta).toHaveValue(valor);
@@ -272,7 +273,7 @@ test('la pista del margen y la edición de un producto', async ({ page }) => {
   await deEdicion('Código de barras').fill('');
   await deEdicion('Nombre').fill('  Leche semidesnatada 1 L ');
   await deEdicion('Familia').fill('Lácteos frescos');
-  await deEdicion('PVP con IVA').fill('1.25');
+  await deEdicion('PVP con IVA').fill('1,25');
   await deEdicion('Se vende por').selectOption('kg');
   await edicion.getByRole('button', { name: 'Guardar cambios' }).click();
   await expect(edicion).toBeHidden();

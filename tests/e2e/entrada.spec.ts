@@ -2,7 +2,7 @@
 // created on the spot, one by weight in thousandths), new prices typed and
 // suggested, the notice, one receipt per press, stock and costs after a
 // reload, numbers that cannot be read, and the phone's "Género" tab.
-import type { Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
 import { entrarEnElEjemplo, expect, test, ver } from './ayuda';
 import { revisarAccesibilidad } from './axe';
 
@@ -49,7 +49,7 @@ test('un albarán de tres productos, uno nuevo y otro a peso, con precios nuevos
   await expect(fila(page, 'Leche').getByLabel(/^Cantidad/)).toHaveValue('3');
   await fila(page, 'Plátano').getByLabel(/^Cantidad/).fill('1.255');
   await expect(fila(page, 'Leche')).toContainText(`${LECHE} · IVA 4 %`);
-  await expect(fila(page, 'Leche').getByLabel(/^PVP nuevo/)).toHaveAttribute('placeholder', '1.15');
+  await expect(fila(page, 'Leche').getByLabel(/^PVP nuevo/)).toHaveAttribute('placeholder', '1,15');
 
   // Not in the catalog: the product dialog, then the line with the form's cost.
   await escanear(page, '2000000000017');
@@ -62,15 +62,14 @@ test('un albarán de tres productos, uno nuevo y otro a peso, con precios nuevos
   await expect(alta).toBeHidden();
   await expect(fila(page, 'Pilas')).toBeVisible();
   await expect(fila(page, 'Pilas').getByLabel(/^Cantidad/)).toHaveValue('1');
-  await expect(fila(page, 'Pilas').getByLabel(/^Coste/)).toHaveValue('2');
+  await expect(fila(page, 'Pilas').getByLabel(/^Coste/)).toHaveValue('2,00');
 
   // The suggestion follows the cost typed; "sug." puts it in.
   await fila(page, 'Leche').getByLabel(/^Coste/).fill('0.8');
   const sugerido = fila(page, 'Leche').getByRole('button', { name: /^sug\./ });
   await expect(sugerido).toHaveText('sug. 1,10 €'); // cost 0,80, VAT 4 %, the shop's margin
   await sugerido.click();
-  const pvpLeche = await fila(page, 'Leche').getByLabel(/^PVP nuevo/).inputValue();
-  expect(Number(pvpLeche)).toBeGreaterThan(0);
+  await expect(fila(page, 'Leche').getByLabel(/^PVP nuevo/)).toHaveValue('1,10');
   await fila(page, 'Plátano').getByLabel(/^PVP nuevo/).fill('2.5');
   await expect(page.getByText('3 referencias · 5,255 unidades')).toBeVisible();
   await revisarAccesibilidad(page, 'entrada');
@@ -91,32 +90,41 @@ test('un albarán de tres productos, uno nuevo y otro a peso, con precios nuevos
   await page.reload();
   await expect(page.getByRole('textbox', { name: 'Lector' })).toBeVisible();
   const leche = await ver<Producto>(page, 'porCodigo', { codigo: LECHE });
-  expect(leche).toMatchObject({ stock: 51, coste: 0.8, precio: Number(pvpLeche) });
+  expect(leche).toMatchObject({ stock: 51, coste: 0.8, precio: 1.1 });
   const platano = await ver<Producto>(page, 'porCodigo', { codigo: PLATANO });
   expect(platano).toMatchObject({ stock: 23.26, coste: 1.2, precio: 2.5 });
   const pilas = await ver<Producto>(page, 'porCodigo', { codigo: '2000000000017' });
   expect(pilas).toMatchObject({ stock: 1, coste: 2, precio: 3.5 });
 });
 
-test('lo que no se puede leer cuenta como 0, y nada raro llega al albarán guardado', async ({ page }) => {
+test('lo que no se puede leer no llega al albarán guardado, y lo vaciado cuenta como 0', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await irAEntrada(page);
   await escanear(page, LECHE);
   const cantidad = fila(page, 'Leche').getByLabel(/^Cantidad/);
   const coste = fila(page, 'Leche').getByLabel(/^Coste/);
-  await cantidad.fill('2e9'); // beyond what the till stores: registering says so
-  await coste.fill('');
-  await coste.pressSequentially('-');
-  await fila(page, 'Leche').getByLabel(/^PVP nuevo/).fill('1e999');
+  const pvp = fila(page, 'Leche').getByLabel(/^PVP nuevo/);
+  const registrar = page.getByRole('button', { name: 'Registrar entrada' });
   await page.getByLabel('Nº de albarán').fill('  ALB-7  ');
-  await page.getByRole('button', { name: 'Registrar entrada' }).click();
-  await expect(page.getByRole('alert')).toHaveText(
-    'Cantidad de «Leche entera 1 L»: ese número no cabe en la caja; como mucho 1.000.000.000.',
-  );
+  // Beyond what the till stores, or no number: said at once, and
+  // registering waits until it is put right.
+  const casos: [Locator, string, string][] = [
+    [cantidad, '2.000.000.000', 'Cantidad de «Leche entera 1 L»: ese número no cabe en la caja; como mucho 1.000.000.000.'],
+    [coste, '-', 'Coste por unidad de «Leche entera 1 L»: «-» no es un número; escribe, por ejemplo, 1,5.'],
+    [pvp, '1e999', 'PVP nuevo de «Leche entera 1 L»: «1e999» no es un número; escribe, por ejemplo, 1,5.'],
+  ];
+  for (const [campo, texto, mensaje] of casos) {
+    await campo.fill('');
+    await campo.pressSequentially(texto);
+    await expect(page.getByRole('alert'), texto).toHaveText(mensaje);
+    await registrar.click();
+    await expect(page.getByRole('alert'), texto).toHaveText(mensaje);
+    await campo.fill('');
+  }
   expect(await ver<Producto>(page, 'porCodigo', { codigo: LECHE })).toMatchObject({ stock: 48 });
-  await cantidad.fill('');
+  await expect(page.getByRole('region', { name: 'Últimas entradas' }).getByRole('listitem')).toHaveCount(0);
   await expect(page.getByText('1 referencias · 0 unidades')).toBeVisible();
-  await page.getByRole('button', { name: 'Registrar entrada' }).click();
+  await registrar.click();
   await expect(aviso(page)).toContainText('registrada: 1 referencias, 0,00 €');
   const leche = await ver<Producto>(page, 'porCodigo', { codigo: LECHE });
   expect(leche).toMatchObject({ stock: 48, coste: 0, precio: 1.15 });

@@ -224,7 +224,7 @@ test('cada aviso de lo guardado llega cuando ya está en el disco', async ({ pag
       que: 'un cierre de caja',
       hacer: async () => {
         await page.getByRole('navigation', { name: 'Secciones' }).getByRole('button', { name: 'Caja del día' }).click();
-        await page.getByRole('spinbutton', { name: 'Contado a mano' }).fill('10');
+        await page.getByRole('textbox', { name: 'Contado a mano' }).fill('10');
         await page.getByRole('button', { name: 'Cerrar caja' }).click();
       },
       dice: 'Caja cerrada',

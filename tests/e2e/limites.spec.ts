@@ -107,7 +107,7 @@ test('lo que no cabe en la caja se rechaza donde se teclea, y la tienda sigue ab
   await page.setViewportSize({ width: 390, height: 844 });
   await page.getByRole('navigation', { name: 'Secciones del móvil' }).getByRole('button', { name: 'Recuento' }).click();
   await escanear(page, LECHE);
-  await page.getByRole('spinbutton', { name: 'Contado de Leche entera 1 L' }).fill('-1000000000');
+  await page.getByRole('textbox', { name: 'Contado de Leche entera 1 L' }).fill('-1.000.000.000');
   await page.getByRole('list', { name: 'Productos' }).getByRole('listitem').filter({ hasText: 'Leche' })
     .getByRole('button', { name: 'Ajustar' }).click();
   await expect(page.getByRole('status')).toHaveText('Leche entera 1 L: existencias ajustadas a -1.000.000.000.');
@@ -141,7 +141,7 @@ test('lo que no cabe en la caja se rechaza donde se teclea, y la tienda sigue ab
   );
   // Cash tendered beyond the limit is told before charging.
   await cobro.getByRole('button', { name: 'Efectivo' }).click();
-  await cobro.getByLabel('Entrega').fill('1e10');
+  await cobro.getByLabel('Entrega').fill('10.000.000.000');
   await cobro.getByRole('button', { name: 'Cobrar e imprimir' }).click();
   await expect(alerta(cobro, 'Entrega')).toHaveText(`Entrega${NO_CABE}`);
   expect((await copia(page)).ventas).toHaveLength(ventas);
@@ -150,8 +150,8 @@ test('lo que no cabe en la caja se rechaza donde se teclea, y la tienda sigue ab
   // Figures typed far beyond the limit reach the core as they are, and the
   // form names the field.
   for (const [etiqueta, valor] of [
-    ['Existencias', '1e10'],
-    ['PVP con IVA', '1e10'],
+    ['Existencias', '10.000.000.000'],
+    ['PVP con IVA', '10000000000'],
   ]) {
     const form = await editarProducto(page, 'Leche entera 1 L', { [etiqueta]: valor });
     await expect(alerta(form, etiqueta), etiqueta).toHaveText(`${etiqueta}${NO_CABE}`);
@@ -159,12 +159,12 @@ test('lo que no cabe en la caja se rechaza donde se teclea, y la tienda sigue ab
   }
   expect(await producto(page, LECHE)).toMatchObject({ precio: 1e9, stock: 5 });
   await ir(page, 'Caja del día', 'Caja de hoy');
-  await page.getByRole('spinbutton', { name: 'Contado a mano' }).fill('1e10');
+  await page.getByRole('textbox', { name: 'Contado a mano' }).fill('10.000.000.000');
   await page.getByRole('button', { name: 'Cerrar caja' }).click();
   await expect(alerta(page, 'Contado a mano')).toHaveText(`Contado a mano${NO_CABE}`);
   expect((await copia(page)).arqueos).toEqual([]);
   await lateral(page).getByRole('button', { name: 'Ajustes' }).click();
-  await page.getByLabel('Margen habitual (%)').fill('1e10');
+  await page.getByLabel('Margen habitual (%)').fill('10.000.000.000');
   await page.getByRole('button', { name: 'Guardar', exact: true }).click();
   await expect(alerta(page, 'Margen habitual')).toHaveText(`Margen habitual${NO_CABE}`);
   expect((await ver<{ tienda: { margen: number } }>(page, 'estado')).tienda.margen).toBe(35);

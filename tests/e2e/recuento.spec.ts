@@ -34,7 +34,7 @@ async function escanear(page: Page, codigo: string) {
 
 const filas = (page: Page) => page.getByRole('list', { name: 'Productos' }).getByRole('listitem');
 const fila = (page: Page, nombre: string) => filas(page).filter({ hasText: nombre });
-const contado = (page: Page, nombre: string) => page.getByRole('spinbutton', { name: `Contado de ${nombre}` });
+const contado = (page: Page, nombre: string) => page.getByRole('textbox', { name: `Contado de ${nombre}` });
 const busqueda = (page: Page) => page.getByRole('searchbox');
 const pendientes = (page: Page) => page.getByText(/con diferencia sin aplicar$/);
 const aviso = (page: Page) => page.getByRole('status').filter({ hasText: /\S/ });
@@ -76,7 +76,7 @@ test('contar, ver cada diferencia y ajustar; lo ajustado sigue tras recargar', a
 
   // By weight: thousandths, announced as typed, stored to the cent.
   await escanear(page, PLATANO);
-  await expect(contado(page, platano.nombre)).toHaveAttribute('step', '0.001');
+  await expect(contado(page, platano.nombre)).toHaveAttribute('inputmode', 'decimal');
   await contado(page, platano.nombre).fill('2.345');
   await expect(fila(page, platano.nombre)).toContainText('-19,655');
   await expect(pendientes(page)).toHaveText('3 con diferencia sin aplicar');
@@ -128,8 +128,8 @@ test('un código que no está avisa y deja la lista como estaba', async ({ page 
   await expect(page.getByText('Prueba con otro nombre o pasa el código de barras.')).toBeVisible();
 });
 
-// Text that is no number is no count; a number beyond what the till keeps
-// is one, and adjusting to it is refused with the reason.
+// Text that is no number, or a number beyond what the till keeps, is no
+// count: it stays in the field, and adjusting to it is refused with the reason.
 test('lo que no se puede leer como cuenta no cuenta, y quita la que había', async ({ page }) => {
   await entrarEnElEjemplo(page);
   await abrirRecuento(page);
@@ -143,17 +143,21 @@ test('lo que no se puede leer como cuenta no cuenta, y quita la que había', asy
     await campo.fill('');
     await campo.pressSequentially(texto);
     await expect(filaLeche.locator('.insignia'), texto).toHaveCount(0);
-    await expect(filaLeche.getByRole('button', { name: 'Ajustar' }), texto).toBeDisabled();
     await expect(pendientes(page), texto).toHaveCount(0);
+    await expect(campo, texto).toHaveAttribute('aria-invalid', 'true');
+    await filaLeche.getByRole('button', { name: 'Ajustar' }).click();
+    await expect(page.getByRole('alert'), texto).toHaveText(
+      `Contado de «${leche.nombre}»: «${texto}» no es un número; escribe, por ejemplo, 1,5.`,
+    );
   }
-  await campo.fill('2e9');
+  await campo.fill('2.000.000.000');
   await filaLeche.getByRole('button', { name: 'Ajustar' }).click();
   await expect(page.getByRole('alert')).toHaveText(
     `Contado de «${leche.nombre}»: ese número no cabe en la caja; como mucho 1.000.000.000.`,
   );
   expect((await producto(page, LECHE)).stock).toBe(48);
-  await expect(campo).toHaveValue('2000000000'); // the count stays, to be put right
-  await expect(pendientes(page)).toHaveText('1 con diferencia sin aplicar');
+  await expect(campo).toHaveValue('2.000.000.000'); // the text stays, to be put right
+  await expect(pendientes(page)).toHaveCount(0);
 });
 
 test('el escáner de la cámara busca el código que entrega y se cierra', async ({ page }) => {

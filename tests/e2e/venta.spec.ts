@@ -54,7 +54,7 @@ test('de la pistola al ticket impreso, con factura, y todo sigue tras recargar',
   await linea(page, 'Plátano').getByLabel(/^Cantidad/).fill('1.125');
   await linea(page, 'Plátano').getByLabel(/^Cantidad/).blur();
   await expect(linea(page, 'Plátano')).toContainText('1,13 kg × 1,95 € · IVA 4 %');
-  await expect(linea(page, 'Plátano').getByLabel(/^Cantidad/)).toHaveValue('1.13');
+  await expect(linea(page, 'Plátano').getByLabel(/^Cantidad/)).toHaveValue('1,13');
 
   const tesela = page.getByRole('button', { name: /Detergente líquido/ });
   await expect(tesela).toContainText('sin existencias');
@@ -229,10 +229,17 @@ test.describe('en la pantalla de venta', () => {
       await campo.fill(texto);
       await expect(pan, texto).toContainText(detalle);
     }
+    // Refused: said why, the text kept to be put right, the line as it was.
     await campo.fill('100000.5');
     await expect(page.getByRole('alert')).toHaveText('Esa cantidad no cabe en una línea: como mucho 100.000.');
-    await expect(campo).toHaveValue('2.5');
-    await campo.pressSequentially('-');
+    await expect(campo).toHaveValue('100000.5');
+    await expect(campo).toHaveAttribute('aria-invalid', 'true');
+    await campo.blur();
+    await expect(campo).toHaveValue('2,5');
+    await campo.fill('-');
+    await expect(page.getByRole('alert')).toHaveText(
+      'Cantidad de «Pan de barra»: «-» no es un número; escribe, por ejemplo, 1,5.',
+    );
     await expect(pan).toContainText('2,5 ud');
 
     const platano = linea(page, 'Plátano');
@@ -244,7 +251,11 @@ test.describe('en la pantalla de venta', () => {
 
     await campo.fill(''); // emptied: the line goes at once
     await expect(lineas(page)).toHaveCount(1);
+    // A cart holds no negative quantity; a 0 typed takes the line out.
     await platano.getByLabel(/^Cantidad/).fill('-4');
+    await expect(page.getByRole('alert')).toHaveText('Cantidad de «Plátano de Canarias»: aquí no vale un número negativo.');
+    await expect(platano).toContainText('0,9 kg');
+    await platano.getByLabel(/^Cantidad/).fill('0');
     await expect(lineas(page)).toHaveCount(0);
     await expect(ticket(page)).toContainText('0,00 €');
 
@@ -266,7 +277,7 @@ test.describe('en la pantalla de venta', () => {
     const cambio = d.locator('.visor').filter({ hasText: 'Cambio' });
     const confirmar = d.getByRole('button', { name: 'Cobrar e imprimir' });
     const mensaje = d.getByRole('alert');
-    await expect(entrega).toHaveValue('12.25');
+    await expect(entrega).toHaveValue('12,25');
     await expect(cambio).toContainText('0,00 €');
     await expect(d.getByRole('group', { name: 'Importes rápidos' }).getByRole('button')).toHaveText([
       'Justo',
@@ -285,13 +296,13 @@ test.describe('en la pantalla de venta', () => {
     await entrega.fill('');
     await expect(mensaje).toHaveCount(0); // an edit clears it
     await expect(cambio).toContainText('0,00 €');
-    await entrega.fill('5e9'); // beyond what the till keeps: no change, and confirming says why
+    await entrega.fill('5.000.000.000'); // beyond what the till keeps: no change, and confirming says why
     await expect(cambio).toContainText('0,00 €');
     await confirmar.click();
     await expect(mensaje).toHaveText('Entrega: ese número no cabe en la caja; como mucho 1.000.000.000.');
     await d.getByRole('button', { name: 'Tarjeta' }).click();
     await d.getByRole('button', { name: 'Efectivo' }).click();
-    await expect(entrega).toHaveValue('12.25');
+    await expect(entrega).toHaveValue('12,25');
 
     // An invoice without a customer: the picker, and again at confirming.
     await d.getByRole('checkbox', { name: /Quiere factura con NIF/ }).click();

@@ -103,7 +103,7 @@ function Muestrario() {
       </div>
       <Panel titulo="Campos" accion={<Insignia color="verde">Verde</Insignia>}>
         <CampoTexto etiqueta="Nombre" ayuda="Una ayuda." />
-        <CampoTexto etiqueta="Cantidad" type="number" value="12" />
+        <CampoTexto etiqueta="Cantidad" numero value="12" />
         <CampoSeleccion
           etiqueta="Serie"
           value={serie}
