@@ -2,7 +2,8 @@
 // prices of a list's rows. A text input asking for a decimal keyboard: the
 // core reads what is typed ("1,5"), never the browser. While it is typed
 // the field keeps the text as it stands ("1," on the way to 1,5); on
-// leaving it shows the value held, as the core rounded or kept it.
+// leaving it shows the value held, as the core rounded or kept it, unless
+// it was told to keep in view what the core could not read.
 import { useState } from 'preact/hooks';
 import './Campo.css';
 
@@ -21,9 +22,15 @@ export interface PropsCampoNumeroVivo {
   onTexto: (texto: string) => boolean | void;
   /** Marked invalid while what it holds is what the core could not read. */
   invalido?: boolean;
+  /**
+   * On leaving, text the core could not read stays in view, marked, for a
+   * screen that waits for it to be put right; otherwise the value held
+   * comes back.
+   */
+  guardaLoIlegible?: boolean;
 }
 
-export function CampoNumeroVivo({ etiqueta, valor, placeholder, class: clase, onTexto, invalido }: PropsCampoNumeroVivo) {
+export function CampoNumeroVivo({ etiqueta, valor, placeholder, class: clase, onTexto, invalido, guardaLoIlegible }: PropsCampoNumeroVivo) {
   const [texto, setTexto] = useState<string | null>(null);
   const [rechazado, setRechazado] = useState(false);
   return (
@@ -43,6 +50,7 @@ export function CampoNumeroVivo({ etiqueta, valor, placeholder, class: clase, on
         setRechazado(onTexto(t) === false);
       }}
       onBlur={() => {
+        if (guardaLoIlegible && rechazado) return;
         setTexto(null);
         setRechazado(false);
       }}

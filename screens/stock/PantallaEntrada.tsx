@@ -95,10 +95,8 @@ export function PantallaEntrada() {
 
   const registrar = () => {
     if (registrado.current) return;
-    if (ilegible) {
-      setError(ilegible);
-      return;
-    }
+    // What could not be read is already said beside the button.
+    if (ilegible) return;
     const r = tienda.hacer('recibirGenero', { proveedorId: proveedor, albaran, lineas, pvps });
     if (!r.ok) {
       setError(textoDelFallo(r));
@@ -318,6 +316,7 @@ const LineaAlbaran = memo(function LineaAlbaran(props: {
       <td>
         <CampoNumeroVivo
           class="entrada__numero"
+          guardaLoIlegible
           etiqueta={`Cantidad de ${nombre}`}
           valor={props.cantidad}
           onTexto={(t) => onTeclear(productoId, 'cantidad', `Cantidad de «${nombre}»`, t)}
@@ -326,6 +325,7 @@ const LineaAlbaran = memo(function LineaAlbaran(props: {
       <td>
         <CampoNumeroVivo
           class="entrada__numero"
+          guardaLoIlegible
           etiqueta={`Coste por unidad de ${nombre}`}
           valor={props.coste}
           onTexto={(t) => onTeclear(productoId, 'coste', `Coste por unidad de «${nombre}»`, t)}
@@ -334,6 +334,7 @@ const LineaAlbaran = memo(function LineaAlbaran(props: {
       <td>
         <CampoNumeroVivo
           class="entrada__numero"
+          guardaLoIlegible
           etiqueta={`PVP nuevo de ${nombre}`}
           valor={props.pvp}
           placeholder={props.pistaPvp}

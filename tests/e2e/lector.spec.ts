@@ -232,7 +232,7 @@ test.describe('en la venta del mostrador', () => {
       expect(await rapidos.nth(i).locator('.tecla').evaluate((e) => getComputedStyle(e, '::after').content)).toBe(`"${tecla}"`);
     }
     await teclado.pulsar('3');
-    await expect(cobro.getByLabel('Entrega')).toHaveValue('50');
+    await expect(cobro.getByLabel('Entrega')).toHaveValue('50,00');
     await expect(cobro.locator('.visor').filter({ hasText: 'Cambio' })).toContainText('20,30 €');
     await teclado.pulsar('Enter');
     const impresion = page.getByRole('dialog', { name: 'Cambio: 20,30 €' });

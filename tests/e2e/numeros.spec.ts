@@ -204,7 +204,10 @@ test('una línea de la entrada de género', async ({ page }) => {
   await page.getByRole('button', { name: 'Registrar entrada' }).click();
   await expect(page.getByRole('alert')).toHaveText(NO_ES('Cantidad de «Leche entera 1 L»'));
   expect((await producto(page, LECHE)).stock).toBe(48);
-  await expect(cantidad).toHaveValue('1,5'); // what the line holds
+  // What could not be read stays in view, marked, while the line keeps 1,5.
+  await expect(cantidad).toHaveValue('1,2,3');
+  await expect(cantidad).toHaveAttribute('aria-invalid', 'true');
+  await expect(page.getByText('1 referencias · 1,5 unidades')).toBeVisible();
 
   await cantidad.fill('1,5');
   await page.getByRole('button', { name: 'Registrar entrada' }).click();
