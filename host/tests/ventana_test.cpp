@@ -1024,7 +1024,7 @@ TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
       "teclear=150:+",
       js + "await hasta(() => boton('Cobrar e imprimir')); return document.activeElement.textContent.trim()",
       "teclear=150:2",
-      js + "await hasta(() => campo('Entrega')?.value === '10'); return campo('Entrega').value",
+      js + "await hasta(() => campo('Entrega')?.value === '10,00'); return campo('Entrega').value",
       "teclear=150:\n",
       js + "await hasta(() => /Cambio: /.test(texto()));"
            "return texto().match(/Cambio: [^\\n]*/)[0].replace(/\\s/g, ' ')",
@@ -1051,7 +1051,7 @@ TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
             "js \"3\"\n"
             "js {\"carrito\":[\"Leche entera 1 L 2\",\"Pan de barra 3\"],\"cantidad\":\"3\"}\n"
             "js \"Cobrar e imprimir\"\n"
-            "js \"10\"\n"
+            "js \"10,00\"\n"
             "js \"Cambio: 4,85 €\"\n"
             "js [\"Pan de barra 1\"]\n"
             "js true\n"
