@@ -32,11 +32,14 @@ export interface Persistencia {
   /** Start-up: the safety copy, where the database is there too. */
   abrirCopia(): void;
   /**
-   * Stores one operation's records (at least one) at once, in one durable
-   * transaction, and adds them to the safety copy's journal: true once
-   * they are on the disk.
+   * Stores one operation's records (at least one) in one durable
+   * transaction once the operations before it are stored, and adds them to
+   * the safety copy's journal at once: true once they are on the disk.
+   * After a failed write nothing more goes to the database, and false.
    */
   guardar(escrituras: Escritura[]): Promise<boolean>;
+  /** Settles once the writes handed over so far have succeeded or failed. */
+  pendientes(): Promise<void>;
   /**
    * Before anything is written in place of a database that could not be
    * opened: a new, empty one takes its place, and the damaged one stays
@@ -74,6 +77,12 @@ export function crearPersistencia(estado: EstadoTienda): Persistencia {
   let copia: CopiaSegura | null = null;
   let copiaRota = false;
   let escrituraFallida = false;
+  // The database takes one operation's records only once those of the
+  // operation before it are on the disk, and none after a write has failed:
+  // handed over at once, the next transaction would commit even when the
+  // one before it fails, and the database would hold a sale without the one
+  // before it, with products already carrying that one's stock.
+  let enCurso: Promise<unknown> = Promise.resolve();
 
   function fallaEscritura(error: unknown) {
     console.error('No se ha podido guardar en el aparato', error);
@@ -112,20 +121,30 @@ export function crearPersistencia(estado: EstadoTienda): Persistencia {
       copia = abrirCopiaSegura();
     },
 
-    // Nothing waits for a frame first, so whatever the screen shows of an
+    // Nothing waits for a frame first: whatever the screen shows of an
     // operation (its number, its line in a list) is on its way to the disk
-    // from the moment it is drawn.
+    // from the moment it is drawn, behind the operations before it only.
     guardar(escrituras) {
-      const enBase = bd.escribir(escrituras).then(
-        () => true,
-        (error) => {
-          fallaEscritura(error);
-          return false;
-        },
+      const base = bd;
+      const enBase = enCurso.then(() =>
+        escrituraFallida
+          ? false
+          : base.escribir(escrituras).then(
+              () => true,
+              (error) => {
+                fallaEscritura(error);
+                return false;
+              },
+            ),
       );
+      enCurso = enBase;
       // A safety copy that cannot be written leaves the database alone to keep them.
       const enCopia = copia && !copiaRota ? copia.anotar(JSON.stringify(escrituras)).catch(romperCopia) : undefined;
       return Promise.all([enBase, enCopia]).then(([bien]) => bien);
+    },
+
+    pendientes() {
+      return enCurso.then(() => undefined);
     },
 
     async reemplazarBaseRota() {

@@ -116,6 +116,9 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
     let c: Comprobada | null = null;
     let aplicada = false;
     try {
+      // The writes of operations made before go first: none may land on the
+      // restored shop, and one that fails leaves the database alone.
+      await persistencia.pendientes();
       c = await comprobar();
       const r = c.resumen;
       if (!r.ok) return r;

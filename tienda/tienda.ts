@@ -1,9 +1,9 @@
 // The shop store as the screens see it: a facade over the core with one
 // `revision` signal. Views are read with `ver`, changes made with `hacer`;
 // after each change the facade stores the records the core handed back (one
-// durable transaction per operation, in the order of the operations, never
-// awaited by the screen) and bumps the revision, so every screen that read
-// it draws again.
+// durable transaction per operation, each once the one before is on the
+// disk, never awaited by the screen) and bumps the revision, so every screen
+// that read it draws again. After a failed write nothing more is stored.
 //
 // What a change stored is told by `guardado`: it resolves true once the
 // records are on the disk, in the database and in the device's safety copy
@@ -165,9 +165,12 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
 
     async borrarTodo(): Promise<void> {
       if (ocupada.value) return;
-      const guarda = tienda.estado().guardaEnElAparato;
       ocupada.value = 'borrando';
       try {
+        // The writes of operations made before go first: none may land
+        // after the erase, and one that fails leaves the database alone.
+        await persistencia.pendientes();
+        const guarda = tienda.estado().guardaEnElAparato;
         const sinBase = await persistencia.reemplazarBaseRota();
         if (sinBase) {
           elPuente().llamar('avisar', { texto: sinBase.error, peligro: true });
