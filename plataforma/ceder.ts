@@ -1,3 +1,4 @@
+// Giving the page its turn in the middle of a long piece of work.
 /**
  * Lets the page handle input and draw before the work goes on. A message
  * to itself: unlike a timer it is not slowed down while the page is hidden,
