@@ -56,7 +56,7 @@ function trabajadorSinConexion(): Plugin {
 
 // The fallback barcode reader's module (ZXing-C++ compiled to WebAssembly),
 // carried in our own content at the path its loader is told to fetch it
-// from (host/web/lectorCodigos.ts). The build stops if the module is not the
+// from (plataforma/lectorCodigos.ts). The build stops if the module is not the
 // one the loader was made for.
 async function leerModuloLector(): Promise<Buffer> {
   const bytes = readFileSync(createRequire(import.meta.url).resolve('zxing-wasm/reader/zxing_reader.wasm'));

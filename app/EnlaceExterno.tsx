@@ -1,7 +1,7 @@
 // External link: opens an address outside the till in a new browsing
 // context with no referrer. Paths beginning with "/" are on the maker's site.
 import type { ComponentChildren } from 'preact';
-import { direccionExterna } from '../host/web/enlace';
+import { direccionExterna } from '../plataforma/enlace';
 
 export interface PropsEnlaceExterno {
   direccion: string;

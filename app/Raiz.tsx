@@ -2,7 +2,7 @@
 // back, welcome, phone or desktop layout) and lays the global overlays over
 // it. A barrier keeps a failing view from blanking the till.
 import { useState } from 'preact/hooks';
-import { anchoDeMovil } from '../host/web/anchura';
+import { anchoDeMovil } from '../plataforma/anchura';
 import { Bienvenida } from '../screens/admin/Bienvenida';
 import { Recuperar } from '../screens/admin/Recuperar';
 import { useTienda } from '../tienda/contexto';

@@ -7,7 +7,7 @@ import { signal } from '@preact/signals';
 import { render } from 'preact';
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
-import { registrarTrabajador } from '../host/web/trabajador';
+import { registrarTrabajador } from '../plataforma/trabajador';
 import { ContextoTienda } from '../tienda/contexto';
 import { crearTienda } from '../tienda/tienda';
 import { Raiz } from './Raiz';

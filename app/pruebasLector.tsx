@@ -3,7 +3,7 @@
 // tests open it over the page here, and read a still picture through the
 // same detector it uses.
 import { render } from 'preact';
-import { obtenerDetector } from '../host/web/lectorCodigos';
+import { obtenerDetector } from '../plataforma/lectorCodigos';
 import { EscanerCamara, type PropsEscanerCamara } from '../screens/selling/EscanerCamara';
 
 /** The codes the scanner has delivered, in order. */

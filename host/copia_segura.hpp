@@ -2,7 +2,7 @@
 // The device's safety copy of the shop, kept by the host as files in one
 // folder of the profile, apart from the web view's database: if the web
 // engine ever loses the database, the till offers the shop back from here.
-// The page decides what goes in (host/web/copiaSegura.ts); this class keeps
+// The page decides what goes in (plataforma/copiaSegura.ts); this class keeps
 // it on the disk, in generations:
 //
 //   instantanea-<n>.json       the full copy of generation n: a backup file's text

@@ -1,7 +1,7 @@
 #pragma once
 // The paper the page asks for. WebKitGTK lays the page out on the print
 // dialog's paper and takes nothing from the page's @page rule, so the print
-// frame also tells the host its page (host/web/impresion.ts) and the host
+// frame also tells the host its page (plataforma/impresion.ts) and the host
 // hands that page to the print operation as its page setup. A pure decision;
 // the GTK backend applies it (gtk/impresion_gtk.hpp).
 

@@ -7,8 +7,8 @@
 // here, and go when the page ends this worker.
 import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
-import { hueco } from '../host/web/hueco';
-import { utf8 } from '../host/web/utf8';
+import { hueco } from '../plataforma/hueco';
+import { utf8 } from '../plataforma/utf8';
 import { entregar } from './puente';
 
 interface Orden {

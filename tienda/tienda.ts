@@ -1,43 +1,34 @@
 // The shop store as the screens see it: a facade over the core with one
 // `revision` signal. Views are read with `ver`, changes made with `hacer`;
 // after each change the facade stores the records the core handed back (one
-// durable transaction per operation, in the order of the operations, never
-// awaited by the screen) and bumps the revision, so every screen that read
-// it draws again.
+// durable transaction per operation, each once the one before is on the
+// disk, never awaited by the screen) and bumps the revision, so every screen
+// that read it draws again. After a failed write nothing more is stored.
 //
 // What a change stored is told by `guardado`: it resolves true once the
 // records are on the disk, in the database and in the device's safety copy
 // (copiaSegura.ts), from which the shop can be brought back if the browser
 // ever loses the database whole. A notice that confirms a change ("Entrada
 // … registrada") waits for the same moment.
-import { signal, type ReadonlySignal } from '@preact/signals';
+//
+// Its parts: persistencia.ts stores what the core hands back, arranque.ts
+// loads the shop, restauracion.ts replaces it from a backup or the safety
+// copy; estado.ts holds what they share.
+import type { ReadonlySignal } from '@preact/signals';
 import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
-import { baseDeDatos, hayBaseDeDatos, pedirQueSeConserve } from '../host/web/baseDeDatos';
-import { tomarLaCaja } from '../host/web/cerrojo';
-import { faltaParaVender } from '../host/web/requisitos';
-import { abrirCopiaSegura, type CopiaSegura, type InstantaneaEnCurso } from '../host/web/copiaSegura';
-import { leerParaArrancar } from '../host/web/lectura';
-import { baseNueva, cuboActual, type Cubo } from '../host/web/ubicacion';
-import { utf8 } from '../host/web/utf8';
-import { comprobarAparte, type ComprobacionAparte, type ParteDeCopia } from './comprobacion';
+import { ceder } from '../plataforma/ceder';
+import { arrancar } from './arranque';
+import { crearEstado, ESPERA, TROZO_COPIA, type Ocupacion, type Resultado } from './estado';
 import { ErrorDeLaCaja, TEXTO_ALMACENAMIENTO } from './errores';
-import { ALMACENES, CLAVES, type ResumenCopia, type VistaEstado } from './nucleo.generado';
-import {
-  Puente,
-  type ArgumentosDe,
-  type Escritura,
-  type Fallido,
-  type NombreOperacion,
-  type NombreVista,
-  type Respuesta,
-  type Valor,
-} from './puente';
+import { CONTENIDO_VACIO, textoDeInstantanea } from './instantanea';
+import type { ResumenCopia, VistaEstado } from './nucleo.generado';
+import { crearPersistencia } from './persistencia';
+import type { ArgumentosDe, Escritura, NombreOperacion, NombreVista, Valor } from './puente';
+import { crearRestauracion } from './restauracion';
 
-export type Resultado<T> = { ok: true; valor: T } | Fallido;
+export type { Ocupacion, Resultado };
 /** An operation's result, and whether its records reached the disk. */
 export type Hecho<T> = Resultado<T> & { guardado: Promise<boolean> };
-/** A long step during which no operation may run. */
-export type Ocupacion = 'restaurando' | 'borrando' | 'copiando';
 /** A backup file ready to hand over, and the name to offer it under. */
 export interface Copia {
   fichero: Blob;
@@ -110,415 +101,37 @@ const CARGANDO: VistaEstado = {
   datosDañados: null,
 };
 
-const ESPERA: Record<Ocupacion, string> = {
-  restaurando: 'Espera un momento: la caja está restaurando una copia.',
-  borrando: 'Espera un momento: la caja está borrando la tienda.',
-  copiando: 'Espera un momento: la caja está haciendo una copia de seguridad.',
-};
-
-/** A backup is taken in pieces of this size… */
-const TROZO_COPIA = 256 * 1024;
-/** …for this long before the page may draw again. */
+/** A backup is taken for this long before the page may draw again. */
 const TRAMO_COPIA_MS = 40;
 
-/**
- * Lets the page handle input and draw before the work goes on. A message
- * to itself: unlike a timer it is not slowed down while the page is hidden,
- * and unlike scheduler.yield() it does not jump ahead of drawing.
- */
-function ceder(): Promise<void> {
-  return new Promise((seguir) => {
-    const canal = new MessageChannel();
-    canal.port1.onmessage = () => {
-      canal.port1.close();
-      seguir();
-    };
-    canal.port2.postMessage(null);
-  });
-}
-
-/** The stores of a shop that has nothing yet. */
-const CONTENIDO_VACIO = '{"ajustes":[]}';
-
-// A text with a lone surrogate cannot become UTF-8 without changing it.
-const SUSTITUTO_SUELTO = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
-
-/** The start of a backup file's text, up to its stores. */
-function cabeceraDeInstantanea(disponible = true): string {
-  return `{"programa":"Quimbo","version":1,"fecha":${JSON.stringify(new Date().toISOString())},"disponible":${disponible},"contenido":`;
-}
-
-/** The full copy of the safety copy: a backup file of the stores in `contenido`. */
-function textoDeInstantanea(contenido: string, disponible = true): string {
-  return `${cabeceraDeInstantanea(disponible)}${contenido}}`;
-}
-
-/** Start-up reads the records in pieces of this many… */
-const REGISTROS_POR_TROZO = 2000;
-/**
- * …and a restore writes them in pieces of this many: the page hands each
- * piece to its core in one task and to the database in another, and both
- * stay short enough for the progress to move smoothly.
- */
-const REGISTROS_POR_PARTE = 500;
-
-/**
- * A backup file's text written into a new safety copy as the records'
- * pieces go by, store after store, so that the page never holds the whole
- * text of a big shop.
- */
-class Instantanea {
-  private almacen = '';
-  private conRegistros = false;
-
-  constructor(private readonly destino: InstantaneaEnCurso) {
-    this.texto(`${cabeceraDeInstantanea()}{`);
-  }
-
-  private texto(texto: string) {
-    this.destino.escribir(utf8(texto));
-  }
-
-  /**
-   * The next piece of `almacen`: its records' JSON without the list's
-   * brackets, or null for none. The bytes are handed over, not copied.
-   */
-  anadir(almacen: string, registros: Uint8Array<ArrayBuffer> | null) {
-    if (almacen !== this.almacen) {
-      this.texto(`${this.almacen ? '],' : ''}${JSON.stringify(almacen)}:[`);
-      this.almacen = almacen;
-      this.conRegistros = false;
-    }
-    if (!registros) return;
-    if (this.conRegistros) this.texto(',');
-    this.destino.escribir(registros);
-    this.conRegistros = true;
-  }
-
-  terminar(): Promise<void> {
-    this.texto(this.almacen ? ']}}' : '}}');
-    return this.destino.terminar();
-  }
-
-  dejar() {
-    this.destino.dejar();
-  }
-}
-
 export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
-  const revision = signal(0);
-  const enOtraVentana = signal(false);
-  const sinSeguridad = signal<string | null>(null);
-  const ocupada = signal<Ocupacion | null>(null);
-  const recuperable = signal<ResumenCopia | null>(null);
-  const baseRota = signal<string | null>(null);
-  const copiaIlegible = signal<string | null>(null);
-  const almacenes = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
-  // Where the database is, and the database: start-up finds them, and a new
-  // one takes the place of one that could not be opened.
-  let cubo: Cubo = null;
-  let bd = baseDeDatos(almacenes);
-  // Where the damaged database was kept aside, for the notice that follows.
-  let apartada: string | null = null;
-  let puente: Puente | null = null;
-  let copia: CopiaSegura | null = null;
-  let copiaRota = false;
-  let escrituraFallida = false;
-
-  function elPuente(): Puente {
-    if (!puente) throw new ErrorDeLaCaja('interno', 'La caja todavía se está cargando.');
-    return puente;
-  }
-
-  function fallaEscritura(error: unknown) {
-    console.error('No se ha podido guardar en el aparato', error);
-    if (escrituraFallida) return;
-    escrituraFallida = true;
-    elPuente().llamar('fallaEscritura');
-    revision.value++;
-  }
+  const estado = crearEstado();
+  const { revision, ocupada, recuperable, copiaIlegible } = estado;
+  const persistencia = crearPersistencia(estado);
+  const restauracion = crearRestauracion(estado, persistencia);
+  const elPuente = () => estado.elPuente();
 
   /**
-   * Stores one operation's records at once, in one durable transaction:
-   * true once they are on the disk. Nothing waits for a frame first, so
-   * whatever the screen shows of an operation (its number, its line in a
-   * list) is on its way to the disk from the moment it is drawn.
+   * Stores one operation's records at once: true once they are on the disk.
+   * An operation that stores nothing has nothing on its way.
    */
   function guardar(escrituras: Escritura[]): Promise<boolean> {
-    if (escrituras.length === 0) return Promise.resolve(!escrituraFallida && tienda.estado().guardaEnElAparato);
-    return guardarYa(escrituras);
-  }
-
-  function guardarYa(escrituras: Escritura[]): Promise<boolean> {
-    const enBase = bd.escribir(escrituras).then(
-      () => true,
-      (error) => {
-        fallaEscritura(error);
-        return false;
-      },
-    );
-    // A safety copy that cannot be written leaves the database alone to keep them.
-    const enCopia = copia && !copiaRota ? copia.anotar(JSON.stringify(escrituras)).catch(romperCopia) : undefined;
-    return Promise.all([enBase, enCopia]).then(([bien]) => bien);
-  }
-
-  /**
-   * Before anything is written in place of a database that could not be
-   * opened: a new, empty one takes its place, and the damaged one stays
-   * aside for a technician (ubicacion.ts). Returns the failure to tell, if
-   * there is no new one either.
-   */
-  async function reemplazarBaseRota(): Promise<Fallido | null> {
-    if (baseRota.value === null) return null;
-    try {
-      const nueva = await baseNueva();
-      bd.cerrar();
-      cubo = nueva.cubo;
-      bd = baseDeDatos(almacenes, cubo);
-      apartada = nueva.apartada;
-      baseRota.value = null;
-      return null;
-    } catch (error) {
-      console.error('No se ha podido empezar una base de datos nueva', error);
-      return {
-        ok: false,
-        tipo: 'almacenamiento',
-        error: 'No se ha podido empezar una base de datos nueva en este aparato. Cierra las demás ventanas de la caja y vuelve a intentarlo.',
-      };
-    }
-  }
-
-  /** What the notice adds about the damaged database kept aside, once. */
-  function dondeQuedaLaDañada(): string {
-    const donde = apartada;
-    apartada = null;
-    if (donde === null) return '';
-    return donde ? ` La base de datos dañada queda aparte, ${donde}.` : ' La base de datos dañada se ha borrado.';
-  }
-
-  function romperCopia(error: unknown) {
-    if (!copiaRota) console.error('La copia segura del aparato no se puede escribir', error);
-    copiaRota = true;
-  }
-
-  /**
-   * Looks in the safety copy for the shop the database lost: its newest
-   * generation, and the one before only when the newer cannot be read (a
-   * big shop's full copy is hundreds of megabytes). What can be brought
-   * back is offered; otherwise what was tried is kept to be told.
-   */
-  async function buscarEnLaCopia(p: Puente): Promise<void> {
-    for (let anterior = false; copia; anterior = true) {
-      const g = await copia.leer(anterior).catch((error: unknown) => {
-        romperCopia(error);
-        return null;
-      });
-      if (!g) return;
-      const r = p.comprobarCopiaSegura(g.instantanea, g.diario ?? '', {
-        fecha: Number.isFinite(g.fecha) ? new Date(g.fecha).toISOString() : '',
-        anterior,
-        conDiario: g.diario !== null,
-        hayAnterior: g.hayAnterior,
-      });
-      if (!r.ok) {
-        console.warn('La copia segura del aparato no se ha podido comprobar:', r.error);
-        return;
-      }
-      const { resumen, probarAnterior, ilegible } = r.valor;
-      recuperable.value = resumen;
-      copiaIlegible.value = resumen ? null : ilegible || null;
-      if (!probarAnterior || anterior) return;
-    }
-  }
-
-  /**
-   * Starts the safety copy anew from the core's shop, written a piece at a
-   * time as a backup's text; no operation runs meanwhile, so the copy is the
-   * shop of one moment.
-   */
-  async function rehacerCopiaSegura(): Promise<void> {
-    if (ocupada.value) return;
-    const instantanea = copia && !copiaRota ? copia.empezarPorPartes() : null;
-    if (!instantanea) return;
-    const p = elPuente();
-    ocupada.value = 'copiando';
-    try {
-      if (!p.empezarCopia().ok) {
-        instantanea.dejar();
-        return;
-      }
-      for (;;) {
-        const trozo = p.trozoCopia(TROZO_COPIA);
-        if (trozo.error !== null) {
-          instantanea.dejar();
-          return;
-        }
-        if (trozo.parte.length > 0) instantanea.escribir(trozo.parte);
-        if (trozo.terminada) break;
-        await ceder();
-      }
-      await instantanea.terminar().catch(romperCopia);
-    } finally {
-      ocupada.value = null;
-    }
-  }
-
-  /** Starts the safety copy anew from a backup file's text, without holding anyone up. */
-  function empezarCopia(instantanea: string) {
-    if (!copia || copiaRota) return Promise.resolve();
-    return copia.empezar(instantanea).catch(romperCopia);
-  }
-
-  /** A new safety copy to write a piece at a time, or null when there is no copy to keep. */
-  function nuevaInstantanea(): Instantanea | null {
-    return copia && !copiaRota ? new Instantanea(copia.empezarPorPartes()) : null;
-  }
-
-  function terminarInstantanea(instantanea: Instantanea | null): Promise<void> {
-    return instantanea ? instantanea.terminar().catch(romperCopia) : Promise.resolve();
-  }
-
-  /**
-   * A restore from a check already made: the database, then memory. The
-   * pieces come from the page's own core after its check, or from a worker
-   * that checked the file (comprobacion.ts) and whose pieces the page's core
-   * takes as they come.
-   */
-  interface Comprobada {
-    resumen: Respuesta<ResumenCopia>;
-    /** The next piece, or null after the last; the worker's are already in the page's core. */
-    siguiente(): ParteDeCopia | null | Promise<ParteDeCopia | null>;
-    /** The page's core has the content only once every piece is taken. */
-    enPiezas: boolean;
-    dejar(): void;
-  }
-
-  function comprobadaEnLaPagina(resumen: Respuesta<ResumenCopia>): Comprobada {
-    const p = elPuente();
-    let empezada = false;
-    return {
-      resumen,
-      siguiente() {
-        if (!empezada) p.empezarPendiente();
-        empezada = true;
-        const t = p.trozoPendiente(REGISTROS_POR_PARTE);
-        if (t.error !== null) throw new ErrorDeLaCaja('interno', t.error);
-        if (t.terminado) return null;
-        return { almacen: t.almacen, texto: t.registros, bytes: utf8(t.registros), avance: t.avance };
-      },
-      enPiezas: false,
-      dejar() {},
-    };
-  }
-
-  /** The page's core takes each of the worker's pieces as it arrives. */
-  function alLlegarParte(parte: ParteDeCopia) {
-    const r = elPuente().cargarTrozo(parte.almacen, parte.bytes);
-    if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
-  }
-
-  function comprobadaAparte(aparte: ComprobacionAparte): Comprobada {
-    const p = elPuente();
-    let preparada = false;
-    const tomar = (parte: ParteDeCopia | null) => {
-      if (!parte && !preparada) {
-        // Before the database commits: a content the page's core cannot
-        // take must not be stored either.
-        const r = p.prepararCopiaDeTrozos();
-        if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
-        preparada = true;
-      }
-      return parte;
-    };
-    let { resumen } = aparte;
-    if (resumen.ok) {
-      // Whether the database is written is the page's to say: its core knows.
-      const estado = p.llamar('estado');
-      const escribirBaseDeDatos = estado.ok ? estado.valor.guardaEnElAparato : true;
-      resumen = { ...resumen, valor: { ...resumen.valor, escribirBaseDeDatos } };
-    }
-    return {
-      resumen,
-      siguiente() {
-        const s = aparte.siguiente();
-        return s instanceof Promise ? s.then(tomar) : tomar(s);
-      },
-      enPiezas: true,
-      dejar() {
-        aparte.terminar();
-        p.dejarTrozos();
-      },
-    };
-  }
-
-  async function restaurar(
-    comprobar: () => Promise<Comprobada>,
-    alAvanzar?: (avance: string) => void,
-  ): Promise<Resultado<ResumenCopia>> {
-    if (ocupada.value) return { ok: false, tipo: 'entrada', error: ESPERA[ocupada.value] };
-    ocupada.value = 'restaurando';
-    const p = elPuente();
-    let c: Comprobada | null = null;
-    let aplicada = false;
-    try {
-      c = await comprobar();
-      const r = c.resumen;
-      if (!r.ok) return r;
-      const sinBase = await reemplazarBaseRota();
-      if (sinBase) return sinBase;
-      const { escribirBaseDeDatos } = r.valor;
-      // The database takes the pieces, and the safety copy is made of them.
-      const instantanea = escribirBaseDeDatos ? nuevaInstantanea() : null;
-      const guardar = (parte: ParteDeCopia | null) => {
-        if (!parte) return null;
-        alAvanzar?.(parte.avance);
-        instantanea?.anadir(parte.almacen, parte.bytes.length > 2 ? parte.bytes.subarray(1, -1) : null);
-        return { almacen: parte.almacen, registros: JSON.parse(parte.texto) as unknown[] };
-      };
-      const fuente = c;
-      const siguiente = () => {
-        const s = fuente.siguiente();
-        return s instanceof Promise ? s.then(guardar) : guardar(s);
-      };
-      try {
-        if (escribirBaseDeDatos) {
-          await bd.escribirTodo(siguiente);
-        } else if (c.enPiezas) {
-          for (let parte = await fuente.siguiente(); parte; parte = await fuente.siguiente()) alAvanzar?.(parte.avance);
-        }
-      } catch (error) {
-        instantanea?.dejar();
-        if (error instanceof ErrorDeLaCaja) return { ok: false, tipo: error.tipo, error: error.message };
-        console.error('No se ha podido guardar la copia en el aparato', error);
-        return { ok: false, tipo: 'almacenamiento', error: TEXTO_ALMACENAMIENTO };
-      }
-      await terminarInstantanea(instantanea);
-      const a = p.llamar('aplicarCopia');
-      if (!a.ok) return a;
-      aplicada = true;
-      copiaIlegible.value = null;
-      return { ok: true, valor: r.valor };
-    } finally {
-      c?.dejar();
-      // A copy that did not reach the database never reaches memory.
-      if (!aplicada) p.llamar('descartarCopia');
-      ocupada.value = null;
-      revision.value++;
-    }
+    if (escrituras.length === 0) return Promise.resolve(!persistencia.fallida && tienda.estado().guardaEnElAparato);
+    return persistencia.guardar(escrituras);
   }
 
   const tienda = {
     revision,
-    enOtraVentana,
-    sinSeguridad,
+    enOtraVentana: estado.enOtraVentana,
+    sinSeguridad: estado.sinSeguridad,
     ocupada,
     recuperable,
-    baseRota,
+    baseRota: estado.baseRota,
     copiaIlegible,
 
     estado(): VistaEstado {
       void revision.value;
-      if (!puente) return CARGANDO;
+      if (!estado.puente) return CARGANDO;
       return tienda.ver('estado');
     },
 
@@ -541,8 +154,8 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       const aviso = r.aviso;
       if (aviso !== undefined) {
         void guardado.then((bien) => {
-          if (!bien || !puente) return;
-          puente.llamar('avisar', { texto: aviso });
+          if (!bien || !estado.puente) return;
+          estado.puente.llamar('avisar', { texto: aviso });
           revision.value++;
         });
       }
@@ -552,17 +165,20 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
 
     async borrarTodo(): Promise<void> {
       if (ocupada.value) return;
-      const guarda = tienda.estado().guardaEnElAparato;
       ocupada.value = 'borrando';
       try {
-        const sinBase = await reemplazarBaseRota();
+        // The writes of operations made before go first: none may land
+        // after the erase, and one that fails leaves the database alone.
+        await persistencia.pendientes();
+        const guarda = tienda.estado().guardaEnElAparato;
+        const sinBase = await persistencia.reemplazarBaseRota();
         if (sinBase) {
           elPuente().llamar('avisar', { texto: sinBase.error, peligro: true });
           return;
         }
         if (guarda) {
-          await bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
-          await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
+          await persistencia.bd.borrarTodo().catch((error) => console.error('No se ha podido vaciar el aparato', error));
+          await persistencia.empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
         }
         elPuente().llamar('borrarTodo');
         copiaIlegible.value = null;
@@ -610,31 +226,18 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       }
     },
 
-    // The core reads the file's bytes (one reader decides what the file
-    // says); the database then gets exactly what the core will hold.
-    async restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
-      if (typeof fichero === 'string' && SUSTITUTO_SUELTO.test(fichero)) {
-        return { ok: false, tipo: 'fichero', error: 'Ese texto tiene caracteres dañados y no se puede leer.' };
-      }
-      const datos = typeof fichero === 'string' ? new TextEncoder().encode(fichero) : fichero;
-      return restaurar(async () => {
-        // A file goes to the worker as it is: the page never reads it.
-        const aparte = await comprobarAparte(datos, REGISTROS_POR_PARTE, alLlegarParte);
-        if (aparte) return comprobadaAparte(aparte);
-        performance.mark('quimbo:comprobacion-sin-ayuda');
-        const bytes = datos instanceof Uint8Array ? datos : new Uint8Array(await datos.arrayBuffer());
-        return comprobadaEnLaPagina(elPuente().comprobarCopia(bytes));
-      }, alAvanzar);
+    restaurarCopia(fichero: Blob | Uint8Array | string, alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
+      return restauracion.restaurarCopia(fichero, alAvanzar);
     },
 
     async recuperarCopiaSegura(alAvanzar?: (avance: string) => void): Promise<Resultado<ResumenCopia>> {
       const resumen = recuperable.value;
       if (!resumen) return { ok: false, tipo: 'interno', error: 'No hay ninguna copia segura que recuperar.' };
-      const r = await restaurar(() => Promise.resolve(comprobadaEnLaPagina({ ok: true, valor: resumen, escrituras: [] })), alAvanzar);
+      const r = await restauracion.restaurarComprobada(resumen, alAvanzar);
       if (r.ok) {
         recuperable.value = null;
         tienda.hacer('avisar', {
-          texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.${dondeQuedaLaDañada()}`,
+          texto: `Se ha recuperado «${resumen.nombre}» de la copia segura del aparato.${persistencia.dondeQuedaLaDañada()}`,
         });
       }
       return r;
@@ -648,7 +251,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       copiaIlegible.value = null;
       // The journal held the damaged records too: the safety copy starts
       // again from the shop as it now stands.
-      await rehacerCopiaSegura();
+      await persistencia.rehacerCopiaSegura();
       return { ok: true, valor: null };
     },
 
@@ -657,7 +260,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       // A database that could not be opened gives way to a new one first:
       // declining the copy must not leave the till where it was.
       ocupada.value = 'borrando';
-      const sinBase = await reemplazarBaseRota().finally(() => (ocupada.value = null));
+      const sinBase = await persistencia.reemplazarBaseRota().finally(() => (ocupada.value = null));
       if (sinBase) {
         elPuente().llamar('avisar', { texto: sinBase.error, peligro: true });
         revision.value++;
@@ -665,113 +268,15 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
       }
       elPuente().llamar('descartarCopia');
       recuperable.value = null;
-      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) await empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
+      if (tienda.estado().guardaEnElAparato && !tienda.estado().datosDañados) {
+        await persistencia.empezarCopia(textoDeInstantanea(CONTENIDO_VACIO));
+      }
       revision.value++;
     },
 
-    /**
-     * Start-up: where the page cannot keep the till safely, says so and
-     * stops. Otherwise takes the till for this window (waiting while another
-     * window holds it), reads the stores while the core loads, and hands
-     * them over. A database that is missing or cannot be read leaves the
-     * shop in memory-only mode, with no notice. When the database has no
-     * shop but the safety copy has one, that copy is offered, or what could
-     * not be read of it is told.
-     */
-    async arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
-      // Without the lock or the safety copy the database is never touched.
-      sinSeguridad.value = faltaParaVender();
-      if (sinSeguridad.value) return;
-      await tomarLaCaja(() => {
-        enOtraVentana.value = true;
-      });
-      enOtraVentana.value = false;
-      // Moments of the start-up, for the window's launch benchmark (bench/ventana.mjs).
-      performance.mark('quimbo:caja-tomada');
-      const disponible = hayBaseDeDatos();
-      if (disponible) {
-        cubo = await cuboActual();
-        bd = baseDeDatos(almacenes, cubo);
-      }
-      const trozos = disponible ? leerParaArrancar(bd, almacenes, cubo, REGISTROS_POR_TROZO) : null;
-      // The first pieces are read while the core's module loads.
-      let siguiente = trozos?.next();
-      if (disponible) pedirQueSeConserve();
-      const p = new Puente(await modulo);
-      performance.mark('quimbo:nucleo-cargado');
-      // Each piece goes to the core while the next one is read. Its records
-      // are also written into what may become the new safety copy.
-      copia = disponible ? abrirCopiaSegura() : null;
-      const instantanea = nuevaInstantanea();
-      let leida = siguiente !== undefined;
-      let errorDeLectura: unknown = null;
-      // The time spent waiting for pieces and in the core is measured for
-      // the start-up benchmark (bench/arranque.mjs).
-      try {
-        for (let desde = performance.now(); siguiente; ) {
-          let trozo;
-          try {
-            trozo = await siguiente;
-          } catch (error) {
-            console.error('No se ha podido leer el aparato', error);
-            leida = false;
-            errorDeLectura = error;
-            break;
-          }
-          performance.measure('quimbo:leer', { start: desde });
-          if (trozo.done) break;
-          siguiente = trozos?.next();
-          const { almacen, registros, bytes } = trozo.value;
-          desde = performance.now();
-          const r = p.cargarTrozo(almacen, bytes);
-          if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
-          performance.measure('quimbo:nucleo', { start: desde });
-          // The same bytes, without the list's brackets, go on to the copy.
-          instantanea?.anadir(almacen, registros > 0 ? bytes.subarray(1, -1) : null);
-          desde = performance.now();
-        }
-      } catch (error) {
-        instantanea?.dejar();
-        throw error;
-      } finally {
-        // A core that refused a piece stops the reading too.
-        siguiente?.catch(() => {});
-        void trozos?.return();
-      }
-      performance.mark('quimbo:datos-leidos');
-      const desde = performance.now();
-      // A database there that could not be read is damaged: the till starts
-      // with nothing and says so, still able to write once a new one takes
-      // its place; what pieces came before the failure are let go.
-      if (disponible && !leida) {
-        baseRota.value = errorDeLectura instanceof Error ? `${errorDeLectura.name}: ${errorDeLectura.message}` : String(errorDeLectura);
-        p.dejarTrozos();
-      }
-      const r = p.cargar(textoDeInstantanea(leida || disponible ? '{}' : 'null', disponible));
-      if (!r.ok) {
-        instantanea?.dejar();
-        throw new ErrorDeLaCaja(r.tipo, r.error);
-      }
-      performance.measure('quimbo:nucleo', { start: desde });
-      performance.mark('quimbo:tienda-cargada');
-      const estado = p.llamar('estado');
-      if (!estado.ok) throw new ErrorDeLaCaja(estado.tipo, estado.error);
-      leida &&= !estado.valor.datosDañados;
-      // The database is whole when it has the shop: it becomes the new safety
-      // copy. The worker takes that before any operation's journal line,
-      // since no operation runs until the store is handed over below.
-      if (estado.valor.tienda && leida) {
-        void terminarInstantanea(instantanea);
-      } else if (copia) {
-        await buscarEnLaCopia(p);
-        // The copy being written is not one until finished: reading found
-        // the ones before. One that cannot be read is left as it is until
-        // the shopkeeper chooses what to do.
-        if (!recuperable.value && !copiaIlegible.value && leida) void terminarInstantanea(instantanea);
-        else instantanea?.dejar();
-      }
-      puente = p;
-      revision.value++;
+    /** Start-up (arranque.ts). */
+    arrancar(modulo: Promise<PuenteNucleo>): Promise<void> {
+      return arrancar(estado, persistencia, modulo);
     },
   };
   return tienda;

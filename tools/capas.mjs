@@ -1,26 +1,54 @@
 // Checks that the interface's folders import one way only:
 //
 //   app/ → screens/ → tienda/ (store facade and typed bridge) → the core
-//   ui/ and host/web/ below them all
+//   ui/ and plataforma/ (the web view's facilities) below them all
 //
 // A file may import from its own folder and from the folders listed for it;
 // anything else (a screen reaching into app/, the facade into a screen) is
-// reported and the check fails.
+// reported and the check fails. The types generated from the core lie below
+// every folder, so any may name them.
+//
+// Among the facilities, the database, the safety copy and the lock belong
+// to the store alone: a screen that wrote the database itself would go
+// round the order of the writes and the memory-only mode, so only tienda/
+// may import them.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 
 const raiz = resolve(import.meta.dirname, '..');
+const GENERADOS = 'tienda/nucleo.generado.ts';
 const PERMITIDAS = {
-  app: ['screens', 'tienda', 'ui', 'host/web'],
-  screens: ['tienda', 'ui', 'host/web'],
-  tienda: ['host/web'],
+  app: ['screens', 'tienda', 'ui', 'plataforma'],
+  screens: ['tienda', 'ui', 'plataforma'],
+  tienda: ['plataforma'],
   ui: [],
-  'host/web': [],
+  plataforma: [],
 };
+/** The facilities only the store may import, and the folder that may. */
+const DE_LA_TIENDA = [
+  'plataforma/baseDeDatos.ts',
+  'plataforma/lectura.ts',
+  'plataforma/lectura.trabajador.ts',
+  'plataforma/ubicacion.ts',
+  'plataforma/copiaSegura.ts',
+  'plataforma/copiaSegura.trabajador.ts',
+  'plataforma/lineaDiario.ts',
+  'plataforma/cerrojo.ts',
+];
+const SOLO_DESDE = 'tienda';
+
+const rutaDe = (fichero) => relative(raiz, fichero).split('\\').join('/');
 
 function capaDe(fichero) {
-  const r = relative(raiz, fichero).split('\\').join('/');
+  const r = rutaDe(fichero);
+  if (r === GENERADOS) return GENERADOS;
   return Object.keys(PERMITIDAS).find((c) => r === c || r.startsWith(c + '/'));
+}
+
+/** The module a relative import names, with the extension it leaves out. */
+function moduloDe(ruta) {
+  const r = rutaDe(ruta);
+  return /\.(ts|tsx)$/.test(r) ? r : `${r}.ts`;
 }
 
 function ficheros(carpeta) {
@@ -35,10 +63,13 @@ const fallos = [];
 for (const capa of Object.keys(PERMITIDAS)) {
   for (const fichero of ficheros(join(raiz, capa))) {
     const texto = readFileSync(fichero, 'utf8');
-    for (const [, destino] of texto.matchAll(/(?:import|export)[^'"]*?from\s+['"](\.[^'"]+)['"]/g)) {
-      const otra = capaDe(resolve(dirname(fichero), destino));
-      if (otra && otra !== capa && !PERMITIDAS[capa].includes(otra)) {
-        fallos.push(`${relative(raiz, fichero)} importa ${destino} (${capa} → ${otra})`);
+    for (const [, destino] of texto.matchAll(/(?:(?:import|export)[^'"]*?from\s+|import\s*\(\s*)['"](\.[^'"]+)['"]/g)) {
+      const ruta = resolve(dirname(fichero), destino);
+      const otra = capaDe(ruta);
+      if (otra && otra !== GENERADOS && otra !== capa && !PERMITIDAS[capa].includes(otra)) {
+        fallos.push(`${rutaDe(fichero)} importa ${destino} (${capa} → ${otra})`);
+      } else if (otra === 'plataforma' && capa !== 'plataforma' && capa !== SOLO_DESDE && DE_LA_TIENDA.includes(moduloDe(ruta))) {
+        fallos.push(`${rutaDe(fichero)} importa ${destino}: solo la tienda (${SOLO_DESDE}/) usa la base de datos, la copia segura y el cerrojo`);
       }
     }
   }
@@ -47,4 +78,4 @@ if (fallos.length) {
   console.error('Importaciones contra el sentido de las capas:\n  ' + fallos.join('\n  '));
   process.exit(1);
 }
-console.log('Capas: las importaciones van en un solo sentido.');
+console.log('Capas: las importaciones van en un solo sentido, y solo la tienda toca la base de datos, la copia segura y el cerrojo.');

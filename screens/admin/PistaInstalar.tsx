@@ -2,7 +2,7 @@
 // install the till on phones and computers. In full on the welcome screen,
 // compact inside the settings screen.
 import { useState } from 'preact/hooks';
-import { esAparatoIos, estaInstalada, instalar, ofertaDeInstalacion } from '../../host/web/instalacion';
+import { esAparatoIos, estaInstalada, instalar, ofertaDeInstalacion } from '../../plataforma/instalacion';
 import { Boton, Icono, Insignia } from '../../ui';
 import './PistaInstalar.css';
 

@@ -8,7 +8,7 @@
 // opened without them: they stay aside, and a backup of the rest can be
 // kept first.
 import { useState } from 'preact/hooks';
-import { descargar } from '../../host/web/descarga';
+import { descargar } from '../../plataforma/descarga';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
 import { Boton, Tarjeta } from '../../ui';

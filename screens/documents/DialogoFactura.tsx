@@ -6,7 +6,7 @@
 // The customer and the sale are those the invoice names; with its customer
 // not found the page stays empty. Draws nothing while the shop has no
 // record or the invoice is not found.
-import { imprimir } from '../../host/web/impresion';
+import { imprimir } from '../../plataforma/impresion';
 import { useVista } from '../../tienda/contexto';
 import { Boton, Dialogo, Icono } from '../../ui';
 import { DocumentoFactura } from './DocumentoFactura';

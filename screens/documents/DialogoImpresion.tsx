@@ -8,7 +8,7 @@
 // what to show: after `cobrar`, pass the sale it returned. Draws nothing
 // while the shop has no record or the sale is not found.
 import { useState } from 'preact/hooks';
-import { imprimir } from '../../host/web/impresion';
+import { imprimir } from '../../plataforma/impresion';
 import { useVista } from '../../tienda/contexto';
 import { Boton, Dialogo, Icono, Insignia } from '../../ui';
 import { DocumentoFactura } from './DocumentoFactura';

@@ -9,7 +9,7 @@
 // right before printing.
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useRef } from 'preact/hooks';
-import { ponerPapel, type Papel } from '../../host/web/impresion';
+import { ponerPapel, type Papel } from '../../plataforma/impresion';
 import './MarcoImpresion.css';
 
 /** The roll's printable width in mm: 72 on the 80 mm roll. */

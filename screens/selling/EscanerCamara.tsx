@@ -3,8 +3,8 @@
 // code will not read. It hands codes over and interprets none; the screen
 // that opened it closes it after handling the code.
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
-import { hayAccesoACamara, pedirCamara, soltarCamara, vibrar } from '../../host/web/camara';
-import { obtenerDetector, type DetectorCodigos } from '../../host/web/lectorCodigos';
+import { hayAccesoACamara, pedirCamara, soltarCamara, vibrar } from '../../plataforma/camara';
+import { obtenerDetector, type DetectorCodigos } from '../../plataforma/lectorCodigos';
 import type { Producto } from '../../tienda/nucleo.generado';
 import { Boton, Dialogo, Icono } from '../../ui';
 import { useReceptor } from './lector';

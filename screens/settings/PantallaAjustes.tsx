@@ -8,7 +8,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { Tienda } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { descargar } from '../../host/web/descarga';
+import { descargar } from '../../plataforma/descarga';
 import {
   Boton,
   CampoSeleccion,

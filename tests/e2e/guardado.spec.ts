@@ -14,6 +14,7 @@ import {
   prepararFallosDeEscritura as prepararFallos,
   romperEscrituras as romper,
   test,
+  venderUnPan,
   ver,
 } from './ayuda';
 import type { VistaEstado as Estado } from '../../tienda/nucleo.generado';
@@ -60,6 +61,88 @@ test('si falla una escritura se avisa y la caja sigue trabajando en memoria', as
   await page.getByRole('button', { name: 'Empezar sin ella' }).click();
   await expect(page.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
 });
+
+/**
+ * Lets a test make the next put on one store fail once: at once, as a put
+ * the database refuses, or once the record is taken, as a transaction that
+ * fails on its way to the disk. Call before the page loads.
+ */
+async function prepararUnFallo(page: Page) {
+  await page.addInitScript(() => {
+    const poner = IDBObjectStore.prototype.put;
+    const w = window as unknown as { unFallo?: { almacen: string; cuando: string } };
+    IDBObjectStore.prototype.put = function (this: IDBObjectStore, ...args: Parameters<typeof poner>) {
+      const fallo = w.unFallo;
+      if (fallo?.almacen !== this.name) return poner.apply(this, args);
+      w.unFallo = undefined;
+      if (fallo.cuando === 'poner') throw new DOMException('Disco lleno', 'QuotaExceededError');
+      const peticion = poner.apply(this, args);
+      const t = this.transaction;
+      peticion.addEventListener('success', () => t.abort());
+      return peticion;
+    };
+  });
+}
+
+/** The sales the device's database holds, by number. */
+const ventasEnLaBase = (page: Page) =>
+  page.evaluate(
+    () =>
+      new Promise<string[]>((hecho, fallo) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onerror = () => fallo(p.error);
+        p.onsuccess = () => {
+          const g = p.result.transaction('ventas').objectStore('ventas').getAll();
+          g.onsuccess = () => {
+            p.result.close();
+            hecho((g.result as { numero: string }[]).map((v) => v.numero).sort());
+          };
+        };
+      }),
+  );
+
+// Two sales of a loaf, the second asked for while the first is on its way
+// to the disk; the first one's write fails. The second carries the loaf's
+// stock after both: stored alone, the database would hold a sale without
+// the one before it and a stock that no stored sale explains.
+for (const cuando of ['poner', 'confirmar']) {
+  test(`si falla una escritura (al ${cuando}), lo que venía detrás no se guarda`, async ({ page, erroresDePagina }) => {
+    await prepararUnFallo(page);
+    await entrarEnElEjemplo(page);
+    await venderUnPan(page);
+    const antes = await ventasEnLaBase(page);
+    const stockAntes = (await ver<{ stock: number }>(page, 'porCodigo', { codigo: '8410000010039' })).stock;
+
+    const [primera, segunda] = await page.evaluate((cuando) => {
+      type Hecho = { ok: boolean; valor: { venta: { numero: string } }; guardado: Promise<boolean> };
+      const w = window as unknown as {
+        unFallo: { almacen: string; cuando: string };
+        __quimbo: { ver(n: string, a: object): { id: string }; hacer(n: string, a: object): Hecho };
+      };
+      const t = w.__quimbo;
+      const pan = t.ver('porCodigo', { codigo: '8410000010039' });
+      w.unFallo = { almacen: 'ventas', cuando };
+      const ventas = [1, 2].map(() => {
+        t.hacer('añadir', { caja: 'mostrador', productoId: pan.id, cantidad: 1 });
+        return t.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 5 });
+      });
+      return Promise.all(ventas.map(async (r) => ({ numero: r.valor.venta.numero, guardado: await r.guardado })));
+    }, cuando);
+
+    // The till says what it says of any failed write, and neither sale is stored.
+    await expect(page.getByRole('alert')).toHaveText(AVISO_SIN_GUARDAR);
+    expect((await ver<Estado>(page, 'estado')).guardaEnElAparato).toBe(false);
+    expect([primera.guardado, segunda.guardado]).toEqual([false, false]);
+    expect(await ventasEnLaBase(page)).toEqual(antes);
+    errorEsperado(erroresDePagina, /No se ha podido guardar en el aparato/);
+
+    // The next start finds the shop as it was before the failure.
+    await page.reload();
+    await expect(page.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+    expect((await ver<{ stock: number }>(page, 'porCodigo', { codigo: '8410000010039' })).stock).toBe(stockAntes);
+    expect(await ventasEnLaBase(page)).toEqual(antes);
+  });
+}
 
 test('una segunda pestaña no toca la caja hasta que se cierra la primera', async ({ page, context }) => {
   await entrarEnElEjemplo(page);

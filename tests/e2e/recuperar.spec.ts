@@ -3,7 +3,7 @@
 import type { Page } from '@playwright/test';
 import { readFileSync, readdirSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { enmarcarLinea } from '../../host/web/lineaDiario';
+import { enmarcarLinea } from '../../plataforma/lineaDiario';
 import { entrarEnElEjemplo, expect, test, venderUnPan, ver } from './ayuda';
 
 /**

@@ -169,3 +169,32 @@ test('mientras se restaura o se borra no se vende: ni números repetidos ni rest
   );
   expect(restos).toBe(0);
 });
+
+// Each operation's records reach the database only after those of the one
+// before it: a restore asked for while some still wait for their turn
+// stores the file after them, so none of them lands on the restored shop.
+test('lo hecho justo antes de restaurar no cae encima de la copia', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const copia = await copiaDeEjemplo(page);
+  const r = await (await fachada(page)).evaluate(async (f, t) => {
+    for (let i = 0; i < 60; i++) f.hacer('guardarProducto', { producto: { id: '', nombre: `Lote ${i}`, precio: 1 } });
+    return f.restaurarCopia(t);
+  }, JSON.stringify(copia));
+  expect(r.ok).toBe(true);
+  await page.reload();
+  await expect(page.getByRole('button', { name: /Caja de hoy/ })).toContainText(CAJA_DE_EJEMPLO);
+  const enLaBase = await page.evaluate(
+    () =>
+      new Promise<number>((hecho) => {
+        const p = indexedDB.open('quimbo', 1);
+        p.onsuccess = () => {
+          const c = p.result.transaction('productos').objectStore('productos').count();
+          c.onsuccess = () => {
+            p.result.close();
+            hecho(c.result);
+          };
+        };
+      }),
+  );
+  expect(enLaBase).toBe(copia.contenido.productos.length);
+});
