@@ -44,10 +44,14 @@ const recuperar = (pagina: Page) => pagina.getByRole('alert').filter({ hasText: 
 
 test.describe('una base de datos que Chromium ya no abre', () => {
   let perfil: string;
+  // Each case starts Chromium on its own profile three or four times: on a
+  // loaded machine that alone takes most of the usual half minute.
+  test.slow();
   test.beforeEach(() => {
     perfil = mkdtempSync(join(tmpdir(), 'quimbo-rota-'));
   });
-  test.afterEach(() => rmSync(perfil, { recursive: true, force: true }));
+  // A Chromium still closing may be writing in the profile for a moment.
+  test.afterEach(() => rmSync(perfil, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }));
 
   test('la copia segura vuelve a una base nueva, y lo vendido después sigue tras reiniciar', async ({ baseURL }) => {
     let { contexto, pagina, errores } = await abrir(perfil, baseURL!);
