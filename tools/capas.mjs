@@ -18,8 +18,13 @@ const PERMITIDAS = {
   'host/web': [],
 };
 
+// The types and tables generated from the core are the core's own words,
+// below every layer.
+const DEL_NUCLEO = new Set(['tienda/nucleo.generado.ts', 'tienda/nucleo.generado']);
+
 function capaDe(fichero) {
   const r = relative(raiz, fichero).split('\\').join('/');
+  if (DEL_NUCLEO.has(r)) return undefined;
   return Object.keys(PERMITIDAS).find((c) => r === c || r.startsWith(c + '/'));
 }
 
