@@ -263,9 +263,9 @@ Resultado<Nada> Almacen::apartarDañados() {
 void Almacen::reservarNumero(std::size_t almacen, const std::string& numero) {
   // A number the till could never have given takes no place in a series.
   if (!numeroDocumentoAdmitido(numero)) return;
-  if (almacen == 4) numerosVentas_.anotar(numero);
-  if (almacen == 5) numerosCompras_.anotar(numero);
-  if (almacen == 6) numerosFacturas_.anotar(numero);
+  if (almacen == kLugarDe<&Contenido::ventas>) numerosVentas_.anotar(numero);
+  if (almacen == kLugarDe<&Contenido::compras>) numerosCompras_.anotar(numero);
+  if (almacen == kLugarDe<&Contenido::facturas>) numerosFacturas_.anotar(numero);
 }
 
 void Almacen::fallaEscritura() {
@@ -308,6 +308,14 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   recientes(compras_, std::move(c.compras));
   recientes(facturas_, std::move(c.facturas));
   recientes(arqueos_, std::move(c.arqueos));
+  sinReglas_ = Contenido{};
+  paraCadaAlmacen([&](const auto& d, auto i) {
+    constexpr auto kLista = std::decay_t<decltype(d)>::lista;
+    using Propia = decltype(&lista<kLista>());
+    if constexpr (i != kAjustes && std::is_same_v<Propia, decltype(&(sinReglas_.*kLista))>) {
+      if (&lista<kLista>() == &(sinReglas_.*kLista)) sinReglas_.*kLista = std::move(c.*kLista);
+    }
+  });
   mostrador_.clear();
   movil_.clear();
   reindexarProductos();
@@ -322,7 +330,7 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   // Documents set aside keep their numbers, also in a shop restored from a
   // backup that lists them.
   for (const auto& a : apartadosDe(otrosAjustes_)) {
-    for (std::size_t i = 4; i <= 6; ++i) {
+    for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
       if (a.numero && a.almacen == kAlmacenes[i].nombre) reservarNumero(i, *a.numero);
     }
   }

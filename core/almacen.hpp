@@ -83,6 +83,30 @@ class Almacen {
   [[nodiscard]] const Recientes<Compra>& compras() const { return compras_; }
   [[nodiscard]] const Recientes<Factura>& facturas() const { return facturas_; }
   [[nodiscard]] const Recientes<Arqueo>& arqueos() const { return arqueos_; }
+  // The list the shop keeps of the store whose list in Contenido is kLista
+  // (the table of stores, contenido.hpp), in the order a backup writes it.
+  // A store the shop has no rules of its own for (order, indexes) is kept
+  // as it was read, loaded, restored and erased with the rest.
+  template <auto kLista>
+  [[nodiscard]] const auto& lista() const {
+    if constexpr (esMismaLista<kLista, &Contenido::productos>) {
+      return productos_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::clientes>) {
+      return clientes_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::proveedores>) {
+      return proveedores_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::ventas>) {
+      return ventas_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::compras>) {
+      return compras_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::facturas>) {
+      return facturas_;
+    } else if constexpr (esMismaLista<kLista, &Contenido::arqueos>) {
+      return arqueos_;
+    } else {
+      return sinReglas_.*kLista;
+    }
+  }
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
@@ -225,6 +249,9 @@ class Almacen {
   std::uint64_t avisos_ = 0;
   std::optional<std::string> bloqueada_;
   std::vector<Json> otrosAjustes_;
+  // The lists of the stores lista() keeps as they were read; the others
+  // stay empty here.
+  Contenido sinReglas_;
   std::optional<Contenido> copiaPendiente_;
   std::optional<std::string> datosDañados_;
   std::vector<RegistroDañado> dañados_;

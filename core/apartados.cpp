@@ -3,41 +3,28 @@
 #include <algorithm>
 
 #include "core/campos.hpp"
+#include "core/contenido.hpp"
 
 namespace quimbo {
 
 namespace {
 
-constexpr std::size_t kAjustes = 0;
-
-// The record as the shopkeeper knows it: by its number or its name.
+// The record as the shopkeeper knows it: by its number, or by its name
+// for records that have no number.
 std::string quien(const RegistroDañado& r) {
-  const auto conNumero = [&](const char* el, const char* uno) {
-    return r.numero && !r.numero->empty() ? std::string(el) + " " + *r.numero : std::string(uno);
-  };
-  const auto conNombre = [&](const char* el, const char* uno) {
-    return r.nombre && !r.nombre->empty() ? std::string(el) + " «" + *r.nombre + "»"
-                                          : std::string(uno);
-  };
-  switch (r.almacen) {
-    case kAjustes:
-      return r.clave.is_string() ? "el ajuste «" + r.clave.get<std::string>() + "»"
-                                 : std::string("un ajuste");
-    case 1:
-      return conNombre("el producto", "un producto");
-    case 2:
-      return conNombre("el cliente", "un cliente");
-    case 3:
-      return conNombre("el proveedor", "un proveedor");
-    case 4:
-      return conNumero("la venta", "una venta");
-    case 5:
-      return conNumero("la entrada", "una entrada de género");
-    case 6:
-      return conNumero("la factura", "una factura");
-    default:
-      return "un cierre de caja";
+  if (r.almacen == kAjustes) {
+    return r.clave.is_string() ? "el ajuste «" + r.clave.get<std::string>() + "»"
+                               : std::string("un ajuste");
   }
+  return conAlmacen(r.almacen, [&](const auto& d, auto) -> std::string {
+    using R = typename std::decay_t<decltype(d)>::Registro;
+    if constexpr (requires(R x) { x.numero; }) {
+      if (r.numero && !r.numero->empty()) return std::string(d.elRegistro) + " " + *r.numero;
+    } else if constexpr (requires(R x) { x.nombre; }) {
+      if (r.nombre && !r.nombre->empty()) return std::string(d.elRegistro) + " «" + *r.nombre + "»";
+    }
+    return d.unRegistro;
+  });
 }
 
 }  // namespace

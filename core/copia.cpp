@@ -26,49 +26,27 @@ void anexarRegistro(std::string& out, const R& r, bool sangrado) {
   }
 }
 
-// Runs f on list i of the eight, in the stores' order: the settings
-// entries, then the lists of a source (the store, or a Contenido through
-// ListasDe) under the names the store gives them.
+// Runs f on list i of the table of stores: the settings entries, then the
+// lists of a source (the store through Almacen::lista, or a Contenido).
 template <class Fuente, class F>
 auto conLista(const std::vector<Json>& ajustes, const Fuente& fuente, std::size_t i, F&& f) {
-  switch (i) {
-    case 0:
+  return conAlmacen(i, [&](const auto& d, auto lugar) {
+    if constexpr (lugar == kAjustes) {
       return f(ajustes);
-    case 1:
-      return f(fuente.productos());
-    case 2:
-      return f(fuente.clientes());
-    case 3:
-      return f(fuente.proveedores());
-    case 4:
-      return f(fuente.ventas());
-    case 5:
-      return f(fuente.compras());
-    case 6:
-      return f(fuente.facturas());
-    default:
-      return f(fuente.arqueos());
-  }
+    } else if constexpr (std::is_same_v<Fuente, Contenido>) {
+      return f(fuente.*d.lista);
+    } else {
+      return f(fuente.template lista<std::decay_t<decltype(d)>::lista>());
+    }
+  });
 }
-
-// The lists of a Contenido under the names the store gives them.
-struct ListasDe {
-  const Contenido& c;
-  const auto& productos() const { return c.productos; }
-  const auto& clientes() const { return c.clientes; }
-  const auto& proveedores() const { return c.proveedores; }
-  const auto& ventas() const { return c.ventas; }
-  const auto& compras() const { return c.compras; }
-  const auto& facturas() const { return c.facturas; }
-  const auto& arqueos() const { return c.arqueos; }
-};
 
 template <class F>
 auto conLista(const Contenido& c, std::size_t i, F&& f) {
-  return conLista(c.ajustes, ListasDe{c}, i, std::forward<F>(f));
+  return conLista(c.ajustes, c, i, std::forward<F>(f));
 }
 
-// Writes the object of the eight lists of the store in the stores' order
+// Writes the object of the lists of the store in the stores' order
 // and under their names, a record at a time: each call goes on where the
 // last one stopped.
 template <class Fuente>

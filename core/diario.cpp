@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -20,15 +22,23 @@ struct Ajuste {
   std::optional<Tienda> tienda;
 };
 
-// One record of a line, read; the alternatives follow the order of kAlmacenes.
-using Registro = std::variant<Ajuste, Producto, Cliente, Proveedor, Venta, Compra, Factura, Arqueo>;
-static_assert(std::variant_size_v<Registro> == kNumeroAlmacenes);
+// What a record of store D is read into: a settings entry with the shop
+// record it may hold, or the store's own record type.
+template <class D>
+using LeidoDe = std::conditional_t<std::is_same_v<typename D::Registro, Json>, Ajuste,
+                                   typename D::Registro>;
 
-// What the words of a refusal call one record of each store.
-constexpr const char* kUnRegistro[] = {"un ajuste",    "un producto",      "un cliente",
-                                       "un proveedor", "una venta",        "una entrada de género",
-                                       "una factura",  "un cierre de caja"};
-static_assert(std::size(kUnRegistro) == kNumeroAlmacenes);
+template <class Tabla>
+struct RegistroDeTabla;
+template <class... D>
+struct RegistroDeTabla<std::tuple<D...>> {
+  using tipo = std::variant<LeidoDe<D>...>;
+};
+
+// One record of a line, read; the alternatives follow the table of stores
+// (several stores could share a record type: they are told by place).
+using Registro =
+    typename RegistroDeTabla<std::remove_const_t<decltype(kTablaAlmacenes)>>::tipo;
 
 Resultado<Ajuste> leerAjuste(Json&& e) {
   if (!e.is_object() || !e.contains("clave")) return Fallo{"no tiene «clave»"};
@@ -45,10 +55,10 @@ Resultado<Ajuste> leerAjuste(Json&& e) {
 
 template <std::size_t I>
 Resultado<Registro> leerDe(Json&& j) {
-  if constexpr (I == 0) {
+  if constexpr (I == kAjustes) {
     auto a = leerAjuste(std::move(j));
     if (!a.ok()) return a.fallo();
-    return Registro(std::in_place_index<0>, std::move(a).valor());
+    return Registro(std::in_place_index<I>, std::move(a).valor());
   } else {
     auto r = desdeJson<std::variant_alternative_t<I, Registro>>(std::move(j));
     if (!r.ok()) return r.fallo();
@@ -58,10 +68,7 @@ Resultado<Registro> leerDe(Json&& j) {
 
 // Reads a record of the store numbered `almacen`.
 Resultado<Registro> leerRegistroDe(std::size_t almacen, Json&& j) {
-  using Lector = Resultado<Registro> (*)(Json &&);
-  static constexpr Lector kLectores[] = {leerDe<0>, leerDe<1>, leerDe<2>, leerDe<3>,
-                                         leerDe<4>, leerDe<5>, leerDe<6>, leerDe<7>};
-  return kLectores[almacen](std::move(j));
+  return conAlmacen(almacen, [&](const auto&, auto i) { return leerDe<i>(std::move(j)); });
 }
 
 // Puts records into one list by their id, with an index made on first use.
@@ -112,7 +119,7 @@ std::optional<std::pair<InformeDiario::Parada, std::string>> leerEscrituras(
     const Json& nombre = e["almacen"];
     const auto almacen =
         std::find_if(std::begin(kAlmacenes), std::end(kAlmacenes),
-                     [&](const DescripcionAlmacen& d) { return nombre == d.nombre; });
+                     [&](const NombreAlmacen& d) { return nombre == d.nombre; });
     if (almacen == std::end(kAlmacenes)) {
       return std::pair{P::kDañada, std::string("habla de un almacén que la caja no tiene")};
     }
@@ -120,7 +127,8 @@ std::optional<std::pair<InformeDiario::Parada, std::string>> leerEscrituras(
     for (auto& r : e["registros"]) {
       auto leido = leerRegistroDe(i, std::move(r));
       if (!leido.ok()) {
-        return std::pair{P::kRechazada, std::string(kUnRegistro[i]) + " " + leido.mensaje()};
+        const char* uno = conAlmacen(i, [](const auto& d, auto) { return d.unRegistro; });
+        return std::pair{P::kRechazada, std::string(uno) + " " + leido.mensaje()};
       }
       registros.push_back(std::move(leido).valor());
     }
@@ -133,27 +141,18 @@ std::optional<std::pair<InformeDiario::Parada, std::string>> leerEscrituras(
 InformeDiario aplicarDiario(Contenido& c, std::string_view diario) {
   using P = InformeDiario::Parada;
   InformeDiario informe;
-  Poner<Producto> productos(c.productos);
-  Poner<Cliente> clientes(c.clientes);
-  Poner<Proveedor> proveedores(c.proveedores);
-  Poner<Venta> ventas(c.ventas);
-  Poner<Compra> compras(c.compras);
-  Poner<Factura> facturas(c.facturas);
-  Poner<Arqueo> arqueos(c.arqueos);
+  // One Poner per store; the settings entries' is never called.
+  auto listas = std::apply(
+      [&](const auto&... d) { return std::tuple{Poner{c.*std::decay_t<decltype(d)>::lista}...}; },
+      kTablaAlmacenes);
   const auto poner = [&](Registro&& r) {
-    std::visit(
-        [&](auto&& x) {
-          using R = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<R, Ajuste>) ponerAjuste(c, std::move(x));
-          if constexpr (std::is_same_v<R, Producto>) productos(std::move(x));
-          if constexpr (std::is_same_v<R, Cliente>) clientes(std::move(x));
-          if constexpr (std::is_same_v<R, Proveedor>) proveedores(std::move(x));
-          if constexpr (std::is_same_v<R, Venta>) ventas(std::move(x));
-          if constexpr (std::is_same_v<R, Compra>) compras(std::move(x));
-          if constexpr (std::is_same_v<R, Factura>) facturas(std::move(x));
-          if constexpr (std::is_same_v<R, Arqueo>) arqueos(std::move(x));
-        },
-        std::move(r));
+    conAlmacen(r.index(), [&](const auto&, auto i) {
+      if constexpr (i == kAjustes) {
+        ponerAjuste(c, std::get<i>(std::move(r)));
+      } else {
+        std::get<i>(listas)(std::get<i>(std::move(r)));
+      }
+    });
   };
 
   std::vector<Registro> registros;

@@ -73,17 +73,15 @@ class En final : public MarcoAlmacen {
   marcos::MarcoRegistro<R> marco_;
 };
 
+// A frame for every store but the settings entries.
 std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> marcosAlmacenes() {
-  return {nullptr,
-          std::make_unique<En<Producto, &Contenido::productos>>(),
-          std::make_unique<En<Cliente, &Contenido::clientes>>(),
-          std::make_unique<En<Proveedor, &Contenido::proveedores>>(),
-          std::make_unique<En<Venta, &Contenido::ventas>>(),
-          std::make_unique<En<Compra, &Contenido::compras>>(),
-          std::make_unique<En<Factura, &Contenido::facturas>>(),
-          std::make_unique<En<Arqueo, &Contenido::arqueos>>()};
+  std::array<std::unique_ptr<MarcoAlmacen>, kNumeroAlmacenes> marcos;
+  paraCadaAlmacen([&](const auto& d, auto i) {
+    using D = std::decay_t<decltype(d)>;
+    if constexpr (i != kAjustes) marcos[i] = std::make_unique<En<typename D::Registro, D::lista>>();
+  });
+  return marcos;
 }
-constexpr int kAjustes = 0;
 
 bool esClave(const Json& j) { return j.is_string() || (j.is_number() && !j.is_number_float()); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the eight stores straight from JSON text, one record at a time, so a
+// Reads the stores straight from JSON text, one record at a time, so a
 // big shop is never held as a whole JSON document: start-up hands the
 // database's stores this way, and a restore reads its file this way.
 //

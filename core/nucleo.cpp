@@ -128,15 +128,8 @@ void anexarLista(std::vector<T>& a, std::vector<T>&& b) {
 
 // Adds the records of `b`, read after those of `a`, to `a`.
 void anexarContenido(Contenido& a, Contenido&& b) {
-  anexarLista(a.ajustes, std::move(b.ajustes));
+  paraCadaAlmacen([&](const auto& d, auto) { anexarLista(a.*d.lista, std::move(b.*d.lista)); });
   if (!a.tienda) a.tienda = std::move(b.tienda);
-  anexarLista(a.productos, std::move(b.productos));
-  anexarLista(a.clientes, std::move(b.clientes));
-  anexarLista(a.proveedores, std::move(b.proveedores));
-  anexarLista(a.ventas, std::move(b.ventas));
-  anexarLista(a.compras, std::move(b.compras));
-  anexarLista(a.facturas, std::move(b.facturas));
-  anexarLista(a.arqueos, std::move(b.arqueos));
 }
 
 constexpr const char* kCargaNoEsJson = "Los datos de la carga no son JSON.";

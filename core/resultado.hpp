@@ -1,7 +1,13 @@
 #pragma once
 // Errors are values: an operation that can fail returns Resultado<T>, holding
 // either its value or a failure with a message in Spanish for the shopkeeper
-// and its kind. Nothing in the core throws across its interface.
+// and its kind. Nothing in the core throws across its interface, and the
+// native host throws nothing of its own: both use this one header.
+// Resultado<void> is the plain "done, or why not".
+//
+//   Resultado<std::string> r = descomprimir(entrada);
+//   if (!r.ok()) return Fallo{r.mensaje()};
+//   usar(std::move(r).valor());
 
 #include <string>
 #include <utility>
@@ -55,6 +61,23 @@ class [[nodiscard]] Resultado {
 
  private:
   std::variant<T, Fallo> v_;
+};
+
+template <>
+class [[nodiscard]] Resultado<void> {
+ public:
+  Resultado() = default;
+  Resultado(Fallo fallo) : fallo_(std::move(fallo)), ok_(false) {}  // NOLINT
+
+  bool ok() const { return ok_; }
+  // Only when not ok().
+  const Fallo& fallo() const { return fallo_; }
+  const std::string& mensaje() const { return fallo_.mensaje; }
+  TipoFallo tipo() const { return fallo_.tipo; }
+
+ private:
+  Fallo fallo_;
+  bool ok_ = true;
 };
 
 }  // namespace quimbo

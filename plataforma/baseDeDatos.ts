@@ -1,5 +1,6 @@
-// The till's local database: IndexedDB "quimbo", version 1, with the stores
-// the core names, each keyed by a field of its records. The store facade is
+// The till's local database: IndexedDB "quimbo", with the stores and the
+// version the core's table of stores gives (nucleo.generado.ts), each store
+// keyed by a field of its records. The store facade is
 // its only user: it reads everything once at start-up, a piece at a time
 // (the bigger stores through a worker of its own, lectura.ts), and
 // afterwards only writes, one transaction per operation.
@@ -7,6 +8,7 @@
 // Every write asks for strict durability: the transaction completes only
 // once the records are on the disk, so a till that says "saved" has saved,
 // even if the computer loses power a moment later.
+import { ALMACENES, CLAVES, VERSION_BASE_DE_DATOS } from '../../tienda/nucleo.generado';
 import { fabricaDe, type Cubo } from './ubicacion';
 
 /** A store: its name and the field of its records that keys them. */
@@ -22,7 +24,9 @@ export interface Escritura {
 }
 
 const NOMBRE = 'quimbo';
-const VERSION = 1;
+const VERSION = VERSION_BASE_DE_DATOS;
+/** The core's stores, in the order they are always processed. */
+export const ALMACENES_DE_LA_CAJA: readonly DefinicionAlmacen[] = ALMACENES.map((nombre) => ({ nombre, clave: CLAVES[nombre] }));
 const DURADERA: IDBTransactionOptions = { durability: 'strict' };
 /**
  * Start-up's reads asked for at once. One at a time, the database waited
@@ -92,7 +96,7 @@ export interface BaseDeDatos {
  * The database with these stores, in the storage bucket `cubo` (null: the
  * origin's own store; see ubicacion.ts), opened once on first use.
  */
-export function baseDeDatos(almacenes: readonly DefinicionAlmacen[], cubo: Cubo = null): BaseDeDatos {
+export function baseDeDatos(almacenes: readonly DefinicionAlmacen[] = ALMACENES_DE_LA_CAJA, cubo: Cubo = null): BaseDeDatos {
   const nombres = almacenes.map((a) => a.nombre);
   let apertura: Promise<IDBDatabase> | null = null;
 

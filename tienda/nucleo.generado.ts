@@ -8,6 +8,8 @@
 export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos'] as const;
 export type Almacen = (typeof ALMACENES)[number];
 export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id' };
+/** The version the database is opened at; it rises with each new store. */
+export const VERSION_BASE_DE_DATOS = 1;
 
 /** What kind of failure: the message of the first two is shown as it is. */
 export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';

@@ -77,7 +77,11 @@ class Emisor {
     for (std::size_t i = 0; i < kNumeroAlmacenes; ++i) {
       o << (i ? ", " : " ") << kAlmacenes[i].nombre << ": '" << kAlmacenes[i].clave << "'";
     }
-    o << " };\n\n"
+    o << " };\n"
+         "/** The version the database is opened at; it rises with each new store. */\n"
+         "export const VERSION_BASE_DE_DATOS = "
+      << kVersionBaseDeDatos
+      << ";\n\n"
          "/** What kind of failure: the message of the first two is shown as it is. */\n"
          "export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';\n\n"
          "export type SinArgumentos = Record<string, never>;\n";
