@@ -135,8 +135,7 @@ export function Recuperar() {
       )}
       {copia ? (
         <p>
-          Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.ventas}{' '}
-          {copia.ventas === 1 ? 'venta' : 'ventas'}
+          Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.textoVentas}
           {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}.{' '}
           {puedeAbrir
             ? 'Si abres lo que se puede leer, se sustituye por una copia nueva de lo abierto.'
