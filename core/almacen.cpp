@@ -129,10 +129,11 @@ std::string serieAgotada(const std::string& serie, int anio) {
 template <class R>
 std::vector<std::uint32_t> ordenRecientes(const std::vector<R>& lista) {
   std::vector<std::uint32_t> orden(lista.size());
-  // The database hands records in key order, which for the till's own
-  // identifiers is the order they were made: oldest first, and then the
-  // list read backwards is the order (no two share a date, so no tie
-  // changes places).
+  // A list read from the database comes in key order, and keys are random
+  // UUIDs: any order at all. The cheap cases come first: records appended as
+  // they were made, oldest first, are the order read backwards (every date
+  // differs from the one before, so no tie changes places); a list already
+  // newest first is the order as it is; anything else is sorted.
   const bool enAumento = std::adjacent_find(lista.begin(), lista.end(), [](const R& a, const R& b) {
                            return !(a.fecha < b.fecha);
                          }) == lista.end();

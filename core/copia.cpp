@@ -211,6 +211,7 @@ ResumenCopia resumirCopia(const Contenido& c, const Reloj& reloj) {
   ResumenCopia r;
   r.nombre = c.tienda && c.tienda->nombre ? *c.tienda->nombre : "";
   r.ventas = static_cast<int>(c.ventas.size());
+  r.textoVentas = textoCantidad(r.ventas) + (r.ventas == 1 ? " venta" : " ventas");
   const Venta* ultima = nullptr;
   for (const auto& v : c.ventas) {
     if (!ultima || v.fecha > ultima->fecha) ultima = &v;

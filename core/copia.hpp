@@ -96,6 +96,7 @@ struct ResumenCopia {
   bool escribirBaseDeDatos = false;  // the restore will write the database
   std::string nombre;                // the shop's name
   int ventas = 0;
+  std::string textoVentas;  // the count as the offer says it: "1 venta", "19.005 ventas"
   std::string ultimaVenta;  // date and time of the latest sale, or ""
   // What the copy leaves out of the shop, a sentence each: only the
   // device's safety copy may (recuperacion.hpp).
@@ -105,6 +106,7 @@ struct ResumenCopia {
     v("escribirBaseDeDatos", s.escribirBaseDeDatos, Falta::kError);
     v("nombre", s.nombre, Falta::kError);
     v("ventas", s.ventas, Falta::kError);
+    v("textoVentas", s.textoVentas, Falta::kError);
     v("ultimaVenta", s.ultimaVenta, Falta::kError);
     v("faltas", s.faltas, Falta::kError);
   }

@@ -16,7 +16,7 @@
 // journals kept before the frame existed hold such lines.
 //
 // This is the one description of the format. The page frames each line
-// (host/web/lineaDiario.ts) before handing it to whoever keeps the copy;
+// (plataforma/lineaDiario.ts) before handing it to whoever keeps the copy;
 // the browser's worker checks the frame and the size before it stores a
 // line, and the native host (host/copia_segura.hpp), which reads them with
 // this file, also checks that the JSON is a list of writes.

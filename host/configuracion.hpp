@@ -59,9 +59,10 @@ inline constexpr Color kFondo{0xCD, 0xC8, 0xB8};
 
 // Sent with every answer. Written once, in politica-contenido.txt, which the
 // browser tests' server sends as well. connect-src is only 'self' (the
-// fallback barcode reader fetches its module from our own table): the till
-// has no message channel with its host, so no ipc: source or local endpoint
-// is needed.
+// fallback barcode reader fetches its module from our own table): the page
+// talks to the host through WebKit's script message handlers
+// (window.webkit.messageHandlers), which no fetch source governs, so no ipc:
+// source or local endpoint is needed.
 inline constexpr std::string_view kPoliticaContenido = generado::kPoliticaContenido;
 
 // Run in the page before the interface, in the top frame of our own origin

@@ -48,4 +48,6 @@ bool atenderBaseDeDatos(std::string_view uriPagina) { return deNuestroOrigen(uri
 
 bool atenderPapel(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
 
+bool atenderGuardarCopia(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
+
 }  // namespace quimbo::host

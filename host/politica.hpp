@@ -44,4 +44,8 @@ enum class Permiso {
 // window prints on: our own origin only.
 [[nodiscard]] bool atenderPapel(std::string_view uriPagina);
 
+// Returns whether the page now showing this URI may have the host save a
+// backup where the shopkeeper chooses: our own origin only.
+[[nodiscard]] bool atenderGuardarCopia(std::string_view uriPagina);
+
 }  // namespace quimbo::host

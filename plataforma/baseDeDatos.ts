@@ -8,7 +8,7 @@
 // Every write asks for strict durability: the transaction completes only
 // once the records are on the disk, so a till that says "saved" has saved,
 // even if the computer loses power a moment later.
-import { ALMACENES, CLAVES, VERSION_BASE_DE_DATOS } from '../../tienda/nucleo.generado';
+import { ALMACENES, CLAVES, VERSION_BASE_DE_DATOS } from '../tienda/nucleo.generado';
 import { fabricaDe, type Cubo } from './ubicacion';
 
 /** A store: its name and the field of its records that keys them. */

@@ -746,6 +746,7 @@ export interface ResumenCopia {
   escribirBaseDeDatos: boolean;
   nombre: string;
   ventas: number;
+  textoVentas: string;
   ultimaVenta: string;
   faltas: string[];
 }

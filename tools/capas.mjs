@@ -41,7 +41,7 @@ const rutaDe = (fichero) => relative(raiz, fichero).split('\\').join('/');
 
 function capaDe(fichero) {
   const r = rutaDe(fichero);
-  if (r === GENERADOS) return GENERADOS;
+  if (moduloDe(fichero) === GENERADOS) return GENERADOS;
   return Object.keys(PERMITIDAS).find((c) => r === c || r.startsWith(c + '/'));
 }
 

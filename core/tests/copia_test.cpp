@@ -87,6 +87,21 @@ TEST(Copia, NombreDelFicheroPorFechaUtc) {
   EXPECT_EQ(nombreFicheroCopia(reloj.ahoraMs()), "quimbo-2025-01-31.json");
 }
 
+// The offer of a copy counts its sales in the till's own number text.
+TEST(Copia, ResumenCuentaLasVentasEnTextoEspanol) {
+  RelojFijo reloj(*leerIso("2025-01-31T10:00:00.000Z"), desfaseMadrid);
+  const struct {
+    std::size_t ventas;
+    const char* texto;
+  } kCasos[] = {{0, "0 ventas"},       {1, "1 venta"},           {2, "2 ventas"},
+                {9005, "9005 ventas"}, {19005, "19.005 ventas"}, {1234567, "1.234.567 ventas"}};
+  for (const auto& c : kCasos) {
+    Contenido contenido;
+    contenido.ventas.resize(c.ventas);
+    EXPECT_EQ(resumirCopia(contenido, reloj).textoVentas, c.texto) << c.ventas;
+  }
+}
+
 TEST(Copia, IdaYVueltaDeUnaTiendaDeEjemplo) {
   prueba::Tienda origen;
   ASSERT_TRUE(origen.almacen.abrirTienda(prueba::tiendaDePrueba(), true).ok());

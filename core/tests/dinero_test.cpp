@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quimbo {
 namespace {
 
@@ -43,7 +45,12 @@ TEST(Dinero, RedondeoEnteroComoMathRound) {
   };
   const Caso casos[] = {{0.5, 1},   {-0.5, -0.0},  {-2.5, -2}, {2.5, 3}, {0.49999999999999994, 0},
                         {-1.5, -1}, {1e300, 1e300}};
-  for (const auto& c : casos) EXPECT_EQ(redondeoEntero(c.y), c.esperado) << c.y;
+  for (const auto& c : casos) {
+    const double r = redondeoEntero(c.y);
+    EXPECT_EQ(r, c.esperado) << c.y;
+    // -0.0 == 0.0: the sign has a check of its own.
+    EXPECT_EQ(std::signbit(r), std::signbit(c.esperado)) << c.y;
+  }
 }
 
 TEST(Dinero, TotalDesdeImportesSinRedondear) {

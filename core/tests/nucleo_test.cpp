@@ -224,7 +224,7 @@ TEST_F(NucleoTest, RestaurarEnDosPasos) {
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);  // nothing is pending
   EXPECT_EQ(
       nucleo.comprobarCopia(copia),
-      R"({"ok":true,"valor":{"escribirBaseDeDatos":true,"nombre":"Vieja","ventas":0,"ultimaVenta":"","faltas":[]},"escrituras":[]})");
+      R"({"ok":true,"valor":{"escribirBaseDeDatos":true,"nombre":"Vieja","ventas":0,"textoVentas":"0 ventas","ultimaVenta":"","faltas":[]},"escrituras":[]})");
   llamar("descartarCopia");
   EXPECT_FALSE(llamar("aplicarCopia")["ok"]);
 

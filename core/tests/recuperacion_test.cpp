@@ -70,7 +70,7 @@ class Recuperacion : public ::testing::Test {
       }
       if (!l["resumen"].is_null()) {
         s += "«" + l["resumen"]["nombre"].get<std::string>() + "» con " +
-             l["resumen"]["ventas"].dump() + " ventas";
+             l["resumen"]["textoVentas"].get<std::string>();
         for (const auto& f : l["resumen"]["faltas"]) s += "\n" + f.get<std::string>();
         return s;
       }

@@ -1,6 +1,6 @@
 #pragma once
 // The page's way to keep a damaged database aside in the GTK window, through
-// the message handler "baseDeDatos" (host/web/ubicacion.ts):
+// the message handler "baseDeDatos" (plataforma/ubicacion.ts):
 //
 //   window.webkit.messageHandlers.baseDeDatos.postMessage({tipo: 'apartar'})
 //     → the folder the web view's IndexedDB folder was copied to (apartar.hpp)

@@ -3,7 +3,7 @@
 // page no private file system it can write and flush, so the host keeps the
 // copy (copia_segura.hpp) and the page reaches it through a script message
 // handler with reply, whose promise takes the host's answer
-// (host/web/copiaSegura.ts):
+// (plataforma/copiaSegura.ts):
 //
 //   window.webkit.messageHandlers.copiaSegura.postMessage(m)
 //     {tipo: 'leer', anterior?: boolean}      → {instantanea, diario (null when lost),

@@ -3,7 +3,7 @@
 // signal, and WebKitGTK then opens GTK's print dialog on the paper of the
 // operation's page setup: it takes no page size or margin from the page's
 // @page rule. So the print frame also tells the host the page it asks for,
-// through the message handler "papel" (host/web/impresion.ts):
+// through the message handler "papel" (plataforma/impresion.ts):
 //
 //   window.webkit.messageHandlers.papel.postMessage(m)
 //     {ancho, alto, margen}  in millimetres: the page of the frame shown

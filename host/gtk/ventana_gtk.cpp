@@ -94,6 +94,46 @@ void pintarFondo(GtkWidget* ventana) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// The failure page: what happened, that the shop is safe, what to do. Plain
+// GTK, since a web page is exactly what could not be kept alive.
+GtkWidget* paginaDeAveria(WebKitWebProcessTerminationReason motivo) {
+  const bool sinMemoria = motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT;
+  const char* const kLineas[] = {
+      "La caja se ha cerrado al arrancar",
+      sinMemoria ? "La caja se ha quedado sin memoria tres veces seguidas mientras arrancaba, "
+                   "así que Quimbo ha dejado de intentarlo."
+                 : "La caja se ha cerrado de golpe tres veces seguidas mientras arrancaba, "
+                   "así que Quimbo ha dejado de intentarlo.",
+      "Los datos de la tienda están a salvo: lo que ya se había guardado sigue en el disco de "
+      "este ordenador.",
+      sinMemoria ? "Cierra otros programas, cierra esta ventana y vuelve a abrir Quimbo. Si vuelve "
+                   "a pasar, reinicia el ordenador."
+                 : "Cierra esta ventana y vuelve a abrir Quimbo. Si vuelve a pasar, reinicia el "
+                   "ordenador; y si sigue pasando, avisa a quien te lleva el ordenador.",
+  };
+  GtkWidget* caja = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
+  gtk_widget_set_halign(caja, GTK_ALIGN_CENTER);
+  gtk_widget_set_valign(caja, GTK_ALIGN_CENTER);
+  gtk_widget_set_size_request(caja, 560, -1);
+  for (const char* linea : kLineas) {
+    GtkWidget* etiqueta = gtk_label_new(linea);
+    gtk_label_set_line_wrap(GTK_LABEL(etiqueta), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(etiqueta), 60);
+    gtk_label_set_xalign(GTK_LABEL(etiqueta), 0);
+    gtk_label_set_selectable(GTK_LABEL(etiqueta), TRUE);
+    gtk_box_pack_start(GTK_BOX(caja), etiqueta, FALSE, FALSE, 0);
+  }
+  // The first line is the title.
+  GList* hijos = gtk_container_get_children(GTK_CONTAINER(caja));
+  PangoAttrList* atributos = pango_attr_list_new();
+  pango_attr_list_insert(atributos, pango_attr_scale_new(1.6));
+  pango_attr_list_insert(atributos, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  gtk_label_set_attributes(GTK_LABEL(hijos->data), atributos);
+  pango_attr_list_unref(atributos);
+  g_list_free(hijos);
+  return caja;
+}
+
 }  // namespace
 
 Resultado<std::unique_ptr<Ventana>> abrirVentana() {
@@ -126,6 +166,7 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir(
       yo->vista_, std::filesystem::path(carpetaPerfil()) / kCarpetaCopiaSegura);
   yo->impresion_ = std::make_unique<ImpresionGtk>(yo->vista_);
   yo->base_ = std::make_unique<BaseDeDatosGtk>(yo->vista_, carpetaPerfil());
+  yo->guardarCopia_ = std::make_unique<GuardarCopiaGtk>(yo->vista_, carpetaPerfil());
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
   presentarVentana(yo->vista_);
@@ -158,12 +199,25 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir(
 
 VentanaGtk::~VentanaGtk() {
   if (ventana_ != nullptr) gtk_widget_destroy(ventana_);
+  if (vistaApartada_) gtk_widget_destroy(GTK_WIDGET(vistaApartada_.get()));
 }
 
 Resultado<void> VentanaGtk::ejecutar() {
   if (ventana_ != nullptr) gtk_main();
   if (fallo_) return Fallo{*fallo_};
   return {};
+}
+
+void VentanaGtk::mostrarAveria(WebKitWebProcessTerminationReason motivo) {
+  g_printerr(
+      "%s: la página de la caja se ha cerrado tres veces al arrancar; no se vuelve a abrir\n",
+      std::string(kNombre).c_str());
+  if (ventana_ == nullptr || vistaApartada_) return;
+  vistaApartada_.reset(WEBKIT_WEB_VIEW(g_object_ref(vista_)));
+  gtk_container_remove(GTK_CONTAINER(ventana_), GTK_WIDGET(vista_));
+  GtkWidget* pagina = paginaDeAveria(motivo);
+  gtk_container_add(GTK_CONTAINER(ventana_), pagina);
+  gtk_widget_show_all(pagina);
 }
 
 void VentanaGtk::alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer yo) {
@@ -174,9 +228,14 @@ void VentanaGtk::alTerminarProceso(WebKitWebView* vista, WebKitWebProcessTermina
                                    gpointer y) {
   auto* yo = static_cast<VentanaGtk*>(y);
   // Once the till has been shown, its state is in the database: start the
-  // page again. Before that, the web view could not be made at all.
+  // page again, unless it keeps dying as it starts. Before that, the web
+  // view could not be made at all.
   if (yo->mostrada_ && motivo != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-    webkit_web_view_reload(vista);
+    if (yo->caidas_.volverAEmpezar(g_get_monotonic_time() / 1000)) {
+      webkit_web_view_reload(vista);
+    } else {
+      yo->mostrarAveria(motivo);
+    }
     return;
   }
   yo->fallo_ = motivo == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT

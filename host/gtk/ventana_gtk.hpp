@@ -1,7 +1,9 @@
 #pragma once
 // The GTK 3 + WebKitGTK 4.1 backend of the window. It owns the top-level
-// window (and through it the web view), the web context with the profile and
-// the channel that keeps the page's safety copy.
+// window (and through it the web view), the web context with the profile,
+// the channels the page talks to the host through (safety copy, paper,
+// database, saving a backup), and the page shown when the web view keeps
+// crashing as it starts.
 // Seen by the test harness too, which drives the same window.
 
 #include <webkit2/webkit2.h>
@@ -11,9 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "host/caidas.hpp"
 #include "host/gtk/base_datos_gtk.hpp"
 #include "host/gtk/copia_segura_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
+#include "host/gtk/guardar_copia_gtk.hpp"
 #include "host/gtk/impresion_gtk.hpp"
 #include "host/resultado.hpp"
 #include "host/ventana.hpp"
@@ -47,15 +51,23 @@ class VentanaGtk final : public Ventana {
   static void alCambiarCarga(WebKitWebView*, WebKitLoadEvent evento, gpointer yo);
   static void alTerminarProceso(WebKitWebView*, WebKitWebProcessTerminationReason motivo,
                                 gpointer yo);
+  // Puts, in the view's place, the page that says the till has stopped
+  // starting its page again, and why.
+  void mostrarAveria(WebKitWebProcessTerminationReason motivo);
 
   Ref<WebKitWebContext> contexto_;
   GtkWidget* ventana_ = nullptr;  // owned by GTK until destroyed here
   WebKitWebView* vista_ = nullptr;
+  // The view once taken out of the window for the failure page: held until
+  // everything that uses it has gone.
+  Ref<WebKitWebView> vistaApartada_;
   // Goes once the window has (in the destructor's body), before the context.
   std::unique_ptr<CanalCopiaSegura> copia_;
   std::unique_ptr<ImpresionGtk> impresion_;
   std::unique_ptr<BaseDeDatosGtk> base_;
+  std::unique_ptr<GuardarCopiaGtk> guardarCopia_;
   bool mostrada_ = false;  // the start page has loaded once
+  Caidas caidas_;
   std::optional<std::string> fallo_;
 };
 

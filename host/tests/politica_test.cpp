@@ -99,6 +99,7 @@ TEST(AtenderCopiaSeguraYPapel, SoloANuestroOrigen) {
     EXPECT_EQ(atenderCopiaSegura(c.pagina), c.atendida) << "«" << c.pagina << "»";
     EXPECT_EQ(atenderPapel(c.pagina), c.atendida) << "«" << c.pagina << "»";
     EXPECT_EQ(atenderBaseDeDatos(c.pagina), c.atendida) << "«" << c.pagina << "»";
+    EXPECT_EQ(atenderGuardarCopia(c.pagina), c.atendida) << "«" << c.pagina << "»";
   }
 }
 

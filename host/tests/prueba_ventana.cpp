@@ -34,8 +34,21 @@
 //   dialogo-imprimir        runs the page's print action as the shipped window
 //                           does and, once GTK's print dialog shows, prints
 //                           "dialogo papel=ANCHOxALTO margen=M" and cancels it
+//   guardar-en=RUTA         answers the next save dialog the window opens (a
+//                           backup): once it shows, prints "guardar
+//                           titulo=… carpeta=… nombre=…" (its title, the folder
+//                           it opened in, the name it proposes) and chooses
+//                           RUTA as the shopkeeper would, or closes it with
+//                           RUTA "cancelar". Goes on at once: a later step
+//                           makes the page ask.
 //   sin-camara              takes away WebKit's made-up camera: from then on
 //                           the window has none, as under Xvfb
+//   matar-vista             kills the web process (SIGKILL, as a crash) and
+//                           waits until the window has answered: the page
+//                           loaded again, or the failure page shown; prints
+//                           "vista recargada" or "vista apartada"
+//   textos                  prints "texto LINE" for every label the window
+//                           shows, in order
 //   cerrar                  closes the window as the user would
 //
 // "medir-arranque" as the first argument times the start (bench/ventana.mjs):
@@ -52,11 +65,16 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/configuracion.hpp"
@@ -84,6 +102,8 @@ struct Prueba {
   guint32 tiempoTecla = 0;            // the event time of the next one
   guint msEntreTeclas = 0;
   bool esperandoDialogo = false;
+  bool esperandoRecarga = false;  // matar-vista: the page to load again
+  std::string guardarEn;          // the answer to the next save dialog
   int estado = 0;
 };
 
@@ -338,10 +358,49 @@ gboolean alImprimir(WebKitWebView*, WebKitPrintOperation* operacion, gpointer da
   return TRUE;
 }
 
-// Every widget's "map": the print dialog WebKitGTK opens, once it shows.
+// Answers the window's save dialog as guardar-en says, once it has opened
+// its folder.
+void responderGuardar(Prueba& p, GtkFileChooserDialog* dialogo) {
+  GtkFileChooser* selector = GTK_FILE_CHOOSER(dialogo);
+  Texto carpeta(gtk_file_chooser_get_current_folder(selector));
+  if (!carpeta) {
+    // Still opening it: GTK loads the folder it was given in the background.
+    g_signal_connect(dialogo, "current-folder-changed",
+                     G_CALLBACK(+[](GtkFileChooser* s, gpointer datos) {
+                       g_signal_handlers_disconnect_by_data(s, datos);
+                       responderGuardar(*static_cast<Prueba*>(datos), GTK_FILE_CHOOSER_DIALOG(s));
+                     }),
+                     &p);
+    return;
+  }
+  Texto nombre(gtk_file_chooser_get_current_name(selector));
+  std::printf("guardar titulo=%s carpeta=%s nombre=%s\n", gtk_window_get_title(GTK_WINDOW(dialogo)),
+              carpeta ? carpeta.get() : "", nombre ? nombre.get() : "");
+  std::fflush(stdout);
+  const std::string ruta = std::exchange(p.guardarEn, "");
+  if (ruta == "cancelar") {
+    g_idle_add_once([](gpointer d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL); },
+                    dialogo);
+    return;
+  }
+  Texto dentro(g_path_get_dirname(ruta.c_str()));
+  Texto base(g_path_get_basename(ruta.c_str()));
+  gtk_file_chooser_set_current_folder(selector, dentro.get());
+  gtk_file_chooser_set_current_name(selector, base.get());
+  // As the "Guardar" button does: GTK checks the choice, then answers.
+  g_idle_add_once([](gpointer d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT); },
+                  dialogo);
+}
+
+// Every widget's "map": the print dialog WebKitGTK opens, or the window's
+// save dialog, once it shows.
 gboolean alMostrarse(GSignalInvocationHint*, guint, const GValue* valores, gpointer datos) {
   auto& p = *static_cast<Prueba*>(datos);
   GObject* objeto = static_cast<GObject*>(g_value_get_object(&valores[0]));
+  if (!p.guardarEn.empty() && GTK_IS_FILE_CHOOSER_DIALOG(objeto)) {
+    responderGuardar(p, GTK_FILE_CHOOSER_DIALOG(objeto));
+    return TRUE;
+  }
   if (!p.esperandoDialogo || !GTK_IS_PRINT_UNIX_DIALOG(objeto)) return TRUE;
   p.esperandoDialogo = false;
   auto* dialogo = GTK_PRINT_UNIX_DIALOG(objeto);
@@ -367,6 +426,55 @@ void alEmpezarDescarga(WebKitWebContext*, WebKitDownload* descarga, gpointer dat
                      informarDescargas(p);
                    }),
                    datos);
+}
+
+// Kills every web process this program started: WebKitGTK starts one for
+// the window's view (and a network process, which is left alone). Returns
+// how many.
+int matarProcesosWeb() {
+  namespace fs = std::filesystem;
+  const std::string yo = std::to_string(getpid());
+  int muertos = 0;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator("/proc", error)) {
+    std::ifstream stat(e.path() / "stat");
+    std::string linea;
+    if (!std::getline(stat, linea)) continue;
+    // "pid (comm) state ppid …"; comm may hold spaces, so from the last ")".
+    const auto cierre = linea.rfind(')');
+    const auto abre = linea.find('(');
+    if (cierre == std::string::npos || abre == std::string::npos) continue;
+    const std::string nombre = linea.substr(abre + 1, cierre - abre - 1);
+    char estado = 0;
+    long padre = 0;
+    if (std::sscanf(linea.c_str() + cierre + 1, " %c %ld", &estado, &padre) != 2) continue;
+    if (std::to_string(padre) != yo || !nombre.starts_with("WebKitWebProces")) continue;
+    if (kill(static_cast<pid_t>(std::stol(e.path().filename().string())), SIGKILL) == 0) ++muertos;
+  }
+  return muertos;
+}
+
+// Runs after the window's own handler has answered the crash.
+void alTerminarVista(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  if (!p.esperandoRecarga) return;
+  if (gtk_bin_get_child(GTK_BIN(p.ventana->ventana())) == GTK_WIDGET(p.ventana->vista())) {
+    p.esperandoCarga = true;  // on with the step once the page has loaded
+    return;
+  }
+  p.esperandoRecarga = false;
+  std::printf("vista apartada\n");
+  g_idle_add_once([](gpointer d) { seguir(*static_cast<Prueba*>(d)); }, &p);
+}
+
+void imprimirTextos(GtkWidget* w) {
+  if (!gtk_widget_get_visible(w)) return;
+  if (GTK_IS_LABEL(w)) std::printf("texto %s\n", gtk_label_get_text(GTK_LABEL(w)));
+  if (GTK_IS_CONTAINER(w)) {
+    GList* hijos = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* h = hijos; h != nullptr; h = h->next) imprimirTextos(GTK_WIDGET(h->data));
+    g_list_free(hijos);
+  }
 }
 
 void seguir(Prueba& p) {
@@ -440,8 +548,17 @@ void seguir(Prueba& p) {
           seguir(p);
         },
         &p);
+  } else if (nombre == "guardar-en") {
+    p.guardarEn = valor;
+    seguir(p);
   } else if (nombre == "sin-camara") {
     webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), FALSE);
+    seguir(p);
+  } else if (nombre == "matar-vista") {
+    p.esperandoRecarga = true;
+    if (matarProcesosWeb() == 0) return fallar(p, "sin proceso web");
+  } else if (nombre == "textos") {
+    imprimirTextos(GTK_WIDGET(p.ventana->ventana()));
     seguir(p);
   } else if (nombre == "cerrar") {
     gtk_window_close(p.ventana->ventana());
@@ -494,6 +611,7 @@ int main(int argc, char** argv) {
   g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, alMostrarse, &p, nullptr);
   g_signal_connect(webkit_web_view_get_context(vista), "download-started",
                    G_CALLBACK(alEmpezarDescarga), &p);
+  g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarVista), &p);
   g_signal_connect(vista, "size-allocate",
                    G_CALLBACK(+[](GtkWidget*, GdkRectangle* medida, gpointer datos) {
                      auto& p = *static_cast<Prueba*>(datos);
@@ -513,6 +631,10 @@ int main(int argc, char** argv) {
                      if (p.empezada && !p.esperandoCarga) return;
                      p.empezada = true;
                      p.esperandoCarga = false;
+                     if (p.esperandoRecarga) {
+                       p.esperandoRecarga = false;
+                       std::printf("vista recargada\n");
+                     }
                      seguir(p);
                    }),
                    &p);

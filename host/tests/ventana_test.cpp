@@ -1350,58 +1350,103 @@ TEST_F(Ventana, SoloLaCamaraSeConcede) {
   EXPECT_EQ(s.estado, 0) << texto(s);
 }
 
-// A backup made from the settings screen lands in the downloads folder
-// under its own name, and a second one the same day beside it, not over it.
-TEST_F(Ventana, LasCopiasVanADescargasSinPisarNada) {
+// A backup from the settings screen asks where to go, in GTK's save dialog:
+// it opens in the downloads folder the first time and then in the folder of
+// the last backup, even after a restart, proposing the backup's name. The
+// notice says where the file went, byte for byte what the page made; that
+// nothing was saved when the dialog is closed; and, as a warning, why not
+// when the folder cannot be written.
+TEST_F(Ventana, LaCopiaSeGuardaDondeSeEligeYLoDice) {
   const std::string programa = QUIMBO_PRUEBA_TIENDA;
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
   fs::create_directories(casa_ / "config");
   std::ofstream(casa_ / "config" / "user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Descargas\"\n";
-  const std::string copiar =
+  const fs::path copias = casa_ / "copias";
+  fs::create_directories(copias);
+  // The backup as the page handed it over, kept to compare with the file.
+  const std::string copia =
+      "const leerTexto = Blob.prototype.text; let enviado = '';"
+      "Blob.prototype.text = async function () { return enviado = await leerTexto.call(this); };"
+      "const suma = async () => [...new Uint8Array(await crypto.subtle.digest('SHA-256',"
+      "  new TextEncoder().encode(enviado)))].map(b => b.toString(16).padStart(2, '0')).join('');"
+      "const aviso = () => document.querySelector('.aviso__texto');"
       "const copia = async () => {"
+      "  document.querySelector('[aria-label=\"Cerrar aviso\"]')?.click();"
+      "  await hasta(() => !aviso());"
       "  await hasta(() => boton('Guardar copia de seguridad'));"
       "  boton('Guardar copia de seguridad').click();"
-      "  await hasta(() => texto().includes('Copia guardada.'));"
-      "  document.querySelector('[aria-label=\"Cerrar aviso\"]').click(); };";
-  const Salida s = ejecutar(
-      {programa,
-       "js=" + kEsperar + kHasta + kMostrador + copiar +
-           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-           "boton('Entrar en la tienda de ejemplo').click();"
-           "await hasta(() => boton('Ajustes'));"
-           "boton('Ajustes').click();"
-           "await copia();"
-           "return new Date().toISOString().slice(0, 10)",
-       "descarga",
-       // The second backup, of the shop renamed.
-       "js=" + kEsperar + kHasta + kMostrador + copiar +
-           "const q = window.__quimbo;"
-           "q.hacer('guardarTienda', {tienda: {...q.estado().tienda, nombre: 'La Esquina Nueva'}});"
-           "await copia();"
-           "return null",
-       "descarga"});
-  ASSERT_TRUE(s.salida.starts_with("js \"")) << texto(s);
-  const std::string fecha = s.salida.substr(4, 10);
-  const fs::path carpeta = casa_ / "Descargas";
-  const fs::path primera = carpeta / ("quimbo-" + fecha + ".json");
-  const fs::path segunda = carpeta / ("quimbo-" + fecha + " (1).json");
-  EXPECT_EQ(s.salida, "js \"" + fecha + "\"\ndescarga " + primera.string() +
-                          "\njs null\ndescarga " + segunda.string() + "\n")
+      "  await hasta(() => aviso());"
+      "  return [aviso().textContent, !!document.querySelector('.aviso__caja--peligro')]; };";
+  const std::string ajustes = "js=" + kEsperar + kHasta + kMostrador + copia +
+                              "await hasta(() => boton('Entrar en la tienda de ejemplo') ||"
+                              "  boton('Ajustes'));"
+                              "boton('Entrar en la tienda de ejemplo')?.click();"
+                              "await hasta(() => boton('Ajustes'));"
+                              "boton('Ajustes').click();";
+  const std::string otra = "js=" + kEsperar + kHasta + kMostrador + copia;
+  const fs::path primera = copias / "primera.json";
+  const Salida s = ejecutar({programa, "guardar-en=" + primera.string(),
+                             ajustes + "return [...await copia(), await suma()]",
+                             "guardar-en=cancelar", otra + "return await copia()",
+                             "guardar-en=/sys/quimbo-copia.json", otra + "return await copia()"});
+
+  GDateTime* ahora = g_date_time_new_now_utc();
+  gchar* fecha = g_date_time_format(ahora, "%Y-%m-%d");
+  const std::string nombre = std::string("quimbo-") + fecha + ".json";
+  g_free(fecha);
+  g_date_time_unref(ahora);
+  const auto dialogo = [&](const fs::path& carpeta) {
+    return "guardar titulo=Guardar copia de seguridad carpeta=" + carpeta.string() +
+           " nombre=" + nombre + "\n";
+  };
+  EXPECT_EQ(s.salida,
+            dialogo(casa_ / "Descargas") + "js [\"Copia guardada en " + primera.string() +
+                ". Ponla a salvo fuera de este ordenador.\",false,\"" + sha256(primera) + "\"]\n" +
+                dialogo(copias) + "js [\"No se ha guardado la copia.\",false]\n" + dialogo(copias) +
+                "js [\"No se ha podido guardar la copia en /sys/quimbo-copia.json: no hay "
+                "permiso para escribir en esa carpeta.\",true]\n")
       << texto(s);
   EXPECT_EQ(s.estado, 0) << texto(s);
-  const struct {
-    const fs::path& fichero;
-    const char* tienda;
-  } kCopias[] = {{primera, "Ultramarinos La Esquina"}, {segunda, "La Esquina Nueva"}};
-  for (const auto& c : kCopias) {
-    const std::string copia = leerTexto(c.fichero);
-    EXPECT_TRUE(copia.starts_with("{\n  \"programa\": \"Quimbo\",")) << c.fichero;
-    EXPECT_NE(copia.find(std::string("\"nombre\": \"") + c.tienda + "\""), std::string::npos)
-        << c.fichero;
-    EXPECT_TRUE(copia.ends_with("\n  }\n}")) << c.fichero;  // whole
-  }
+  const std::string guardada = leerTexto(primera);
+  EXPECT_TRUE(guardada.starts_with("{\n  \"programa\": \"Quimbo\",")) << guardada.substr(0, 200);
+  EXPECT_NE(guardada.find("\"nombre\": \"Ultramarinos La Esquina\""), std::string::npos);
+  // Nothing went to the downloads folder, and nothing was left half-written.
+  std::error_code error;
+  EXPECT_TRUE(fs::is_empty(casa_ / "Descargas", error)) << error.message();
+  std::set<std::string> enCopias;
+  for (const auto& e : fs::directory_iterator(copias)) enCopias.insert(e.path().filename());
+  EXPECT_EQ(enCopias, std::set<std::string>{"primera.json"});
+
+  // After a restart the dialog still opens where the last backup went.
+  const Salida otraVez =
+      ejecutar({programa, "guardar-en=cancelar", ajustes + "return await copia()"});
+  EXPECT_EQ(otraVez.salida, dialogo(copias) + "js [\"No se ha guardado la copia.\",false]\n")
+      << texto(otraVez);
+  EXPECT_EQ(otraVez.estado, 0) << texto(otraVez);
+}
+
+// A page that dies as it starts is started again twice; the third crash
+// within the minute leaves the window showing why, without another try.
+TEST_F(Ventana, TrasTresCaidasSeguidasLoDiceYNoRecargaMas) {
+  const std::string titulo = "js=return document.title";
+  const Salida s = probar({"matar-vista", titulo, "matar-vista", titulo, "matar-vista", "textos"});
+  EXPECT_EQ(s.salida,
+            "vista recargada\njs \"Quimbo\"\n"
+            "vista recargada\njs \"Quimbo\"\n"
+            "vista apartada\n"
+            "texto La caja se ha cerrado al arrancar\n"
+            "texto La caja se ha cerrado de golpe tres veces seguidas mientras arrancaba, así que "
+            "Quimbo ha dejado de intentarlo.\n"
+            "texto Los datos de la tienda están a salvo: lo que ya se había guardado sigue en el "
+            "disco de este ordenador.\n"
+            "texto Cierra esta ventana y vuelve a abrir Quimbo. Si vuelve a pasar, reinicia el "
+            "ordenador; y si sigue pasando, avisa a quien te lleva el ordenador.\n")
+      << texto(s);
+  // The window stayed open until closed: no failure of the program.
+  EXPECT_EQ(s.estado, 0) << texto(s);
+  EXPECT_NE(s.error.find("no se vuelve a abrir"), std::string::npos) << texto(s);
 }
 
 TEST_F(Ventana, SinPantallaLoDiceYFalla) {

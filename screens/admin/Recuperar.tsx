@@ -8,7 +8,7 @@
 // opened without them: they stay aside, and a backup of the rest can be
 // kept first.
 import { useState } from 'preact/hooks';
-import { descargar } from '../../plataforma/descarga';
+import { guardarCopia } from '../../plataforma/descarga';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
 import { Boton, Tarjeta } from '../../ui';
@@ -41,8 +41,13 @@ export function Recuperar() {
     setMensaje('');
     setAvance('');
     const r = await tienda.hacerCopia().finally(() => setAvance(null));
-    if (r.ok) descargar(r.valor.fichero, r.valor.nombreFichero);
-    else setMensaje(textoDelFallo(r));
+    if (!r.ok) return setMensaje(textoDelFallo(r));
+    try {
+      const guardada = await guardarCopia(r.valor.fichero, r.valor.nombreFichero);
+      if (guardada.como === 'fichero') setMensaje(`Copia guardada en ${guardada.ruta}.`);
+    } catch (error) {
+      setMensaje(error instanceof Error && error.message ? error.message : 'No se ha podido guardar la copia.');
+    }
   };
   const desdeFichero = async (e: Event) => {
     const fichero = (e.currentTarget as HTMLInputElement).files?.[0];
@@ -135,8 +140,7 @@ export function Recuperar() {
       )}
       {copia ? (
         <p>
-          Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.ventas}{' '}
-          {copia.ventas === 1 ? 'venta' : 'ventas'}
+          Pero hay una copia segura en el aparato: la tienda «<bdi>{copia.nombre}</bdi>» con {copia.textoVentas}
           {copia.ultimaVenta && <>, la última del {copia.ultimaVenta}</>}.{' '}
           {puedeAbrir
             ? 'Si abres lo que se puede leer, se sustituye por una copia nueva de lo abierto.'

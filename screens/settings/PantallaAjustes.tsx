@@ -8,7 +8,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { Tienda } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { descargar } from '../../plataforma/descarga';
+import { guardarCopia as guardarFicheroCopia } from '../../plataforma/descarga';
 import {
   Boton,
   CampoSeleccion,
@@ -94,14 +94,22 @@ export function PantallaAjustes() {
       await pintado();
       const r = await tienda.hacerCopia(setAvanceCopia);
       if (r.ok) {
-        descargar(r.valor.fichero, r.valor.nombreFichero);
-        aviso = 'Copia guardada. Ponla a salvo fuera de este ordenador.';
+        // The window's own words when it could not write the file.
+        aviso = 'No se ha podido guardar la copia.';
+        const guardada = await guardarFicheroCopia(r.valor.fichero, r.valor.nombreFichero);
         hecha = true;
+        aviso =
+          guardada.como === 'nada'
+            ? 'No se ha guardado la copia.'
+            : guardada.como === 'fichero'
+              ? `Copia guardada en ${guardada.ruta}. Ponla a salvo fuera de este ordenador.`
+              : 'Copia guardada. Ponla a salvo fuera de este ordenador.';
       } else {
         console.error('No se ha podido crear la copia:', r.error);
       }
     } catch (error) {
-      console.error('No se ha podido crear la copia:', error);
+      console.error('No se ha podido guardar la copia:', error);
+      if (error instanceof Error && error.message) aviso = error.message;
     } finally {
       setAvanceCopia(null);
     }
