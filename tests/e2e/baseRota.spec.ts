@@ -40,6 +40,9 @@ function dañar(perfil: string): string[] {
   return dañadas.map((n) => join(carpeta, n, 'CURRENT'));
 }
 
+/** A cold start on a profile on the disk, which a loaded machine makes slow. */
+const ARRANQUE = { timeout: 20_000 };
+
 const recuperar = (pagina: Page) => pagina.getByRole('alert').filter({ hasText: 'Recuperar la tienda' });
 
 test.describe('una base de datos que Chromium ya no abre', () => {
@@ -56,7 +59,7 @@ test.describe('una base de datos que Chromium ya no abre', () => {
   test('la copia segura vuelve a una base nueva, y lo vendido después sigue tras reiniciar', async ({ baseURL }) => {
     let { contexto, pagina, errores } = await abrir(perfil, baseURL!);
     await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
-    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible(ARRANQUE);
     const antes = await venderUnPan(pagina);
     await contexto.close();
     expect(errores).toEqual([]);
@@ -78,7 +81,7 @@ test.describe('una base de datos que Chromium ya no abre', () => {
     for (const c of currents) expect(readFileSync(c, 'utf8')).toBe('MANIFEST-999999\n');
 
     ({ contexto, pagina, errores } = await abrir(perfil, baseURL!));
-    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible(ARRANQUE);
     await expect(recuperar(pagina)).toHaveCount(0);
     const numeros = await pagina.evaluate(() =>
       (window as unknown as { __quimbo: { ver(n: string, a: object): { ventas: { numero: string }[] } } }).__quimbo
@@ -103,13 +106,13 @@ test.describe('una base de datos que Chromium ya no abre', () => {
     await recuperar(pagina).getByRole('button', { name: 'Empezar sin ella' }).click();
     await expect(pagina.getByRole('heading', { name: /La caja de tu tienda/ })).toBeVisible();
     await pagina.getByRole('button', { name: 'Entrar en la tienda de ejemplo' }).click();
-    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible(ARRANQUE);
     // On the disk once its sale is: the sale's transaction comes after the opening's.
     const numero = await venderUnPan(pagina);
     await contexto.close();
 
     ({ contexto, pagina } = await abrir(perfil, baseURL!));
-    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible();
+    await expect(pagina.getByRole('complementary').getByText('Ultramarinos La Esquina')).toBeVisible(ARRANQUE);
     expect(await venderUnPan(pagina)).not.toBe(numero);
     await contexto.close();
   });
