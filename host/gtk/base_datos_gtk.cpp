@@ -59,20 +59,10 @@ gpointer copiar(gpointer datos) {
 
 BaseDeDatosGtk::BaseDeDatosGtk(WebKitWebView* vista, std::filesystem::path perfil)
     : vista_(vista),
-      contenido_(WEBKIT_USER_CONTENT_MANAGER(
-          g_object_ref(webkit_web_view_get_user_content_manager(vista)))),
-      perfil_(std::move(perfil)) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(contenido_.get(), kCanal,
-                                                                         nullptr);
-  manejador_ = g_signal_connect(
-      contenido_.get(), (std::string("script-message-with-reply-received::") + kCanal).c_str(),
-      G_CALLBACK(alRecibir), this);
-}
+      canal_(vista, kCanal, G_CALLBACK(alRecibir), this),
+      perfil_(std::move(perfil)) {}
 
-BaseDeDatosGtk::~BaseDeDatosGtk() {
-  g_signal_handler_disconnect(contenido_.get(), manejador_);
-  webkit_user_content_manager_unregister_script_message_handler(contenido_.get(), kCanal);
-}
+BaseDeDatosGtk::~BaseDeDatosGtk() {}
 
 gboolean BaseDeDatosGtk::alRecibir(WebKitUserContentManager*, JSCValue* mensaje,
                                    WebKitScriptMessageReply* respuesta, gpointer datos) {

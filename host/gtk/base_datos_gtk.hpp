@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "host/gtk/canal_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 
 namespace quimbo::host {
@@ -31,8 +32,7 @@ class BaseDeDatosGtk {
                             WebKitScriptMessageReply* respuesta, gpointer yo);
 
   WebKitWebView* vista_;  // owned by the window, which outlives this
-  Ref<WebKitUserContentManager> contenido_;
-  gulong manejador_ = 0;
+  CanalGtk canal_;
   std::filesystem::path perfil_;
 };
 

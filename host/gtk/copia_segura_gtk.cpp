@@ -32,7 +32,7 @@ struct Peticion {
     kTerminar,
     kDejar
   } tipo = Tipo::kLeer;
-  Bytes texto;  // what to write, in UTF-8
+  Bytes texto;            // what to write, in UTF-8
   bool anterior = false;  // 'leer' the generation before the newest
   std::unique_ptr<WebKitScriptMessageReply, SoltarRespuesta> respuesta;
   Ref<JSCContext> contexto;  // the message's, where the answer is made
@@ -130,22 +130,13 @@ gboolean responder(gpointer datos) {
 
 CanalCopiaSegura::CanalCopiaSegura(WebKitWebView* vista, std::filesystem::path carpeta)
     : vista_(vista),
-      contenido_(WEBKIT_USER_CONTENT_MANAGER(
-          g_object_ref(webkit_web_view_get_user_content_manager(vista)))),
+      canal_(vista, kCanal, G_CALLBACK(alRecibir), this),
       copia_(std::move(carpeta)),
       // One thread: the requests are done one by one, in order. Not
       // exclusive, so it cannot fail to start.
-      hilo_(g_thread_pool_new(atender, this, 1, FALSE, nullptr)) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(contenido_.get(), kCanal,
-                                                                         nullptr);
-  manejador_ = g_signal_connect(
-      contenido_.get(), (std::string("script-message-with-reply-received::") + kCanal).c_str(),
-      G_CALLBACK(alRecibir), this);
-}
+      hilo_(g_thread_pool_new(atender, this, 1, FALSE, nullptr)) {}
 
 CanalCopiaSegura::~CanalCopiaSegura() {
-  g_signal_handler_disconnect(contenido_.get(), manejador_);
-  webkit_user_content_manager_unregister_script_message_handler(contenido_.get(), kCanal);
   // Answers still to be sent wait in the main loop, holding only their own
   // request: they never reach back to the channel.
   g_thread_pool_free(hilo_, FALSE, TRUE);

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "host/copia_segura.hpp"
+#include "host/gtk/canal_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 
 namespace quimbo::host {
@@ -56,8 +57,7 @@ class CanalCopiaSegura {
   static void atender(gpointer peticion, gpointer canal);
 
   WebKitWebView* vista_;  // owned by the window, which outlives the channel
-  Ref<WebKitUserContentManager> contenido_;
-  gulong manejador_ = 0;
+  CanalGtk canal_;
   CopiaSegura copia_;          // used on the thread only
   std::vector<Bytes> partes_;  // of a full copy coming in parts; on the thread only
   GThreadPool* hilo_ = nullptr;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/gtk/canal_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 
 namespace quimbo::host {
@@ -47,8 +48,7 @@ class GuardarCopiaGtk {
   void cerrarDialogo();
 
   WebKitWebView* vista_;  // owned by the window, which outlives this
-  Ref<WebKitUserContentManager> contenido_;
-  gulong manejador_ = 0;
+  CanalGtk canal_;
   std::filesystem::path perfil_;
   // While the dialog is open: it, the text to write and the page's answer.
   GtkWidget* dialogo_ = nullptr;

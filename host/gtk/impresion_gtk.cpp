@@ -40,13 +40,7 @@ Ref<GtkPageSetup> preparacionDePagina(const Papel& papel) {
 
 ImpresionGtk::ImpresionGtk(WebKitWebView* vista)
     : vista_(WEBKIT_WEB_VIEW(g_object_ref(vista))),
-      contenido_(WEBKIT_USER_CONTENT_MANAGER(
-          g_object_ref(webkit_web_view_get_user_content_manager(vista)))) {
-  webkit_user_content_manager_register_script_message_handler_with_reply(contenido_.get(), kCanal,
-                                                                         nullptr);
-  manejadorMensajes_ = g_signal_connect(
-      contenido_.get(), (std::string("script-message-with-reply-received::") + kCanal).c_str(),
-      G_CALLBACK(alRecibir), this);
+      canal_(vista, kCanal, G_CALLBACK(alRecibir), this) {
   g_signal_connect(vista, "print", G_CALLBACK(alImprimir), this);
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), this);
 }
@@ -54,8 +48,6 @@ ImpresionGtk::ImpresionGtk(WebKitWebView* vista)
 ImpresionGtk::~ImpresionGtk() {
   // None left when the destroyed view already dropped its handlers.
   g_signal_handlers_disconnect_by_data(vista_.get(), this);
-  g_signal_handler_disconnect(contenido_.get(), manejadorMensajes_);
-  webkit_user_content_manager_unregister_script_message_handler(contenido_.get(), kCanal);
 }
 
 gboolean ImpresionGtk::alRecibir(WebKitUserContentManager*, JSCValue* mensaje,

@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "host/gtk/canal_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 #include "host/papel.hpp"
 
@@ -40,8 +41,7 @@ class ImpresionGtk {
 
   // Held, so the handlers can be let go even after the window destroyed it.
   Ref<WebKitWebView> vista_;
-  Ref<WebKitUserContentManager> contenido_;
-  gulong manejadorMensajes_ = 0;
+  CanalGtk canal_;
   std::optional<Papel> papel_;
 };
 
