@@ -1,7 +1,6 @@
 #include "core/almacen.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <numeric>
 
@@ -183,10 +182,7 @@ void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
   escribir(almacen, registros);
 }
 
-void Almacen::tocar() {
-  static std::atomic<std::uint64_t> siguiente{0};
-  generacion_ = ++siguiente;
-}
+void Almacen::tocar() { ++generacion_; }
 
 void Almacen::escribirTienda() {
   tocar();

@@ -17,9 +17,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -129,8 +132,18 @@ class Almacen {
   [[nodiscard]] bool hayEscrituras() const { return !escrituras_.empty(); }
   // Moves on whenever the shop's records may have changed (every write, a
   // load, a restore, an erase). Views that keep figures between calls compare
-  // it; no two stores of one process ever share a value.
+  // it with the value they kept them at.
   [[nodiscard]] std::uint64_t generacion() const { return generacion_; }
+  // What a view keeps between calls (search texts, the products a filter
+  // lets through): one T per store, made empty on first use and gone with
+  // the store, so that two stores of one process (a restore's worker, tests)
+  // never see each other's. The view checks it against generacion().
+  template <class T>
+  T& guardadoDeVista() const {
+    std::shared_ptr<void>& p = guardadoDeVistas_[std::type_index(typeid(T))];
+    if (!p) p = std::make_shared<T>();
+    return *static_cast<T*>(p.get());
+  }
 
   // --- start-up and mode ----------------------------------------------------
   // Start-up load. disponible: the platform has a database; datos: what was
@@ -270,6 +283,7 @@ class Almacen {
 
   std::vector<Escritura> escrituras_;
   std::uint64_t generacion_ = 0;
+  mutable std::unordered_map<std::type_index, std::shared_ptr<void>> guardadoDeVistas_;
   void tocar();
 };
 

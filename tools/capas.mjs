@@ -12,6 +12,11 @@
 // to the store alone: a screen that wrote the database itself would go
 // round the order of the writes and the memory-only mode, so only tienda/
 // may import them.
+//
+// The core keeps the same rule for its includes: the records, rules and
+// argument types in core/ itself lie below the views (core/vistas/), and the
+// views below the bridge (core/puente/) that lists every call. The one file
+// above them all is core/nucleo.cpp, which answers the calls.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve } from 'node:path';
 
@@ -74,8 +79,23 @@ for (const capa of Object.keys(PERMITIDAS)) {
     }
   }
 }
+const NUCLEO = { 'core': [], 'core/vistas': ['core'], 'core/puente': ['core', 'core/vistas'] };
+const ENCIMA_DE_TODO = ['core/nucleo.cpp'];
+for (const [carpeta, debajo] of Object.entries(NUCLEO)) {
+  for (const n of readdirSync(join(raiz, carpeta))) {
+    const r = `${carpeta}/${n}`;
+    if (!/\.(hpp|cpp)$/.test(n) || ENCIMA_DE_TODO.includes(r)) continue;
+    const texto = readFileSync(join(raiz, r), 'utf8');
+    for (const [, incluido] of texto.matchAll(/^#include\s+"(core\/[^"]+)"/gm)) {
+      const otra = incluido.slice(0, incluido.lastIndexOf('/'));
+      if (otra !== carpeta && !debajo.includes(otra)) {
+        fallos.push(`${r} incluye ${incluido} (${carpeta} → ${otra})`);
+      }
+    }
+  }
+}
 if (fallos.length) {
   console.error('Importaciones contra el sentido de las capas:\n  ' + fallos.join('\n  '));
   process.exit(1);
 }
-console.log('Capas: las importaciones van en un solo sentido, y solo la tienda toca la base de datos, la copia segura y el cerrojo.');
+console.log('Capas: las importaciones y los includes del núcleo van en un solo sentido, y solo la tienda toca la base de datos, la copia segura y el cerrojo.');

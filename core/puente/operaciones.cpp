@@ -11,11 +11,6 @@
 
 namespace quimbo::operaciones {
 
-std::optional<Fallo> cajaDesconocida(const std::string& caja) {
-  if (caja == "mostrador" || caja == "movil") return std::nullopt;
-  return Fallo{"«caja» tiene que ser «mostrador» o «movil»."};
-}
-
 namespace {
 
 // The most a line of a cart may hold, in units or kilograms.

@@ -4,12 +4,9 @@
 // runs the operation of the Shop store (almacen.hpp).
 
 #include "core/almacen.hpp"
-#include "core/puente/argumentos.hpp"
+#include "core/argumentos.hpp"
 
 namespace quimbo::operaciones {
-
-// The two tills; any other name is a mistake of the caller, not a third till.
-std::optional<Fallo> cajaDesconocida(const std::string& caja);
 
 Resultado<Nada> fallaEscritura(Almacen& a, const SinArgumentos&);
 Resultado<Nada> abrirTienda(Almacen& a, const ArgsAbrirTienda& args);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/almacen.hpp"
-#include "core/puente/argumentos.hpp"
+#include "core/argumentos.hpp"
 
 namespace quimbo::vistas {
 

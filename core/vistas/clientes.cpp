@@ -28,7 +28,7 @@ struct CifrasClientes {
 };
 
 const TextosClientes& textos(const Almacen& a) {
-  static TextosClientes t;
+  auto& t = a.guardadoDeVista<TextosClientes>();
   if (t.generacion != a.generacion() || t.generacion == 0) {
     t.pantalla.clear();
     t.selector.clear();
@@ -43,7 +43,7 @@ const TextosClientes& textos(const Almacen& a) {
 }
 
 const CifrasClientes& cifras(const Almacen& a) {
-  static CifrasClientes c;
+  auto& c = a.guardadoDeVista<CifrasClientes>();
   if (c.generacion != a.generacion() || c.generacion == 0) {
     c.comprado.clear();
     c.facturas.clear();

@@ -25,10 +25,10 @@ std::string colorDelMargen(double margen) {
 }  // namespace
 
 const TextosProductos& textosProductos(const Almacen& a) {
-  static TextosProductos t;
+  auto& t = a.guardadoDeVista<TextosProductos>();
   // A sale changes stock, not texts: only the products whose name, code or
   // family changed are written again.
-  static std::vector<std::array<std::string, 3>> campos;
+  auto& campos = t.campos;
   if (t.generacion == a.generacion() && t.generacion != 0) return t;
   const auto& productos = a.productos();
   const std::size_t n = productos.size();

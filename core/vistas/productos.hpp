@@ -3,12 +3,14 @@
 // the filters, a window of the matching products with each row written out,
 // the form as it starts, and the margin hint that follows every keystroke.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/almacen.hpp"
-#include "core/puente/argumentos.hpp"
+#include "core/argumentos.hpp"
 
 namespace quimbo::vistas {
 
@@ -138,6 +140,7 @@ struct PistaMargen {
 // search goes through it in one pass instead of product by product.
 struct TextosProductos {
   std::uint64_t generacion = 0;
+  std::vector<std::array<std::string, 3>> campos;  // nombre, codigo, categoria as last written
   std::vector<std::string> busqueda;
   std::vector<std::size_t> largoNombreCodigo;
   std::vector<std::string> familias;

@@ -6,7 +6,7 @@
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
 #include "core/numero_tecleado.hpp"
-#include "core/puente/operaciones.hpp"
+#include "core/argumentos.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
 
@@ -43,11 +43,12 @@ Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
   // The products that pass, kept while the shop and the filters stay as
   // they are: a scan or a tap changes only the cart, so the grid's next
   // window costs what it shows, not the size of the catalog.
-  static struct {
+  struct FiltroRejilla {
     std::uint64_t generacion = 0;
     std::string busqueda, categoria;
     std::vector<std::size_t> pasan;
-  } filtro;
+  };
+  auto& filtro = a.guardadoDeVista<FiltroRejilla>();
   if (filtro.generacion != a.generacion() || filtro.generacion == 0 ||
       filtro.busqueda != args.busqueda || filtro.categoria != args.categoria) {
     // Not trimmed: a space typed is a space looked for.
@@ -81,7 +82,7 @@ Resultado<VistaRejilla> rejillaVenta(Almacen& a, const ArgsRejilla& args) {
 }
 
 Resultado<VistaCarrito> ticketVenta(Almacen& a, const ArgsTicket& args) {
-  if (auto f = operaciones::cajaDesconocida(args.caja)) return *f;
+  if (auto f = cajaDesconocida(args.caja)) return *f;
   const auto& lineas = a.carrito(args.caja);
   VistaCarrito v;
   const std::string articulos = textoCantidad(sumaCantidades(lineas));
@@ -128,7 +129,7 @@ Resultado<VistaVentaMovil> ventaMovil(Almacen& a, const SinArgumentos&) {
 }
 
 Resultado<VistaCobro> vistaCobro(Almacen& a, const ArgsVistaCobro& args) {
-  if (auto f = operaciones::cajaDesconocida(args.caja)) return *f;
+  if (auto f = cajaDesconocida(args.caja)) return *f;
   const auto& lineas = a.carrito(args.caja);
   VistaCobro v;
   v.total = totalLineas(lineas);

@@ -1,7 +1,8 @@
 #pragma once
 // The arguments of the store's operations as the interface passes them, one
 // struct per operation, read by the same field codec as the records: a
-// missing or mistyped argument is refused before anything changes.
+// missing or mistyped argument is refused before anything changes. Views
+// and operations both take them; the bridge (puente/) reads them.
 
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/registros.hpp"
+#include "core/resultado.hpp"
 
 namespace quimbo {
 
@@ -51,6 +53,13 @@ struct ArgsId {
 };
 
 // `caja` is "mostrador" (the counter) or "movil" (the phone).
+// Returns why any other name is refused: a mistake of the caller, not a
+// third till.
+inline std::optional<Fallo> cajaDesconocida(const std::string& caja) {
+  if (caja == "mostrador" || caja == "movil") return std::nullopt;
+  return Fallo{"«caja» tiene que ser «mostrador» o «movil»."};
+}
+
 struct ArgsCaja {
   static constexpr const char* kTipo = "ArgsCaja";
   std::string caja;
