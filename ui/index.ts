@@ -16,3 +16,4 @@ export { Tecla } from './Tecla';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
 export { TablaPorTramos, type PropsTablaPorTramos } from './TablaPorTramos';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';
+export { PieDeFormulario, type PropsPieDeFormulario } from './PieDeFormulario';
