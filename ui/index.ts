@@ -14,4 +14,6 @@ export { useFocoAtrapado, usePulsacionFuera } from './foco';
 export { Tarjeta, type PropsTarjeta } from './Tarjeta';
 export { Tecla } from './Tecla';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
+export { TablaPorTramos, type PropsTablaPorTramos } from './TablaPorTramos';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';
+export { PieDeFormulario, type PropsPieDeFormulario } from './PieDeFormulario';

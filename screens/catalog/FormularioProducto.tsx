@@ -8,10 +8,10 @@ import { textoDelFallo } from '../../tienda/errores';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { useCampoEntero } from '../selling/lector';
 import {
-  Boton,
   CampoSeleccion,
   CampoTexto,
   Insignia,
+  PieDeFormulario,
   type ColorInsignia,
   type OpcionSeleccion,
   type PropsCampoTexto,
@@ -186,16 +186,7 @@ export function FormularioProducto({ inicial, codigoInicial, onGuardado, onCance
           {error}
         </p>
       )}
-      <div class="formulario-producto__botones pie-de-dialogo">
-        <Boton type="submit" ancho>
-          {inicial ? 'Guardar cambios' : 'Crear producto'}
-        </Boton>
-        {onCancelar && (
-          <Boton variante="fantasma" onClick={onCancelar}>
-            Cancelar
-          </Boton>
-        )}
-      </div>
+      <PieDeFormulario etiqueta={inicial ? 'Guardar cambios' : 'Crear producto'} onCancelar={onCancelar} />
     </form>
   );
 }

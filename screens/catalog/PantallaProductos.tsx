@@ -2,25 +2,15 @@
 // margin and stock, a search, the family choice and the below-minimum
 // switch, and the product dialog to create or edit one. The core filters,
 // counts and writes every figure; only the rows in view are drawn.
-import { useRef, useState } from 'preact/hooks';
-import { useVista } from '../../tienda/contexto';
-import {
-  Boton,
-  EstadoVacio,
-  HuecoDeFilas,
-  Icono,
-  Insignia,
-  Panel,
-  Titular,
-  useTramoVisible,
-  type ColorInsignia,
-} from '../../ui';
+import { useState } from 'preact/hooks';
+import { useTienda, useVista } from '../../tienda/contexto';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, TablaPorTramos, Titular, type ColorInsignia } from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { DialogoProducto } from './DialogoProducto';
 import '../documents/tablas.css';
 import './PantallaProductos.css';
 
-/** Height of one row (PantallaProductos.css, .tabla--productos). */
+/** Height of one row: two lines of text, or the row's button. */
 const ALTO_FILA = 57;
 
 interface Filtros {
@@ -115,66 +105,63 @@ function TablaProductos({
   total: number;
   onEditar: (id: string) => void;
 }) {
-  const cuerpo = useRef<HTMLTableSectionElement>(null);
-  const { desde, cuantos } = useTramoVisible(cuerpo, total, ALTO_FILA);
-  const { filas } = useVista('catalogo', { ...filtros, desde, cuantos });
+  const tienda = useTienda();
   return (
-    <div class="tabla-desplazable">
-      <table class="tabla tabla--productos" aria-rowcount={total + 1}>
-        <thead>
-          <tr aria-rowindex={1}>
-            <th scope="col">Producto</th>
-            <th scope="col">Código</th>
-            <th scope="col" class="tabla__derecha">
-              Coste
-            </th>
-            <th scope="col" class="tabla__derecha">
-              PVP
-            </th>
-            <th scope="col" class="tabla__derecha">
-              IVA
-            </th>
-            <th scope="col" class="tabla__derecha">
-              Margen
-            </th>
-            <th scope="col" class="tabla__derecha">
-              Existencias
-            </th>
-            <th scope="col">
-              <span class="oculto">Acciones</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody ref={cuerpo}>
-          <HuecoDeFilas filas={desde} alto={ALTO_FILA} />
-          {filas.map((p, i) => (
-            <tr key={p.id} aria-rowindex={desde + i + 2}>
-              <td>
-                <bdi class="tabla__principal">{p.nombre}</bdi>
-                <bdi class="tabla__secundario">{p.categoria}</bdi>
-              </td>
-              <td class="numeros tabla__codigo">
-                <bdi>{p.codigo}</bdi>
-              </td>
-              <td class="tabla__derecha numeros tabla__apagado">{p.coste}</td>
-              <td class="tabla__derecha numeros tabla__importe">{p.precio}</td>
-              <td class="tabla__derecha numeros tabla__apagado">{p.iva}</td>
-              <td class="tabla__derecha">
-                <Insignia color={p.colorMargen as ColorInsignia}>{p.margen}</Insignia>
-              </td>
-              <td class={`tabla__derecha numeros tabla__existencias ${COLOR_EXISTENCIAS[p.estado] ?? ''}`}>
-                {p.existencias}
-              </td>
-              <td class="tabla__derecha">
-                <Boton variante="fantasma" onClick={() => onEditar(p.id)} aria-label={`Editar ${p.nombre}`}>
-                  Editar
-                </Boton>
-              </td>
-            </tr>
-          ))}
-          <HuecoDeFilas filas={total - desde - filas.length} alto={ALTO_FILA} />
-        </tbody>
-      </table>
-    </div>
+    <TablaPorTramos
+      clase="tabla--productos"
+      total={total}
+      altoFila={ALTO_FILA}
+      tramo={(desde, cuantos) => tienda.ver('catalogo', { ...filtros, desde, cuantos }).filas}
+      clave={(p) => p.id}
+      cabecera={
+        <>
+          <th scope="col">Producto</th>
+          <th scope="col">Código</th>
+          <th scope="col" class="tabla__derecha">
+            Coste
+          </th>
+          <th scope="col" class="tabla__derecha">
+            PVP
+          </th>
+          <th scope="col" class="tabla__derecha">
+            IVA
+          </th>
+          <th scope="col" class="tabla__derecha">
+            Margen
+          </th>
+          <th scope="col" class="tabla__derecha">
+            Existencias
+          </th>
+          <th scope="col">
+            <span class="oculto">Acciones</span>
+          </th>
+        </>
+      }
+      celdas={(p) => (
+        <>
+          <td>
+            <bdi class="tabla__principal">{p.nombre}</bdi>
+            <bdi class="tabla__secundario">{p.categoria}</bdi>
+          </td>
+          <td class="numeros tabla__codigo">
+            <bdi>{p.codigo}</bdi>
+          </td>
+          <td class="tabla__derecha numeros tabla__apagado">{p.coste}</td>
+          <td class="tabla__derecha numeros tabla__importe">{p.precio}</td>
+          <td class="tabla__derecha numeros tabla__apagado">{p.iva}</td>
+          <td class="tabla__derecha">
+            <Insignia color={p.colorMargen as ColorInsignia}>{p.margen}</Insignia>
+          </td>
+          <td class={`tabla__derecha numeros tabla__existencias ${COLOR_EXISTENCIAS[p.estado] ?? ''}`}>
+            {p.existencias}
+          </td>
+          <td class="tabla__derecha">
+            <Boton variante="fantasma" onClick={() => onEditar(p.id)} aria-label={`Editar ${p.nombre}`}>
+              Editar
+            </Boton>
+          </td>
+        </>
+      )}
+    />
   );
 }

@@ -5,7 +5,7 @@ import { useRef, useState } from 'preact/hooks';
 import type { Cliente } from '../../tienda/nucleo.generado';
 import { textoDelFallo } from '../../tienda/errores';
 import { useTienda } from '../../tienda/contexto';
-import { Boton, CampoTexto } from '../../ui';
+import { CampoTexto, PieDeFormulario } from '../../ui';
 import './FormularioCliente.css';
 
 export interface PropsFormularioCliente {
@@ -71,16 +71,7 @@ export function FormularioCliente({ inicial, onGuardado, onCancelar }: PropsForm
           {error}
         </p>
       )}
-      <div class="formulario-cliente__botones pie-de-dialogo">
-        <Boton type="submit" ancho>
-          {inicial ? 'Guardar cambios' : 'Dar de alta'}
-        </Boton>
-        {onCancelar && (
-          <Boton variante="fantasma" onClick={onCancelar}>
-            Cancelar
-          </Boton>
-        )}
-      </div>
+      <PieDeFormulario etiqueta={inicial ? 'Guardar cambios' : 'Dar de alta'} onCancelar={onCancelar} />
     </form>
   );
 }

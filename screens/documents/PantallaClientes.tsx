@@ -1,15 +1,15 @@
 // The customers screen ("Clientes"): every customer with the invoices issued
 // in their name and what they have bought, a search, and the customer form
 // in a dialog. The core searches and sums; only the rows in view are drawn.
-import { useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import type { Cliente } from '../../tienda/nucleo.generado';
 import { useTienda, useVista } from '../../tienda/contexto';
-import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Titular, HuecoDeFilas, useTramoVisible } from '../../ui';
+import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, TablaPorTramos, Titular } from '../../ui';
 import { CampoBusqueda } from '../selling/CampoBusqueda';
 import { FormularioCliente } from './FormularioCliente';
 import './tablas.css';
 
-/** Height of one row (tablas.css, .tabla--clientes). */
+/** Height of one row: two lines of text, or the row's button. */
 const ALTO_FILA = 57;
 
 type Edicion = { cliente: Cliente | null } | null;
@@ -49,10 +49,7 @@ export function PantallaClientes() {
 
 function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c: Cliente) => void }) {
   const tienda = useTienda();
-  const cuerpo = useRef<HTMLTableSectionElement>(null);
   const { total } = useVista('listaClientes', { busqueda, desde: 0, cuantos: 0 });
-  const { desde, cuantos } = useTramoVisible(cuerpo, total, ALTO_FILA);
-  const { filas } = useVista('listaClientes', { busqueda, desde, cuantos });
   if (total === 0) {
     return (
       <EstadoVacio
@@ -66,9 +63,14 @@ function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c:
     if (cliente) onEditar(cliente);
   };
   return (
-    <table class="tabla tabla--clientes" aria-rowcount={total + 1}>
-      <thead>
-        <tr aria-rowindex={1}>
+    <TablaPorTramos
+      clase="tabla--clientes"
+      total={total}
+      altoFila={ALTO_FILA}
+      tramo={(desde, cuantos) => tienda.ver('listaClientes', { busqueda, desde, cuantos }).filas}
+      clave={(c) => c.id}
+      cabecera={
+        <>
           <th scope="col">Cliente</th>
           <th scope="col">NIF</th>
           <th scope="col" class="tabla__contacto">
@@ -83,36 +85,32 @@ function TablaClientes({ busqueda, onEditar }: { busqueda: string; onEditar: (c:
           <th scope="col">
             <span class="oculto">Acciones</span>
           </th>
-        </tr>
-      </thead>
-      <tbody ref={cuerpo}>
-        <HuecoDeFilas filas={desde} alto={ALTO_FILA} />
-        {filas.map((c, i) => (
-          <tr key={c.id} aria-rowindex={desde + i + 2}>
-            <td>
-              <bdi class="tabla__principal">{c.nombre}</bdi>
-              <bdi class="tabla__secundario">{c.domicilio}</bdi>
-            </td>
-            <td class="numeros tabla__nif">
-              <bdi>{c.nif}</bdi>
-            </td>
-            <td class="tabla__contacto">
-              <bdi class="tabla__telefono">{c.telefono}</bdi>
-              <bdi class="tabla__secundario">{c.email}</bdi>
-            </td>
-            <td class="tabla__derecha">
-              <Insignia color={c.facturas > 0 ? 'verde' : 'gris'}>{c.facturas}</Insignia>
-            </td>
-            <td class="tabla__derecha tabla__importe">{c.comprado}</td>
-            <td class="tabla__derecha">
-              <Boton variante="fantasma" onClick={() => editar(c.id)} aria-label={`Editar ${c.nombre}`}>
-                Editar
-              </Boton>
-            </td>
-          </tr>
-        ))}
-        <HuecoDeFilas filas={total - desde - filas.length} alto={ALTO_FILA} />
-      </tbody>
-    </table>
+        </>
+      }
+      celdas={(c) => (
+        <>
+          <td>
+            <bdi class="tabla__principal">{c.nombre}</bdi>
+            <bdi class="tabla__secundario">{c.domicilio}</bdi>
+          </td>
+          <td class="numeros tabla__nif">
+            <bdi>{c.nif}</bdi>
+          </td>
+          <td class="tabla__contacto">
+            <bdi class="tabla__telefono">{c.telefono}</bdi>
+            <bdi class="tabla__secundario">{c.email}</bdi>
+          </td>
+          <td class="tabla__derecha">
+            <Insignia color={c.facturas > 0 ? 'verde' : 'gris'}>{c.facturas}</Insignia>
+          </td>
+          <td class="tabla__derecha tabla__importe">{c.comprado}</td>
+          <td class="tabla__derecha">
+            <Boton variante="fantasma" onClick={() => editar(c.id)} aria-label={`Editar ${c.nombre}`}>
+              Editar
+            </Boton>
+          </td>
+        </>
+      )}
+    />
   );
 }

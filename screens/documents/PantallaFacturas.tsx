@@ -1,14 +1,14 @@
 // The invoices screen ("Facturas"): every invoice issued, newest first,
 // each shown and printed on A4 from its row; and an invoice made from a
 // past sale in a customer's name. Only the rows in view are drawn.
-import { useRef, useState } from 'preact/hooks';
-import { useVista } from '../../tienda/contexto';
-import { Boton, EstadoVacio, Icono, Insignia, Panel, Titular, HuecoDeFilas, useTramoVisible } from '../../ui';
+import { useState } from 'preact/hooks';
+import { useTienda, useVista } from '../../tienda/contexto';
+import { Boton, EstadoVacio, Icono, Insignia, Panel, TablaPorTramos, Titular } from '../../ui';
 import { DialogoFactura } from './DialogoFactura';
 import { DialogoFacturarTicket, type EleccionFactura } from './DialogoFacturarTicket';
 import './tablas.css';
 
-/** Height of one row (tablas.css, .tabla--facturas). */
+/** Height of one row: two lines of text, or the row's button. */
 const ALTO_FILA = 57;
 
 export function PantallaFacturas() {
@@ -61,50 +61,47 @@ export function PantallaFacturas() {
 }
 
 function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) => void }) {
-  const cuerpo = useRef<HTMLTableSectionElement>(null);
-  const { desde, cuantos } = useTramoVisible(cuerpo, total, ALTO_FILA);
-  const { filas } = useVista('listaFacturas', { desde, cuantos });
+  const tienda = useTienda();
   return (
-    <div class="tabla-desplazable">
-      <table class="tabla tabla--facturas" aria-rowcount={total + 1}>
-        <thead>
-          <tr aria-rowindex={1}>
-            <th scope="col">Número</th>
-            <th scope="col">Fecha</th>
-            <th scope="col">Cliente</th>
-            <th scope="col">Ticket</th>
-            <th scope="col" class="tabla__derecha">
-              Total
-            </th>
-            <th scope="col">
-              <span class="oculto">Acciones</span>
-            </th>
-          </tr>
-        </thead>
-        <tbody ref={cuerpo}>
-          <HuecoDeFilas filas={desde} alto={ALTO_FILA} />
-          {filas.map((f, i) => (
-            <tr key={f.id} aria-rowindex={desde + i + 2}>
-              <td class="tabla__numero">
-                <bdi>{f.numero}</bdi>
-              </td>
-              <td class="tabla__fecha">{f.fecha}</td>
-              <td>
-                <bdi class="tabla__principal">{f.cliente}</bdi>
-                <bdi class="tabla__secundario">{f.nif}</bdi>
-              </td>
-              <td>{f.ticket == null ? '—' : <Insignia color="gris">{f.ticket}</Insignia>}</td>
-              <td class="tabla__derecha tabla__importe">{f.total}</td>
-              <td class="tabla__derecha">
-                <Boton variante="secundario" onClick={() => onVer(f.id)} aria-label={`Ver ${f.numero}`}>
-                  <Icono nombre="documento" tamano={16} /> Ver
-                </Boton>
-              </td>
-            </tr>
-          ))}
-          <HuecoDeFilas filas={total - desde - filas.length} alto={ALTO_FILA} />
-        </tbody>
-      </table>
-    </div>
+    <TablaPorTramos
+      clase="tabla--facturas"
+      total={total}
+      altoFila={ALTO_FILA}
+      tramo={(desde, cuantos) => tienda.ver('listaFacturas', { desde, cuantos }).filas}
+      clave={(f) => f.id}
+      cabecera={
+        <>
+          <th scope="col">Número</th>
+          <th scope="col">Fecha</th>
+          <th scope="col">Cliente</th>
+          <th scope="col">Ticket</th>
+          <th scope="col" class="tabla__derecha">
+            Total
+          </th>
+          <th scope="col">
+            <span class="oculto">Acciones</span>
+          </th>
+        </>
+      }
+      celdas={(f) => (
+        <>
+          <td class="tabla__numero">
+            <bdi>{f.numero}</bdi>
+          </td>
+          <td class="tabla__fecha">{f.fecha}</td>
+          <td>
+            <bdi class="tabla__principal">{f.cliente}</bdi>
+            <bdi class="tabla__secundario">{f.nif}</bdi>
+          </td>
+          <td>{f.ticket == null ? '—' : <Insignia color="gris">{f.ticket}</Insignia>}</td>
+          <td class="tabla__derecha tabla__importe">{f.total}</td>
+          <td class="tabla__derecha">
+            <Boton variante="secundario" onClick={() => onVer(f.id)} aria-label={`Ver ${f.numero}`}>
+              <Icono nombre="documento" tamano={16} /> Ver
+            </Boton>
+          </td>
+        </>
+      )}
+    />
   );
 }

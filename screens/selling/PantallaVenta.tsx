@@ -7,7 +7,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { textoDelFallo } from '../../tienda/errores';
-import { Boton, CampoNumeroVivo, Dialogo, EstadoVacio, Icono, Insignia, Panel, Tecla, Visor, useTramoVisible } from '../../ui';
+import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Tecla, Visor, useTramoVisible } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
 import { DialogoImpresion } from '../documents/DialogoImpresion';
 import { SelectorCliente } from '../documents/SelectorCliente';
@@ -16,6 +16,7 @@ import { DialogoCobro, type Caja } from './DialogoCobro';
 import { DialogoVaciar } from './DialogoVaciar';
 import { EntradaCodigo } from './EntradaCodigo';
 import { EscanerCamara } from './EscanerCamara';
+import { MandosDeLinea } from './MandosDeLinea';
 import { useVueltaAlLector, volverAlLector } from './lector';
 import { sonar } from './tonos';
 import './PantallaVenta.css';
@@ -374,33 +375,16 @@ function TicketEnCurso({
                     </div>
                     <span class="venta__linea-importe numeros">{l.importe}</span>
                   </div>
-                  <div class="venta__linea-controles">
-                    <button
-                      type="button"
-                      class="venta__paso"
-                      aria-label="Uno menos"
-                      onClick={() => paso(l.productoId, l.menos)}
-                    >
-                      <Icono nombre="menos" tamano={14} />
-                    </button>
-                    <CampoNumeroVivo
-                      class="venta__cantidad"
-                      etiqueta={`Cantidad de ${l.nombre}`}
-                      valor={l.cantidad}
-                      onTexto={(texto) => teclear(l.productoId, l.nombre, texto)}
-                    />
-                    <button type="button" class="venta__paso" aria-label="Uno más" onClick={() => paso(l.productoId, l.mas)}>
-                      <Icono nombre="mas" tamano={14} />
-                    </button>
-                    <button
-                      type="button"
-                      class="venta__quitar"
-                      aria-label="Quitar"
-                      onClick={() => quitar(l.productoId)}
-                    >
-                      <Icono nombre="papelera" tamano={18} />
-                    </button>
-                  </div>
+                  <MandosDeLinea
+                    variante="mostrador"
+                    nombre={l.nombre}
+                    cantidad={l.cantidad}
+                    menos={l.menos}
+                    mas={l.mas}
+                    onCantidad={(cantidad) => paso(l.productoId, cantidad)}
+                    onTexto={(texto) => teclear(l.productoId, l.nombre, texto)}
+                    onQuitar={() => quitar(l.productoId)}
+                  />
                 </li>
               ))}
             </ul>

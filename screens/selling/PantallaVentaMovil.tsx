@@ -13,6 +13,7 @@ import { DialogoCobro, type Caja } from './DialogoCobro';
 import { DialogoVaciar } from './DialogoVaciar';
 import { EntradaCodigo } from './EntradaCodigo';
 import { EscanerCamara } from './EscanerCamara';
+import { MandosDeLinea } from './MandosDeLinea';
 import { sonar } from './tonos';
 import './PantallaVentaMovil.css';
 
@@ -122,36 +123,18 @@ export function PantallaVentaMovil() {
                         <bdi class="venta-movil__nombre">{l.nombre}</bdi>
                         <span class="venta-movil__importe numeros">{l.importe}</span>
                       </div>
-                      <div class="venta-movil__controles">
-                        <button
-                          type="button"
-                          class="venta-movil__paso"
-                          aria-label="Uno menos"
-                          onClick={() => cambiar(l.productoId, l.menos)}
-                        >
-                          <Icono nombre="menos" tamano={14} />
-                        </button>
-                        <span class="venta-movil__cantidad numeros">{l.cantidad}</span>
-                        <button
-                          type="button"
-                          class="venta-movil__paso"
-                          aria-label="Uno más"
-                          onClick={() => cambiar(l.productoId, l.mas)}
-                        >
-                          <Icono nombre="mas" tamano={14} />
-                        </button>
-                        <button
-                          type="button"
-                          class="venta-movil__quitar"
-                          aria-label="Quitar"
-                          onClick={() => {
-                            setFallo('');
-                            tienda.hacer('quitar', { caja: 'movil', productoId: l.productoId });
-                          }}
-                        >
-                          <Icono nombre="papelera" tamano={18} />
-                        </button>
-                      </div>
+                      <MandosDeLinea
+                        variante="movil"
+                        nombre={l.nombre}
+                        cantidad={l.cantidad}
+                        menos={l.menos}
+                        mas={l.mas}
+                        onCantidad={(cantidad) => cambiar(l.productoId, cantidad)}
+                        onQuitar={() => {
+                          setFallo('');
+                          tienda.hacer('quitar', { caja: 'movil', productoId: l.productoId });
+                        }}
+                      />
                     </li>
                   ))}
                 </ul>
