@@ -237,7 +237,7 @@ Resultado<void> CopiaSegura::empezar(std::string_view instantanea) {
 
 Resultado<void> CopiaSegura::empezar(const std::vector<std::string_view>& partes) {
   diario_.cerrar();
-  rota_ = true;
+  rota_ = kSinEmpezar;
   if (auto c = hacerCarpeta(carpeta_); !c.ok()) return c;
   auto antes = generaciones(carpeta_);
   if (!antes.ok()) return Fallo{antes.mensaje()};
@@ -291,12 +291,11 @@ Resultado<void> CopiaSegura::empezar(const std::vector<std::string_view>& partes
     for (const auto& f : g.ficheros) ::unlink((carpeta_ / f).c_str());
   }
   diario_ = std::move(diario);
-  rota_ = false;
+  rota_.clear();
   return {};
 }
 
 Resultado<void> CopiaSegura::seguirLaUltima() {
-  if (rota_) return Fallo{"la copia segura no se ha podido empezar; no se puede anotar en ella"};
   auto g = generaciones(carpeta_);
   if (!g.ok()) return Fallo{g.mensaje()};
   const auto numeros = enteras(g.valor());
@@ -314,6 +313,15 @@ Resultado<void> CopiaSegura::seguirLaUltima() {
 }
 
 Resultado<void> CopiaSegura::anotar(std::string_view linea) {
+  auto r = anotarSinMas(linea);
+  // The page sends each operation's line without waiting for the one before:
+  // after a line that did not get in, the next ones would leave a hole in
+  // the journal, and replaying it would bring back a shop that never was.
+  if (!r.ok() && rota_.empty()) rota_ = kSinLinea;
+  return r;
+}
+
+Resultado<void> CopiaSegura::anotarSinMas(std::string_view linea) {
   if (linea.size() > kTamañoMaximoLinea) {
     return Fallo{"la anotación ocupa " + std::to_string(linea.size()) + " bytes, más de los " +
                  std::to_string(kTamañoMaximoLinea) + " que admite la copia segura"};
@@ -328,13 +336,14 @@ Resultado<void> CopiaSegura::anotar(std::string_view linea) {
   if (!esListaDeEscrituras(leida.json)) {
     return Fallo{"la anotación no es una lista de cambios que guardar"};
   }
+  if (!rota_.empty()) return Fallo{rota_};
   if (!diario_.abierto()) {
     if (auto r = seguirLaUltima(); !r.ok()) return r;
   }
   if (!escribirTodo(diario_.get(), {linea, "\n"}) || !aDisco(diario_.get())) {
     const int error = errno;
-    // Whatever part of the line got written is dropped when the journal is
-    // opened again for the next line.
+    // Whatever part of the line got written is dropped if a later run
+    // carries this journal on.
     diario_.cerrar();
     return Fallo{"no se ha podido anotar en la copia segura: " +
                  std::generic_category().message(error)};

@@ -70,18 +70,27 @@ class CopiaSegura {
   [[nodiscard]] Resultado<void> empezar(const std::vector<std::string_view>& partes);
 
   // Appends `linea`, a framed line, and "\n" to the journal and returns once
-  // both are on the disk. With no generation started here, carries on the
+  // both are on the disk. Once a line failed or was refused, the lines after
+  // it are refused too until an empezar() succeeds: the journal never has a
+  // hole. With no generation started here, carries on the
   // newest one, first dropping a last line cut short: it was never
   // acknowledged, and a line appended to it would damage both. A newest
   // generation whose journal was lost is not carried on.
   [[nodiscard]] Resultado<void> anotar(std::string_view linea);
 
  private:
+  [[nodiscard]] Resultado<void> anotarSinMas(std::string_view linea);
   [[nodiscard]] Resultado<void> seguirLaUltima();
 
   std::filesystem::path carpeta_;
   Descriptor diario_;  // the journal lines go to, open for appending
-  bool rota_ = false;  // the last empezar() failed
+  // Why anotar() refuses until an empezar() succeeds; empty while it does not.
+  std::string rota_;
+  static constexpr const char* kSinEmpezar =
+      "la copia segura no se ha podido empezar; no se puede anotar en ella";
+  static constexpr const char* kSinLinea =
+      "una anotación anterior no ha llegado a la copia segura; no se puede anotar en ella hasta "
+      "empezar otra";
 };
 
 }  // namespace quimbo::host

@@ -40,6 +40,15 @@ const CARPETA = 'copia-segura';
 const codificador = new TextEncoder();
 let carpeta: FileSystemDirectoryHandle | null = null;
 let diario: FileSystemSyncAccessHandle | null = null;
+/**
+ * Why no line is appended until a new full copy is made; null while lines
+ * are. The page sends each operation's line without waiting for the one
+ * before: once one did not get in, the next would leave a hole in the
+ * journal, and replaying it would bring back a shop that never was.
+ */
+let sinAnotar: string | null = null;
+const SIN_EMPEZAR = 'la copia segura no se ha podido empezar; no se puede anotar en ella';
+const SIN_LINEA = 'una anotación anterior no ha llegado a la copia segura; no se puede anotar en ella hasta empezar otra';
 
 async function laCarpeta(): Promise<FileSystemDirectoryHandle> {
   carpeta ??= await (await navigator.storage.getDirectory()).getDirectoryHandle(CARPETA, { create: true });
@@ -180,6 +189,7 @@ async function cerrar() {
   nuevo.truncate(0);
   nuevo.flush();
   diario = nuevo;
+  sinAnotar = null;
   // Generation n is whole: keep the whole one before it, and nothing else.
   const todas = await generaciones();
   const anterior = enteras(todas).find((m) => m < n);
@@ -208,6 +218,7 @@ async function anotar(linea: string) {
   const bytes = codificador.encode(linea);
   const falta = faltaDeLaLinea(bytes);
   if (falta) throw new Error(falta);
+  if (sinAnotar) throw new Error(sinAnotar);
   if (!diario) {
     // No copy started in this run: carry on the newest one, if its journal
     // is there (lines after a lost one would not follow their full copy).
@@ -249,6 +260,8 @@ self.onmessage = ({ data }: MessageEvent<Peticion>) => {
       const transferir = valor && typeof valor === 'object' ? [(valor as { instantanea: Uint8Array }).instantanea.buffer] : [];
       self.postMessage({ id: data.id, ok: true, valor }, { transfer: transferir });
     } catch (error) {
+      if (data.tipo === 'empezar' || data.tipo === 'cerrar') sinAnotar = SIN_EMPEZAR;
+      else if (data.tipo === 'anotar') sinAnotar ??= SIN_LINEA;
       self.postMessage({ id: data.id, ok: false, error: error instanceof Error ? `${error.name}: ${error.message}` : String(error) });
     }
   });

@@ -1,5 +1,7 @@
-// A download (the backup file) goes to the user's downloads folder — the home
-// folder when none is set — under a name that overwrites nothing.
+// A download the page starts goes to the user's downloads folder (the home
+// folder when none is set) under a name that overwrites nothing. The till's
+// own backup does not come this way: the window asks where to save it
+// (guardar_copia_gtk.hpp).
 
 #include <string>
 

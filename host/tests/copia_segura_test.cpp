@@ -4,10 +4,13 @@
 #include "host/copia_segura.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -351,6 +354,59 @@ TEST_F(Copia, LoQueLaCopiaNoAdmiteNoLlegaAlDisco) {
   ASSERT_EQ(hecho(copia.empezar(copiaDe("3"))), "bien");
   EXPECT_EQ(hecho(copia.anotar(maxima)), "bien");
   EXPECT_EQ(fs::file_size(carpeta_ / "diario-3.jsonl"), kTamañoMaximoLinea + 1);
+}
+
+// The page sends each operation's line without waiting for the one before.
+// Once one did not get in (refused, or the disk said no), the next ones are
+// refused too, until a new full copy: a journal with a hole would bring back
+// a shop that never was.
+TEST_F(Copia, TrasUnaLineaQueNoEntraNoEntraNingunaMas) {
+  const std::string sinLinea =
+      "fallo: una anotación anterior no ha llegado a la copia segura; no se puede anotar en ella "
+      "hasta empezar otra";
+  // A file may not grow past 400 bytes while `hacer` runs: the disk says no.
+  const auto conTope = [](auto hacer) {
+    rlimit antes{};
+    ::getrlimit(RLIMIT_FSIZE, &antes);
+    auto senal = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit tope = antes;
+    tope.rlim_cur = 400;
+    ::setrlimit(RLIMIT_FSIZE, &tope);
+    auto r = hacer();
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    ::signal(SIGXFSZ, senal);
+    return r;
+  };
+  const struct {
+    const char* caso;
+    std::function<Resultado<void>(CopiaSegura&)> fallida;
+    std::string fallo;
+  } kCasos[] = {
+      {"una línea rechazada", [](CopiaSegura& c) { return c.anotar("[]"); },
+       "fallo: la anotación no lleva bien su marco"},
+      {"el disco que no admite más",
+       [&](CopiaSegura& c) {
+         return conTope([&] { return c.anotar(linea(std::string(500, 'b'))); });
+       },
+       "fallo: no se ha podido anotar en la copia segura: File too large"},
+  };
+  for (const auto& c : kCasos) {
+    SCOPED_TRACE(c.caso);
+    fs::remove_all(carpeta_);
+    CopiaSegura copia(carpeta_);
+    ASSERT_EQ(hecho(copia.empezar(copiaDe("1"))), "bien");
+    ASSERT_EQ(hecho(copia.anotar(linea("a"))), "bien");
+    EXPECT_EQ(hecho(c.fallida(copia)), c.fallo);
+    EXPECT_EQ(hecho(copia.anotar(linea("c"))), sinLinea);
+    EXPECT_EQ(hecho(copia.anotar(linea("d"))), sinLinea);
+    // After a: at most what the disk took of the failed line, no whole line.
+    const std::string queda = leido(CopiaSegura(carpeta_));
+    EXPECT_EQ(queda.substr(0, 10), "C(1)|L(a)\n");
+    EXPECT_EQ(queda.find('\n', 10), std::string::npos) << queda;
+    ASSERT_EQ(hecho(copia.empezar(copiaDe("2"))), "bien");
+    EXPECT_EQ(hecho(copia.anotar(linea("e"))), "bien");
+    EXPECT_EQ(leido(copia), "C(2)|L(e)\n + anterior");
+  }
 }
 
 }  // namespace

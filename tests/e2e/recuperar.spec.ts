@@ -379,19 +379,29 @@ test('el trabajador de la copia segura no guarda lo que no sirve, y la copia bue
         { tipo: 'anotar', linea: '[{"almacen":"ventas","registros":[]}]' },
         { tipo: 'anotar', linea: buena.replace(/^#\d+ ./, (m) => m.slice(0, -1) + (m.endsWith('0') ? '1' : '0')) },
         { tipo: 'anotar', linea: buena + ' ' },
+        // A good line after lines that did not get in would leave a hole.
+        { tipo: 'anotar', linea: buena },
         { tipo: 'empezar', instantanea: 'ajena' },
         { tipo: 'empezar', instantanea: '' },
         { tipo: 'abrir' },
         { tipo: 'parte', bytes: new TextEncoder().encode('{"contenido":{"ventas":[') },
         { tipo: 'cerrar' },
+        // Nor may it follow an old full copy when the new one failed.
+        { tipo: 'anotar', linea: buena },
       ])
         dicho.push(await pedir(m));
       const despues = await leer();
       const nombres: string[] = [];
       const carpeta = await (await navigator.storage.getDirectory()).getDirectoryHandle('copia-segura');
       for await (const n of (carpeta as unknown as { keys(): AsyncIterable<string> }).keys()) nombres.push(n);
+      // A new full copy takes lines again.
+      const otraVez = [
+        await pedir({ tipo: 'empezar', instantanea: '{"contenido":{}}' }),
+        await pedir({ tipo: 'anotar', linea: buena }),
+      ];
+      const nueva = await leer();
       w.terminate();
-      return { dicho, igual: antes === despues, nombres: nombres.sort() };
+      return { dicho, igual: antes === despues, nombres: nombres.sort(), otraVez, nueva };
     },
     [`/assets/${trabajador}`, enmarcarLinea('[]')] as const,
   );
@@ -402,14 +412,18 @@ test('el trabajador de la copia segura no guarda lo que no sirve, y la copia bue
       'Error: la anotación no lleva bien su marco',
       'Error: la anotación no lleva bien su marco',
       'Error: la anotación no lleva bien su marco',
+      'Error: una anotación anterior no ha llegado a la copia segura; no se puede anotar en ella hasta empezar otra',
       noEsObjeto,
       noEsObjeto,
       true,
       true,
       noEsObjeto,
+      'Error: la copia segura no se ha podido empezar; no se puede anotar en ella',
     ],
     igual: true,
     nombres: ['diario-1.jsonl', 'instantanea-1.json'],
+    otraVez: [true, true],
+    nueva: JSON.stringify(['{"contenido":{}}', enmarcarLinea('[]') + '\n']),
   });
 });
 
