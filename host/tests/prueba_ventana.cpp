@@ -49,6 +49,8 @@
 //                           "vista recargada" or "vista apartada"
 //   textos                  prints "texto LINE" for every label the window
 //                           shows, in order
+//   esperar=MS              waits MS milliseconds with the window as it is (to
+//                           look at it from outside, e.g. a screen grab)
 //   cerrar                  closes the window as the user would
 //
 // "medir-arranque" as the first argument times the start (bench/ventana.mjs):
@@ -99,7 +101,7 @@ struct Prueba {
   std::string imprimirEn;             // the PDF the next print goes to
   std::vector<guint> porTeclear;      // teclear: the keys still to type
   std::size_t tecleadas = 0;
-  guint32 tiempoTecla = 0;            // the event time of the next one
+  guint32 tiempoTecla = 0;  // the event time of the next one
   guint msEntreTeclas = 0;
   bool esperandoDialogo = false;
   bool esperandoRecarga = false;  // matar-vista: the page to load again
@@ -560,6 +562,10 @@ void seguir(Prueba& p) {
   } else if (nombre == "textos") {
     imprimirTextos(GTK_WIDGET(p.ventana->ventana()));
     seguir(p);
+  } else if (nombre == "esperar") {
+    g_timeout_add_once(
+        static_cast<guint>(std::stoul(valor.empty() ? "0" : valor)),
+        +[](gpointer datos) { seguir(*static_cast<Prueba*>(datos)); }, &p);
   } else if (nombre == "cerrar") {
     gtk_window_close(p.ventana->ventana());
   } else {
