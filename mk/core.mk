@@ -1,7 +1,8 @@
 # The core: native build with its tests, and the WebAssembly module for the
 # interface (build/wasm/core/nucleo.mjs + nucleo.wasm).
 APT_PACKAGES += cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev googletest \
-  libbenchmark-dev libicu-dev libfmt-dev emscripten nodejs clang libclang-rt-14-dev
+  libbenchmark-dev libicu-dev libfmt-dev emscripten nodejs clang libclang-rt-14-dev \
+  libssl-dev libxml2-utils
 TEST_TARGETS += core-test
 
 NATIVE := $(BUILD)/native

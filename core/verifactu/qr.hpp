@@ -1,0 +1,35 @@
+#pragma once
+// The address of the tax agency's check service that the QR code printed on
+// a ticket or invoice holds: the service's address and exactly the four
+// parameters nif, numserie, fecha and importe, each value percent-encoded
+// once as UTF-8 (letters, digits and "-._~" stay as they are; every other
+// byte becomes %XX, upper case).
+
+#include <string>
+#include <string_view>
+
+#include "core/verifactu/registro.hpp"
+
+namespace quimbo::verifactu {
+
+enum class Entorno {
+  kProduccion,  // https://www2.agenciatributaria.gob.es/…
+  kPruebas,     // the agency's test portal, https://prewww2.aeat.es/…
+};
+
+// Returns the service's address for the environment, up to and without "?".
+[[nodiscard]] std::string direccionCotejo(Entorno entorno);
+
+// Returns s percent-encoded once.
+[[nodiscard]] std::string codificarUrl(std::string_view s);
+
+// Returns the QR's address for an invoice given by its texts: the issuer's
+// NIF, the series and number, the issue date (DD-MM-AAAA) and the total as
+// written in the record.
+[[nodiscard]] std::string urlQr(Entorno entorno, std::string_view nif, std::string_view numSerie,
+                                std::string_view fecha, std::string_view importe);
+
+// Returns the QR's address for a record: its invoice and its ImporteTotal.
+[[nodiscard]] std::string urlQr(Entorno entorno, const RegistroAlta& r);
+
+}  // namespace quimbo::verifactu
