@@ -2,14 +2,14 @@
 # interface (build/wasm/core/nucleo.mjs + nucleo.wasm).
 APT_PACKAGES += cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev googletest \
   libbenchmark-dev libicu-dev libfmt-dev emscripten nodejs clang libclang-rt-14-dev
-TEST_TARGETS += core-test
+TEST_TARGETS += core-test core-test-sanear
 
 NATIVE := $(BUILD)/native
 WASM := $(BUILD)/wasm
 # Debian's Emscripten tools look for their Node modules here.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: core-native core-test core-wasm tipos-nucleo bench fuzz
+.PHONY: core-native core-test core-test-sanear core-wasm tipos-nucleo bench fuzz
 
 $(NATIVE)/CMakeCache.txt: | deps-apt
 	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release
@@ -19,6 +19,20 @@ core-native: $(NATIVE)/CMakeCache.txt
 
 core-test: core-native core-wasm
 	cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
+
+# The core's tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report stops the test program, so the
+# test fails. Only the test programs are built, by clang at -O1 with line
+# tables only: the quickest to build of what was tried (g++, -O0).
+SANEAR := $(BUILD)/sanear
+$(SANEAR)/CMakeCache.txt: | deps-apt
+	CXX=clang++ cmake -S . -B $(SANEAR) -DQUIMBO_SANEAR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
+
+core-test-sanear: $(SANEAR)/CMakeCache.txt
+	cmake --build $(SANEAR) -j$(JOBS) --target quimbo_core_tests quimbo_generar_tipos
+	cd $(SANEAR) && ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 # Writes the interface's types of the bridge from the core's list of calls.
 tipos-nucleo: core-native
