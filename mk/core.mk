@@ -24,7 +24,8 @@ core-test: core-native core-wasm
 # The core's tests again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report stops the test program, so the
 # test fails. Only the test programs are built, by clang at -O1 with line
-# tables only: the quickest to build of what was tried (g++, -O0).
+# tables only: clang builds them faster than g++, and -O1 keeps the
+# sanitized tests quick to run.
 SANEAR := $(BUILD)/sanear
 $(SANEAR)/CMakeCache.txt: | deps-apt
 	CXX=clang++ cmake -S . -B $(SANEAR) -DQUIMBO_SANEAR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
