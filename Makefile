@@ -3,7 +3,7 @@
 #   make test   install what is missing, build, run every test
 #   make serve  the interface on http://localhost:5199
 #   make bench  benchmarks (print figures, never fail)
-#   make fuzz   fuzz the backup reader (not part of make test)
+#   make fuzz   fuzz the backup reader and a day of operations (not part of make test)
 #
 # Each part of the project brings its own rules in mk/*.mk and adds its
 # Debian packages to APT_PACKAGES and its test target to TEST_TARGETS.
