@@ -40,8 +40,8 @@ function dañar(perfil: string): string[] {
   return dañadas.map((n) => join(carpeta, n, 'CURRENT'));
 }
 
-/** A cold start on a profile on the disk, which a loaded machine makes slow. */
-const ARRANQUE = { timeout: 20_000 };
+/** A cold start on a profile on the disk, which a loaded machine makes slow (over 20 s seen). */
+const ARRANQUE = { timeout: 45_000 };
 
 const recuperar = (pagina: Page) => pagina.getByRole('alert').filter({ hasText: 'Recuperar la tienda' });
 
@@ -76,7 +76,8 @@ test.describe('una base de datos que Chromium ya no abre', () => {
     const despues = await venderUnPan(pagina);
     expect(despues > antes).toBe(true);
     await contexto.close();
-    expect(errores.filter((e) => !/No se ha podido leer el aparato/.test(e))).toEqual([]);
+    // Chromium itself may also say it could not open the damaged store.
+    expect(errores.filter((e) => !/No se ha podido leer el aparato|Internal error opening backing store/.test(e))).toEqual([]);
     // The damaged store is as it was.
     for (const c of currents) expect(readFileSync(c, 'utf8')).toBe('MANIFEST-999999\n');
 
