@@ -54,7 +54,7 @@ async function arrancar(pagina) {
 function leerEnCrudo() {
   return new Promise((hecho, fallo) => {
     const t0 = performance.now();
-    const p = indexedDB.open('quimbo', 1);
+    const p = indexedDB.open('quimbo');
     p.onerror = () => fallo(p.error);
     p.onsuccess = () => {
       const bd = p.result;

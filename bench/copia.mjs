@@ -64,7 +64,7 @@ function copiarDesdeLaPantalla(pagina) {
 function stringifyDeLosRegistros(pagina) {
   return pagina.evaluate(async (veces) => {
     const bd = await new Promise((hecho) => {
-      const p = indexedDB.open('quimbo', 1);
+      const p = indexedDB.open('quimbo');
       p.onsuccess = () => hecho(p.result);
     });
     const nombres = [...bd.objectStoreNames];

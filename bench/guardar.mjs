@@ -65,7 +65,7 @@ async function medir(ventas) {
       }
       // The same records read raw, then JSON.stringify with the same indentation.
       const bd = await new Promise((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => hecho(p.result);
       });
       const nombres = [...bd.objectStoreNames];

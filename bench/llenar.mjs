@@ -11,7 +11,7 @@ export async function llenar(pagina, productos, ventas, { clientes = 0, facturas
 /** The same, as a function that runs in the page (its text goes there whole). */
 export async function llenarEnLaPagina([nProductos, nVentas, nClientes, nFacturas]) {
   const bd = await new Promise((hecho, fallo) => {
-    const p = indexedDB.open('quimbo', 1);
+    const p = indexedDB.open('quimbo');
     p.onsuccess = () => hecho(p.result);
     p.onerror = () => fallo(p.error);
   });

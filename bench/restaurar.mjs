@@ -129,7 +129,7 @@ async function medir(ventas) {
       const t0 = performance.now();
       const { contenido } = JSON.parse(new TextDecoder().decode(window.__copia));
       const bd = await new Promise((hecho, fallo) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => hecho(p.result);
         p.onerror = () => fallo(p.error);
       });

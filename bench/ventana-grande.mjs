@@ -64,7 +64,7 @@ const MEDIR = `${AYUDA}
   await new Promise((h) => setTimeout(h, 5000));
   r.crudo = await new Promise((hecho, fallo) => {
     const t0 = performance.now();
-    const p = indexedDB.open('quimbo', 1);
+    const p = indexedDB.open('quimbo');
     p.onerror = () => fallo(p.error);
     p.onsuccess = () => {
       const bd = p.result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "core/cadenas.hpp"
 #include "core/codec.hpp"
@@ -12,6 +13,11 @@
 #include "core/limites.hpp"
 #include "core/muestras.hpp"
 #include "core/texto.hpp"
+#include "core/verifactu/comprobacion.hpp"
+#include "core/verifactu/formato.hpp"
+#include "core/verifactu/huella.hpp"
+#include "core/verifactu/importes.hpp"
+#include "core/verifactu/sistema.hpp"
 
 namespace quimbo {
 
@@ -308,11 +314,19 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   sinReglas_ = Contenido{};
   paraCadaAlmacen([&](const auto& d, auto i) {
     constexpr auto kLista = std::decay_t<decltype(d)>::lista;
+    // lista() gives a const list: the one kept here is the store's when
+    // lista() names it.
     using Propia = decltype(&lista<kLista>());
-    if constexpr (i != kAjustes && std::is_same_v<Propia, decltype(&(sinReglas_.*kLista))>) {
+    if constexpr (i != kAjustes &&
+                  std::is_same_v<Propia, decltype(&std::as_const(sinReglas_.*kLista))>) {
       if (&lista<kLista>() == &(sinReglas_.*kLista)) sinReglas_.*kLista = std::move(c.*kLista);
     }
   });
+  // The chain in the order it was made; records of another installation
+  // (a restored backup's) keep their own order after this one's.
+  std::stable_sort(
+      sinReglas_.registrosFacturacion.begin(), sinReglas_.registrosFacturacion.end(),
+      [](const RegistroFacturacion& a, const RegistroFacturacion& b) { return a.orden < b.orden; });
   mostrador_.clear();
   movil_.clear();
   reindexarProductos();
@@ -324,6 +338,14 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
+  // A number an invoicing record names was issued: it is never issued
+  // again, even when the sale or invoice itself is not in the lists (a
+  // restore of an older backup).
+  for (const auto& r : sinReglas_.registrosFacturacion) {
+    const std::string& numero = r.alta.idFactura.numSerieFactura;
+    if (!numeroDocumentoAdmitido(numero)) continue;
+    (r.alta.tipoFactura == "F2" ? numerosVentas_ : numerosFacturas_).anotar(numero);
+  }
   // Documents set aside keep their numbers, also in a shop restored from a
   // backup that lists them.
   for (const auto& a : apartadosDe(otrosAjustes_)) {
@@ -417,6 +439,117 @@ void Almacen::borrarTodo() {
   aviso_ = std::move(aviso);
   avisoDePeligro_ = peligro;
   bloqueada_ = std::move(bloqueada);
+}
+
+namespace {
+
+constexpr const char* kClaveInstalacion = "instalacion";
+
+bool esEntradaInstalacion(const Json& e) {
+  return e.is_object() && e.contains("clave") && e["clave"] == kClaveInstalacion;
+}
+
+}  // namespace
+
+void Almacen::prepararCopia(Contenido c) {
+  // This device's installation number, not the backup's: another's would
+  // fork its chain.
+  std::erase_if(c.ajustes, esEntradaInstalacion);
+  for (const auto& e : otrosAjustes_) {
+    if (esEntradaInstalacion(e)) c.ajustes.push_back(e);
+  }
+  // Records are never dropped: the ones made here since the backup stay.
+  auto& registros = c.registrosFacturacion;
+  std::unordered_map<std::string, std::size_t> enCopia;
+  for (std::size_t i = 0; i < registros.size(); ++i) enCopia.try_emplace(registros[i].id, i);
+  for (const auto& r : sinReglas_.registrosFacturacion) {
+    auto it = enCopia.find(r.id);
+    if (it == enCopia.end()) {
+      registros.push_back(r);
+    } else {
+      registros[it->second] = r;
+    }
+  }
+  copiaPendiente_ = std::move(c);
+}
+
+std::string Almacen::numeroInstalacion() {
+  for (const auto& e : otrosAjustes_) {
+    if (esEntradaInstalacion(e) && e.contains("valor") && e["valor"].is_object() &&
+        e["valor"].contains("numero") && e["valor"]["numero"].is_string()) {
+      return e["valor"]["numero"].get<std::string>();
+    }
+  }
+  std::string numero = ids_.nuevo();
+  Json nueva = Json{{"clave", kClaveInstalacion},
+                    {"valor", Json{{"numero", numero}, {"fecha", ahoraIso(reloj_)}}}};
+  std::erase_if(otrosAjustes_, esEntradaInstalacion);
+  otrosAjustes_.push_back(nueva);
+  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}});
+  return numero;
+}
+
+void Almacen::registrar(const Venta& venta, const Factura* factura) {
+  const double ahora = reloj_.ahoraMs();
+  const std::string instalacion = numeroInstalacion();
+  const Tienda t = tienda_.value_or(Tienda{});
+  const auto o = [](const std::optional<std::string>& s) { return s.value_or(""); };
+  const auto fechaDe = [&](const std::string& iso) {
+    const double ms = leerIso(iso).value_or(ahora);
+    return verifactu::fechaExpedicion(ms, reloj_.desfaseMinutos(ms));
+  };
+
+  RegistroFacturacion r;
+  r.ventaId = venta.id;
+  verifactu::RegistroAlta& a = r.alta;
+  a.nombreRazonEmisor = o(t.fiscal).empty() ? o(t.nombre) : o(t.fiscal);
+  if (factura) {
+    r.facturaId = factura->id;
+    a.idFactura = {o(t.nif), factura->numero, fechaDe(factura->fecha)};
+    a.tipoFactura = "F3";
+    a.facturasSustituidas = {{o(t.nif), venta.numero, fechaDe(venta.fecha)}};
+    a.descripcionOperacion = "Factura en sustitución del ticket " + venta.numero;
+    if (const Cliente* c = clientePorId(factura->clienteId)) {
+      a.destinatarios = {{c->nombre, c->nif}};
+    }
+  } else {
+    a.idFactura = {o(t.nif), venta.numero, fechaDe(venta.fecha)};
+    a.tipoFactura = "F2";
+    a.descripcionOperacion = "Venta en tienda";
+  }
+  const auto importes =
+      verifactu::importesDe(factura ? factura->lineas : venta.lineas, a.tipoFactura);
+  a.desglose = importes.desglose;
+  a.cuotaTotal = importes.cuotaTotal;
+  a.importeTotal = importes.importeTotal;
+
+  // This installation's last record is the one this follows.
+  const RegistroFacturacion* anterior = nullptr;
+  for (auto it = sinReglas_.registrosFacturacion.rbegin();
+       it != sinReglas_.registrosFacturacion.rend(); ++it) {
+    if (it->alta.sistemaInformatico.numeroInstalacion == instalacion) {
+      anterior = &*it;
+      break;
+    }
+  }
+  if (anterior) a.registroAnterior = verifactu::enlaceCon(anterior->alta);
+  a.sistemaInformatico = verifactu::sistemaQuimbo(instalacion);
+  a.fechaHoraHusoGenRegistro = verifactu::fechaHoraHuso(ahora, reloj_.desfaseMinutos(ahora));
+  verifactu::sellar(a);
+
+  const auto fallos = verifactu::comprobarRegistro(a, anterior ? &anterior->alta : nullptr, ahora);
+  if (!fallos.empty()) {
+    avisar("El registro de facturación de " + a.idFactura.numSerieFactura +
+               " se ha hecho, pero no pasa sus comprobaciones: " + fallos.front(),
+           true);
+  }
+  int orden = 0;
+  for (const auto& x : sinReglas_.registrosFacturacion) orden = std::max(orden, x.orden);
+  r.orden = orden + 1;
+  r.id = ids_.nuevo();
+  sinReglas_.registrosFacturacion.push_back(std::move(r));
+  escribir("registrosFacturacion",
+           std::vector<const RegistroFacturacion*>{&sinReglas_.registrosFacturacion.back()});
 }
 
 bool Almacen::restaurarCopia() {
@@ -602,6 +735,9 @@ Resultado<ResultadoCobro> Almacen::cobrar(const Cobro& cobro) {
 
   escribir("ventas", std::vector<const Venta*>{&ventas_[0]});
   if (factura) escribir("facturas", std::vector<const Factura*>{&facturas_[0]});
+  // The ticket is issued, then the invoice that replaces it.
+  registrar(v, nullptr);
+  if (factura) registrar(v, &*factura);
   std::vector<const Producto*> ps;
   for (const auto& [pos, p] : cambiados) ps.push_back(&productos_[pos]);
   escribir("productos", ps);
@@ -744,6 +880,8 @@ Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_
 
   escribir("facturas", std::vector<const Factura*>{&facturas_[0]});
   escribir("ventas", std::vector<const Venta*>{ventas_.porId(v.id)});
+  // A sample sale was never a ticket: its invoice replaces nothing recorded.
+  if (!v.ejemplo.value_or(false)) registrar(v, &f);
   return f;
 }
 

@@ -110,6 +110,10 @@ class Almacen {
       return sinReglas_.*kLista;
     }
   }
+  // The invoicing records, in the order they were made (`orden`).
+  [[nodiscard]] const std::vector<RegistroFacturacion>& registrosFacturacion() const {
+    return sinReglas_.registrosFacturacion;
+  }
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
@@ -177,7 +181,10 @@ class Almacen {
   // A restore in two steps: the checked content of a backup waits here
   // while the caller writes the database with it (in normal mode), then
   // replaces memory, or is discarded when that step failed.
-  void prepararCopia(Contenido contenido) { copiaPendiente_ = std::move(contenido); }
+  // The invoicing records made on this device and its installation number
+  // are kept through a restore: the backup's records are joined to them,
+  // and every number they name stays taken.
+  void prepararCopia(Contenido contenido);
   [[nodiscard]] const std::optional<Contenido>& copiaPendiente() const { return copiaPendiente_; }
   // Returns false, changing nothing, when no checked content waits.
   bool restaurarCopia();
@@ -229,6 +236,12 @@ class Almacen {
   enum class Origen { kBaseDeDatos, kCopia, kMuestras };
   void ponerContenido(Contenido c, Origen origen);
   void reservarNumero(std::size_t almacen, const std::string& numero);
+  // Makes the invoicing record of a sale's ticket (no invoice) or of the
+  // invoice that replaces it, chained after the last one of this
+  // installation, and writes it. The checks made before it only warn.
+  void registrar(const Venta& venta, const Factura* factura);
+  // This installation's number, made and written the first time it is asked.
+  std::string numeroInstalacion();
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);

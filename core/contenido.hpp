@@ -41,6 +41,7 @@ struct Contenido {
   std::vector<Compra> compras;
   std::vector<Factura> facturas;
   std::vector<Arqueo> arqueos;
+  std::vector<RegistroFacturacion> registrosFacturacion;
 };
 
 // The table of stores: one entry per store of the database, in the order
@@ -75,13 +76,16 @@ inline constexpr std::tuple kTablaAlmacenes{
     DefinicionAlmacen<&Contenido::ventas>{"ventas", "id", "una venta", "la venta"},
     DefinicionAlmacen<&Contenido::compras>{"compras", "id", "una entrada de género", "la entrada"},
     DefinicionAlmacen<&Contenido::facturas>{"facturas", "id", "una factura", "la factura"},
-    DefinicionAlmacen<&Contenido::arqueos>{"arqueos", "id", "un cierre de caja", "el cierre de caja"},
+    DefinicionAlmacen<&Contenido::arqueos>{"arqueos", "id", "un cierre de caja",
+                                           "el cierre de caja"},
+    DefinicionAlmacen<&Contenido::registrosFacturacion>{
+        "registrosFacturacion", "id", "un registro de facturación", "el registro de facturación"},
 };
 
 // The version of the database the stores are made in. Adding a store
 // raises it, so that the database is upgraded (the upgrade makes every
 // store of the table it does not find).
-inline constexpr int kVersionBaseDeDatos = 1;
+inline constexpr int kVersionBaseDeDatos = 2;
 
 inline constexpr std::size_t kNumeroAlmacenes = std::tuple_size_v<decltype(kTablaAlmacenes)>;
 inline constexpr int kAjustes = 0;  // the settings entries
@@ -92,9 +96,11 @@ struct NombreAlmacen {
   const char* nombre;
   const char* clave;
 };
-inline constexpr std::array<NombreAlmacen, kNumeroAlmacenes> kAlmacenes =
-    std::apply([](const auto&... d) { return std::array{NombreAlmacen{d.nombre, d.clave}...}; },
-               kTablaAlmacenes);
+inline constexpr std::array<NombreAlmacen, kNumeroAlmacenes> kAlmacenes = std::apply(
+    [](const auto&... d) {
+      return std::array{NombreAlmacen{d.nombre, d.clave}...};
+    },
+    kTablaAlmacenes);
 
 // Calls f(entry, place) for every store of the table, in order; the place
 // is a std::integral_constant, usable where a constant is needed.
@@ -102,7 +108,8 @@ template <class F>
 constexpr void paraCadaAlmacen(F&& f) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (f(std::get<I>(kTablaAlmacenes), std::integral_constant<std::size_t, I>{}), ...);
-  }(std::make_index_sequence<kNumeroAlmacenes>{});
+  }
+  (std::make_index_sequence<kNumeroAlmacenes>{});
 }
 
 // Returns f(entry, place) for the store at place i (which must be below
@@ -110,7 +117,7 @@ constexpr void paraCadaAlmacen(F&& f) {
 template <class F>
 auto conAlmacen(std::size_t i, F&& f) {
   using T = decltype(f(std::get<0>(kTablaAlmacenes), std::integral_constant<std::size_t, 0>{}));
-  return [&]<std::size_t... I>(std::index_sequence<I...>) -> T {
+  return [&]<std::size_t... I>(std::index_sequence<I...>)->T {
     if constexpr (std::is_void_v<T>) {
       (void)((i == I ? (f(std::get<I>(kTablaAlmacenes), std::integral_constant<std::size_t, I>{}),
                         true)
@@ -125,7 +132,8 @@ auto conAlmacen(std::size_t i, F&& f) {
              ...);
       return std::move(*r);
     }
-  }(std::make_index_sequence<kNumeroAlmacenes>{});
+  }
+  (std::make_index_sequence<kNumeroAlmacenes>{});
 }
 
 // Whether A and B are one list of Contenido.

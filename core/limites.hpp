@@ -40,6 +40,7 @@ struct Venta;
 struct Compra;
 struct Factura;
 struct Arqueo;
+struct RegistroFacturacion;
 
 // What keeps a record out of the stores: the first field, in the record's
 // own order, that breaks a limit.
@@ -65,6 +66,10 @@ std::optional<Exceso> excesoDe(const Venta& r);
 std::optional<Exceso> excesoDe(const Compra& r);
 std::optional<Exceso> excesoDe(const Factura& r);
 std::optional<Exceso> excesoDe(const Arqueo& r);
+// An invoicing record is read back as it was made: its figures come from a
+// document that kept within the limits, and the numbers read are already
+// within them, so nothing keeps one out.
+inline std::optional<Exceso> excesoDe(const RegistroFacturacion&) { return std::nullopt; }
 
 // The record reader's words for it: "tiene en «stock» un número fuera de
 // límites", "la línea 2 tiene en «cantidad» …", "tiene en «lineas» un total

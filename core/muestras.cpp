@@ -229,6 +229,7 @@ std::vector<Venta> ventasDeEjemplo(const std::vector<Producto>& catalogo, std::s
       v.cambio = 0;
     }
     v.origen = "mostrador";
+    v.ejemplo = true;
     ventas.push_back(std::move(v));
   }
   return ventas;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/campos.hpp"
+#include "core/verifactu/registro.hpp"
 
 namespace quimbo {
 
@@ -169,6 +170,9 @@ struct Venta {
   std::optional<std::string> clienteId;
   std::optional<std::string> facturaId;
   std::string origen = "mostrador";
+  // A sale of the sample data: shown and counted like any other, but never
+  // an invoice, so it makes no invoicing record.
+  std::optional<bool> ejemplo;
   Json otros;
   bool operator==(const Venta&) const = default;
 
@@ -184,6 +188,7 @@ struct Venta {
     v("clienteId", s.clienteId, Falta::kPorDefecto);
     v("facturaId", s.facturaId, Falta::kPorDefecto);
     v("origen", s.origen, Falta::kPorDefecto);
+    v("ejemplo", s.ejemplo, Falta::kOmitir);
   }
 };
 
@@ -268,6 +273,30 @@ struct Arqueo {
     v("fecha", s.fecha, Falta::kPorDefecto);
     v("esperado", s.esperado, Falta::kPorDefecto);
     v("contado", s.contado, Falta::kPorDefecto);
+  }
+};
+
+// One invoicing record as the till keeps it: the agency's registration
+// record (`alta`), never changed once made, with its place in this
+// installation's chain (`orden`, 1 for the first, one more for each) and
+// the sale and invoice it records.
+struct RegistroFacturacion {
+  static constexpr const char* kTipo = "RegistroFacturacion";
+  std::string id;
+  int orden = 0;
+  std::string ventaId;
+  std::optional<std::string> facturaId;
+  verifactu::RegistroAlta alta;
+  Json otros;
+  bool operator==(const RegistroFacturacion&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("orden", s.orden, Falta::kError);
+    v("ventaId", s.ventaId, Falta::kError);
+    v("facturaId", s.facturaId, Falta::kOmitir);
+    v("alta", s.alta, Falta::kError);
   }
 };
 

@@ -5,11 +5,11 @@
 
 /** The database's stores, in the order they are always processed, with
  * the field that keys their records. */
-export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos'] as const;
+export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos', 'registrosFacturacion'] as const;
 export type Almacen = (typeof ALMACENES)[number];
-export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id' };
+export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id', registrosFacturacion: 'id' };
 /** The version the database is opened at; it rises with each new store. */
-export const VERSION_BASE_DE_DATOS = 1;
+export const VERSION_BASE_DE_DATOS = 2;
 
 /** What kind of failure: the message of the first two is shown as it is. */
 export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';
@@ -669,6 +669,7 @@ export interface Venta {
   clienteId: string | null;
   facturaId: string | null;
   origen: string;
+  ejemplo?: boolean;
   [otro: string]: unknown;
 }
 

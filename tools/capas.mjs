@@ -79,7 +79,13 @@ for (const capa of Object.keys(PERMITIDAS)) {
     }
   }
 }
-const NUCLEO = { 'core': [], 'core/vistas': ['core'], 'core/puente': ['core', 'core/vistas'] };
+// The invoicing records' pieces (core/verifactu/) sit with the records.
+const NUCLEO = {
+  core: ['core/verifactu'],
+  'core/verifactu': ['core'],
+  'core/vistas': ['core', 'core/verifactu'],
+  'core/puente': ['core', 'core/vistas', 'core/verifactu'],
+};
 const ENCIMA_DE_TODO = ['core/nucleo.cpp'];
 for (const [carpeta, debajo] of Object.entries(NUCLEO)) {
   for (const n of readdirSync(join(raiz, carpeta))) {

@@ -98,7 +98,9 @@ TEST_F(AlmacenTest, CobrarEnEfectivoConFactura) {
   EXPECT_EQ(r.factura->fecha, r.venta.fecha);
   EXPECT_EQ(r.factura->fecha, "2025-01-31T09:00:00.123Z");
   EXPECT_EQ(r.venta.facturaId, r.factura->id);
-  EXPECT_EQ(t.escritos(), "ventas:1 facturas:1 productos:2");
+  EXPECT_EQ(
+      t.escritos(),
+      "ventas:1 facturas:1 ajustes:1 registrosFacturacion:1 registrosFacturacion:1 productos:2");
   EXPECT_EQ(a.ventas()[0].id, r.venta.id);
   EXPECT_EQ(a.facturas()[0].id, r.factura->id);
   EXPECT_EQ(t.carrito(), "");

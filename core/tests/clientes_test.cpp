@@ -147,7 +147,7 @@ TEST_F(ClientesTest, FacturarUnaVentaPasada) {
   ASSERT_TRUE(f.ok());
   EXPECT_EQ(f.valor().numero, "A/2025/0001");
   EXPECT_EQ(t.almacen.aviso(), "Factura A/2025/0001 emitida a nombre de Ana Gil.");
-  EXPECT_EQ(t.escritos(), "facturas:1 ventas:1");
+  EXPECT_EQ(t.escritos(), "facturas:1 ventas:1 registrosFacturacion:1");
 
   // Twice for one sale, an unknown customer or sale: refused, nothing numbered.
   auto otra = operaciones::facturarVenta(t.almacen, {venta.id, ana.id});

@@ -71,7 +71,8 @@ TEST(Copia, TextoExacto) {
     "ventas": [],
     "compras": [],
     "facturas": [],
-    "arqueos": []
+    "arqueos": [],
+    "registrosFacturacion": []
   }
 })";
   EXPECT_EQ(textoCopia(t.almacen), esperado);

@@ -192,7 +192,9 @@ TEST_F(NucleoTest, DeLaCargaAlaVenta) {
                                  {"conFactura", true}});
   EXPECT_EQ(cobro["valor"]["venta"]["numero"], "T/2025/0006");
   EXPECT_EQ(cobro["valor"]["factura"]["numero"], "A/2025/0001");
-  EXPECT_EQ(escritos(cobro), "ventas:1 facturas:1 productos:1");
+  EXPECT_EQ(
+      escritos(cobro),
+      "ventas:1 facturas:1 ajustes:1 registrosFacturacion:1 registrosFacturacion:1 productos:1");
   EXPECT_EQ(llamar("cabecera")["valor"]["cajaDeHoy"], "41,93\u00a0€");
 
   auto nuevo =

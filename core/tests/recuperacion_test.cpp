@@ -94,7 +94,9 @@ TEST_F(Recuperacion, LoQueSeOfreceYLoQueSeDice) {
   {
     // A receipt of a product priced beyond the till's limits.
     Json e = Json::parse(venta2.substr(venta2.find(' ', venta2.find(' ') + 1) + 1));
-    e[1]["registros"][0]["precio"] = 1e10;
+    for (auto& escritura : e) {
+      if (escritura["almacen"] == "productos") escritura["registros"][0]["precio"] = 1e10;
+    }
     fuera = enmarcarLinea(e.dump()) + "\n";
   }
   const std::string cortada = conTienda.substr(0, conTienda.size() / 2);

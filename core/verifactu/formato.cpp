@@ -42,8 +42,10 @@ std::string importeTexto(double x) {
   return buf;
 }
 
-std::string fechaExpedicion(double ms) {
-  const FechaCivil f = civilDesdeMs(std::floor(ms) + desfaseMadrid(ms) * kMsMinuto);
+std::string fechaExpedicion(double ms) { return fechaExpedicion(ms, desfaseMadrid(ms)); }
+
+std::string fechaExpedicion(double ms, int desfaseMinutos) {
+  const FechaCivil f = civilDesdeMs(std::floor(ms) + desfaseMinutos * kMsMinuto);
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", f.dia, f.mes, f.anio);
   return buf;

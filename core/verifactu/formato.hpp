@@ -20,6 +20,8 @@ namespace quimbo::verifactu {
 
 // Returns the issue date of an instant: its peninsular date, "31-01-2027".
 [[nodiscard]] std::string fechaExpedicion(double ms);
+// The same under a given offset, in minutes east of UTC (the till's clock).
+[[nodiscard]] std::string fechaExpedicion(double ms, int desfaseMinutos);
 
 // Returns the record's generation instant, whole seconds, in peninsular time
 // with its offset: "2027-01-31T10:00:00+01:00", "2027-07-31T10:00:00+02:00".

@@ -117,7 +117,7 @@ test('cada comprobación del alta muestra su mensaje y la tienda se abre', async
   // The password goes nowhere: not in the record, not in the database.
   const guardado = await page.evaluate(async () => {
     const bd = await new Promise<IDBDatabase>((r) => {
-      const p = indexedDB.open('quimbo', 1);
+      const p = indexedDB.open('quimbo');
       p.onsuccess = () => r(p.result);
     });
     const ajustes = await new Promise<unknown[]>((r) => {

@@ -89,7 +89,7 @@ const ventasEnLaBase = (page: Page) =>
   page.evaluate(
     () =>
       new Promise<string[]>((hecho, fallo) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onerror = () => fallo(p.error);
         p.onsuccess = () => {
           const g = p.result.transaction('ventas').objectStore('ventas').getAll();

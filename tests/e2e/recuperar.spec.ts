@@ -68,7 +68,7 @@ test('unos datos dañados en el aparato se dicen, con la copia segura o empezand
   await page.evaluate(
     () =>
       new Promise<void>((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => {
           const t = p.result.transaction('ajustes', 'readwrite');
           t.objectStore('ajustes').put({ clave: 'tienda', valor: 'hola' });
@@ -100,7 +100,7 @@ test('unos registros dañados se dejan aparte y la tienda se abre con lo demás'
   await page.evaluate(
     (numero) =>
       new Promise<void>((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => {
           const t = p.result.transaction(['productos', 'ventas'], 'readwrite');
           const productos = t.objectStore('productos');
@@ -145,7 +145,7 @@ test('unos registros dañados se dejan aparte y la tienda se abre con lo demás'
   const enLaBase = await page.evaluate(
     () =>
       new Promise<number>((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => {
           const g = p.result.transaction('productos').objectStore('productos').getAll();
           g.onsuccess = () => hecho(g.result.filter((r: { stock: number }) => r.stock === 2e9).length);
@@ -209,7 +209,7 @@ function ventasEnLaBase(pagina: Page): Promise<number> {
   return pagina.evaluate(
     () =>
       new Promise<number>((hecho, fallo) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onerror = () => fallo(p.error);
         p.onsuccess = () => {
           const cuenta = p.result.transaction('ventas').objectStore('ventas').count();

@@ -158,7 +158,7 @@ test('mientras se restaura o se borra no se vende: ni números repetidos ni rest
   const restos = await page.evaluate(
     () =>
       new Promise<number>((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => {
           const t = p.result.transaction(['productos', 'ventas'], 'readonly');
           const a = t.objectStore('productos').count();
@@ -186,7 +186,7 @@ test('lo hecho justo antes de restaurar no cae encima de la copia', async ({ pag
   const enLaBase = await page.evaluate(
     () =>
       new Promise<number>((hecho) => {
-        const p = indexedDB.open('quimbo', 1);
+        const p = indexedDB.open('quimbo');
         p.onsuccess = () => {
           const c = p.result.transaction('productos').objectStore('productos').count();
           c.onsuccess = () => {

@@ -9,7 +9,7 @@ import { entrarEnElEjemplo, expect, hacer, test, ver, type Cobrado } from './ayu
 /** The next number of a series this year, by a plain look at every stored record. */
 function siguientes() {
   return new Promise<{ ticket: string; factura: string }>((hecho, fallo) => {
-    const p = indexedDB.open('quimbo', 1);
+    const p = indexedDB.open('quimbo');
     p.onerror = () => fallo(p.error);
     p.onsuccess = () => {
       const t = p.result.transaction(['ventas', 'facturas'], 'readonly');
@@ -35,7 +35,7 @@ function siguientes() {
 /** How many records each store holds: in the database, and in the newest full copy of the safety copy. */
 function cuentas() {
   return new Promise<{ base: Record<string, number>; copia: Record<string, number> | null }>((hecho, fallo) => {
-    const p = indexedDB.open('quimbo', 1);
+    const p = indexedDB.open('quimbo');
     p.onerror = () => fallo(p.error);
     p.onsuccess = () => {
       const nombres = [...p.result.objectStoreNames];
