@@ -1,7 +1,8 @@
 // Start-up time of the built till (the tests' build) in Chromium on an
 // on-disk profile, as a shop runs it: from the start of navigation until the
 // desktop layout shows the day's takings, with the sample shop and with a big
-// shop (20,000 products, 200,000 sales) stored in IndexedDB; beside it, as
+// shop (20,000 products, 200,000 sales, each with its invoicing record)
+// stored in IndexedDB; beside it, as
 // its limit, a raw `getAll` of every store in one transaction in the same
 // page, and the ratio. Prints figures; never fails on time.
 //
@@ -122,7 +123,9 @@ async function medir(titulo, preparar) {
 console.log(`Arranque de la caja (mediana de ${VUELTAS} arranques, desde el inicio de la navegación):`);
 try {
   await medir('tienda de ejemplo', async () => {});
-  await medir(`${PRODUCTOS} productos y ${VENTAS} ventas`, (pagina) => llenar(pagina, PRODUCTOS, VENTAS));
+  await medir(`${PRODUCTOS} productos, ${VENTAS} ventas y sus registros`, (pagina) =>
+    llenar(pagina, PRODUCTOS, VENTAS, { registros: true }),
+  );
 } finally {
   servidor.kill();
 }

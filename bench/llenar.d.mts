@@ -3,8 +3,8 @@ export declare function llenar(
   pagina: Page,
   productos: number,
   ventas: number,
-  opciones?: { clientes?: number; facturas?: number },
+  opciones?: { clientes?: number; facturas?: number; registros?: boolean },
 ): Promise<void>;
 export declare function llenarEnLaPagina(
-  tamanos: [productos: number, ventas: number, clientes: number, facturas: number],
+  tamanos: [productos: number, ventas: number, clientes: number, facturas: number, registros?: boolean],
 ): Promise<void>;

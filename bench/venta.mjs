@@ -3,7 +3,8 @@
 // products and 200,000 past sales. From each action to the frame that
 // shows its result: a scanned code (Enter) to its line, a tap on a tile,
 // one keystroke in the product search, the catalog screen's first draw, and
-// "Cobrar e imprimir" to the print dialog. Each figure beside its limit as
+// "Cobrar e imprimir" to the print dialog (the sale's invoicing record and
+// its hash are made on the way). Each figure beside its limit as
 // a ratio. Prints figures; never fails on time.
 //
 //   make bench-venta      (or: node bench/venta.mjs, after make dist-pruebas)
@@ -107,7 +108,8 @@ function informe(titulo, r) {
     ['tecla', 'una tecla en la búsqueda hasta la rejilla', 50],
     ['catalogo', 'abrir «Productos»', 100],
     ['vender', 'volver a «Vender»', 100],
-    ['cobrar', '«Cobrar e imprimir» hasta el diálogo', 50],
+    // The sale, its invoicing record (hash included) and the print dialog with the ticket's QR.
+    ['cobrar', '«Cobrar e imprimir» hasta el diálogo, con el registro', 16],
   ];
   for (const [clave, que, limite] of medidas) {
     // The first of each series warm up; the search has no warm-up to drop.
@@ -125,7 +127,7 @@ await conPagina(41799, async (pagina) => {
   const ejemplo = ['8410000010015', '8410000010039', '8410000010060', '8410000010145', '8410000010107'];
   informe('Venta en la tienda de ejemplo (perfil en disco):', await medirVenta(pagina, ejemplo, 'leche'));
 
-  await llenar(pagina, PRODUCTOS, VENTAS);
+  await llenar(pagina, PRODUCTOS, VENTAS, { registros: true });
   await pagina.reload();
   await pagina.getByRole('button', { name: /Caja de hoy/ }).waitFor({ timeout: 600_000 });
   // Let the start-up's background work (the safety copy) end first.
@@ -133,7 +135,7 @@ await conPagina(41799, async (pagina) => {
   await ponerCronometro(pagina);
   const grandes = [0.0001, 0.05, 0.2, 0.5, 0.75, 1].map((f) => String(8400000000000 + Math.ceil(f * PRODUCTOS)));
   informe(
-    `Venta con ${PRODUCTOS} productos y ${VENTAS} ventas (perfil en disco):`,
+    `Venta con ${PRODUCTOS} productos, ${VENTAS} ventas y sus registros (perfil en disco):`,
     await medirVenta(pagina, grandes, 'artículo de prueba 1999'),
   );
 });

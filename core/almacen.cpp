@@ -451,23 +451,35 @@ bool esEntradaInstalacion(const Json& e) {
 
 }  // namespace
 
+std::vector<Json> Almacen::entradasQueSeQuedan() const {
+  std::vector<Json> quedan;
+  for (const auto& e : otrosAjustes_) {
+    if (esEntradaInstalacion(e)) quedan.push_back(e);
+  }
+  return quedan;
+}
+
 void Almacen::prepararCopia(Contenido c) {
   // This device's installation number, not the backup's: another's would
   // fork its chain.
-  std::erase_if(c.ajustes, esEntradaInstalacion);
-  for (const auto& e : otrosAjustes_) {
-    if (esEntradaInstalacion(e)) c.ajustes.push_back(e);
+  if (auto quedan = entradasQueSeQuedan(); !quedan.empty()) {
+    std::erase_if(c.ajustes, esEntradaInstalacion);
+    for (auto& e : quedan) c.ajustes.push_back(std::move(e));
   }
   // Records are never dropped: the ones made here since the backup stay.
   auto& registros = c.registrosFacturacion;
   std::unordered_map<std::string, std::size_t> enCopia;
   for (std::size_t i = 0; i < registros.size(); ++i) enCopia.try_emplace(registros[i].id, i);
+  registrosAnadidos_.clear();
   for (const auto& r : sinReglas_.registrosFacturacion) {
     auto it = enCopia.find(r.id);
     if (it == enCopia.end()) {
       registros.push_back(r);
-    } else {
+      registrosAnadidos_.push_back(r);
+    } else if (!(registros[it->second] == r)) {
+      // Records are never changed: a backup's other text of one is not kept.
       registros[it->second] = r;
+      registrosAnadidos_.push_back(r);
     }
   }
   copiaPendiente_ = std::move(c);

@@ -183,9 +183,18 @@ class Almacen {
   // replaces memory, or is discarded when that step failed.
   // The invoicing records made on this device and its installation number
   // are kept through a restore: the backup's records are joined to them,
-  // and every number they name stays taken.
+  // and every number they name stays taken. A device with no installation
+  // number yet (a new one) takes the backup's.
   void prepararCopia(Contenido contenido);
   [[nodiscard]] const std::optional<Contenido>& copiaPendiente() const { return copiaPendiente_; }
+  // The settings entries of this device that a restore keeps in place of the
+  // backup's (its installation number, once it has one).
+  [[nodiscard]] std::vector<Json> entradasQueSeQuedan() const;
+  // The records of this device the checked backup did not have: a database
+  // written with the backup's own pieces takes them after those.
+  [[nodiscard]] const std::vector<RegistroFacturacion>& registrosAnadidosACopia() const {
+    return registrosAnadidos_;
+  }
   // Returns false, changing nothing, when no checked content waits.
   bool restaurarCopia();
   void descartarCopia() { copiaPendiente_.reset(); }
@@ -279,6 +288,7 @@ class Almacen {
   // stay empty here.
   Contenido sinReglas_;
   std::optional<Contenido> copiaPendiente_;
+  std::vector<RegistroFacturacion> registrosAnadidos_;
   std::optional<std::string> datosDañados_;
   std::vector<RegistroDañado> dañados_;
 

@@ -189,7 +189,10 @@ std::string Nucleo::prepararCopiaDeTrozos() {
   }
   if (!trozos->contenido.tienda) return fallo({kSinTienda, TipoFallo::kInterno});
   almacen_.prepararCopia(std::move(trozos->contenido));
-  return exito(nullptr);
+  // What the database must take after the pieces, for it to hold what memory will.
+  Json anadidos = Json::array();
+  for (const auto& r : almacen_.registrosAnadidosACopia()) anadidos.push_back(aJson(r));
+  return exito(Json{{"registrosFacturacion", std::move(anadidos)}});
 }
 
 std::string Nucleo::comprobarCopiaSegura(std::string_view instantanea, std::string_view diario,

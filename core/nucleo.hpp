@@ -88,8 +88,10 @@ class Nucleo {
   // so that a big file does not freeze it) hands that core's pieces here
   // through cargarTrozo(). prepararCopiaDeTrozos() then makes what they
   // brought the checked content, waiting for "aplicarCopia" or
-  // "descartarCopia"; dejarTrozos() drops them when the restore stops half
-  // way.
+  // "descartarCopia", and answers {registrosFacturacion: [...]}, this
+  // device's records the pieces did not have (the database written with
+  // the pieces takes them too); dejarTrozos() drops them when the restore
+  // stops half way.
   [[nodiscard]] std::string prepararCopiaDeTrozos();
   void dejarTrozos() { carga_.reset(); }
 

@@ -769,6 +769,7 @@ export interface LecturaCopiaSegura {
 export interface Vistas {
   estado: { argumentos: SinArgumentos; valor: VistaEstado };
   cabecera: { argumentos: SinArgumentos; valor: VistaCabecera };
+  entradasQueSeQuedan: { argumentos: SinArgumentos; valor: unknown[] };
   tiposDeTienda: { argumentos: SinArgumentos; valor: TipoDeTienda[] };
   formularioAlta: { argumentos: SinArgumentos; valor: FormularioAlta };
   altaDeTienda: { argumentos: ArgsAltaDeTienda; valor: PasoAlta };

@@ -103,8 +103,12 @@ export class Puente {
     }
   }
 
-  /** A restore checked by a worker's core: the pieces it handed over (through cargarTrozo) become the checked content… */
-  prepararCopiaDeTrozos(): Respuesta<null> {
+  /**
+   * A restore checked by a worker's core: the pieces it handed over (through
+   * cargarTrozo) become the checked content, and the answer says which of
+   * this device's records the database must take after them…
+   */
+  prepararCopiaDeTrozos(): Respuesta<{ registrosFacturacion: unknown[] }> {
     return leer(() => this.modulo.prepararCopiaDeTrozos());
   }
 

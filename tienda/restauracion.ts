@@ -75,13 +75,34 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
   function comprobadaAparte(aparte: ComprobacionAparte): Comprobada {
     const p = estado.elPuente();
     let preparada = false;
-    const tomar = (parte: ParteDeCopia | null) => {
+    // The database takes the file's own pieces, and must end up holding what
+    // the page's core will: this device's settings entries that a restore
+    // keeps go in place of the file's, and its invoicing records the file
+    // did not have follow the file's.
+    const seQuedan = p.llamar('entradasQueSeQuedan');
+    if (!seQuedan.ok) throw new ErrorDeLaCaja(seQuedan.tipo, seQuedan.error);
+    const quedan = seQuedan.valor as { clave: unknown }[];
+    const clavesQueQuedan = new Set(quedan.map((e) => e.clave));
+    let quedanPuestas = quedan.length === 0;
+    const comoParte = (almacen: string, registros: unknown[], avance: string): ParteDeCopia => {
+      const texto = JSON.stringify(registros);
+      return { almacen, texto, bytes: utf8(texto), avance };
+    };
+    const tomar = (parte: ParteDeCopia | null): ParteDeCopia | null => {
       if (!parte && !preparada) {
         // Before the database commits: a content the page's core cannot
         // take must not be stored either.
         const r = p.prepararCopiaDeTrozos();
         if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
         preparada = true;
+        const { registrosFacturacion } = r.valor;
+        if (registrosFacturacion.length) return comoParte('registrosFacturacion', registrosFacturacion, '100 %');
+      }
+      if (parte?.almacen === 'ajustes' && quedan.length) {
+        const entradas = (JSON.parse(parte.texto) as { clave?: unknown }[]).filter((e) => !clavesQueQuedan.has(e.clave));
+        if (!quedanPuestas) entradas.push(...quedan);
+        quedanPuestas = true;
+        return comoParte(parte.almacen, entradas, parte.avance);
       }
       return parte;
     };
@@ -95,6 +116,8 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
     return {
       resumen,
       siguiente() {
+        // After the last piece (and what follows it), nothing more is asked of the worker.
+        if (preparada) return null;
         const s = aparte.siguiente();
         return s instanceof Promise ? s.then(tomar) : tomar(s);
       },

@@ -32,6 +32,7 @@ void llamadas(Registro& r) {
   // Root view and layouts.
   r.vista("estado", &v::estado);
   r.vista("cabecera", &v::cabecera);
+  r.vista("entradasQueSeQuedan", &v::entradasQueSeQuedan);
 
   // Welcome screen.
   r.vista("tiposDeTienda", &v::tiposDeTienda);

@@ -100,6 +100,8 @@ TEST_F(RegistrosFacturacion, UnaCopiaAntiguaNoBorraRegistrosNiRepiteNumeros) {
   auto c = comprobarCopia(antigua);
   ASSERT_TRUE(c.ok()) << c.mensaje();
   t.almacen.prepararCopia(std::move(c).valor());
+  // What a database written from the backup's own pieces must take after them.
+  EXPECT_EQ(t.almacen.registrosAnadidosACopia().size(), 3u);
   ASSERT_TRUE(t.almacen.restaurarCopia());
   EXPECT_EQ(t.almacen.ventas()[0].numero, "T/2025/0006");  // the backup's shop
   EXPECT_EQ(t.almacen.registrosFacturacion().size(), 4u);  // but every record
@@ -145,6 +147,29 @@ TEST_F(RegistrosFacturacion, LaCopiaDeOtraCajaNoCambiaLaInstalacion) {
   EXPECT_EQ(regs.back().alta.sistemaInformatico.numeroInstalacion, mia);
   ASSERT_TRUE(regs.back().alta.registroAnterior);
   EXPECT_EQ(regs.back().alta.registroAnterior->huella, mio->huella);
+}
+
+// A device that has made no record yet (a new machine taking over the
+// shop) takes the backup's installation and carries its chain on.
+TEST_F(RegistrosFacturacion, UnAparatoNuevoSigueLaCadenaDeSuCopia) {
+  vender("Pan de barra");
+  const auto& suyo = t.almacen.registrosFacturacion().back().alta;
+  auto c = comprobarCopia(textoCopia(t.almacen));
+  ASSERT_TRUE(c.ok()) << c.mensaje();
+
+  prueba::Tienda nueva;
+  nueva.reloj.fijar(*leerIso("2025-02-01T12:00:00.000Z"));
+  EXPECT_TRUE(nueva.almacen.entradasQueSeQuedan().empty());
+  nueva.almacen.prepararCopia(std::move(c).valor());
+  EXPECT_TRUE(nueva.almacen.registrosAnadidosACopia().empty());
+  ASSERT_TRUE(nueva.almacen.restaurarCopia());
+  nueva.almacen.añadir("mostrador", nueva.producto("Pan de barra"));
+  ASSERT_TRUE(nueva.almacen.cobrar({}).ok());
+  const auto& mio = nueva.almacen.registrosFacturacion().back().alta;
+  EXPECT_EQ(mio.sistemaInformatico.numeroInstalacion, suyo.sistemaInformatico.numeroInstalacion);
+  ASSERT_TRUE(mio.registroAnterior);
+  EXPECT_EQ(mio.registroAnterior->huella, suyo.huella);
+  EXPECT_EQ(nueva.almacen.entradasQueSeQuedan().size(), 1u);
 }
 
 }  // namespace

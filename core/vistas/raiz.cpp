@@ -16,4 +16,8 @@ Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&) {
                        static_cast<int>(a.porReponer())};
 }
 
+Resultado<std::vector<Json>> entradasQueSeQuedan(Almacen& a, const SinArgumentos&) {
+  return a.entradasQueSeQuedan();
+}
+
 }  // namespace quimbo::vistas

@@ -56,5 +56,9 @@ struct VistaCabecera {
 
 Resultado<VistaEstado> estado(Almacen& a, const SinArgumentos&);
 Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&);
+// The settings entries of this device a restore keeps in place of the
+// backup's, as stored (a database written from the backup's own pieces
+// puts these in their place).
+Resultado<std::vector<Json>> entradasQueSeQuedan(Almacen& a, const SinArgumentos&);
 
 }  // namespace quimbo::vistas

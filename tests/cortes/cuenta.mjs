@@ -10,6 +10,11 @@
 //   recuentos  a stock count, acknowledged when "… existencias ajustadas"
 //              shows; what must survive is the product's counted stock
 //   cierres    a cash closing, acknowledged when its `guardado` resolves true
+//   registros  the invoicing record of each acknowledged sale (its ticket,
+//              F2), written with the sale; besides being found, the records
+//              must form one unbroken chain (each hash is the SHA-256 of its
+//              stored text, each names the one before) and no ticket or
+//              invoice number may be recorded twice
 // Each kind keeps what must be found after a restart as keys with a value
 // (a number, a product's code with its stock, a closing's id). A key that is
 // missing (or holds another value) after a restart counts as lost once, for
@@ -27,9 +32,13 @@
 //   pérdida total   the whole database gone: with notice (the till offered
 //                   its safety copy) or without (its welcome screen)
 //   números repetidos  first operation after the restart took a number just
-//                   lost or already stored
+//                   lost or already stored; for records, a number recorded
+//                   twice
+//   roturas de cadena  records whose hash or link is wrong (records only)
 //   sin confirmar   operations never acknowledged
 //   atascos         restarts after which the till never showed
+
+import { revisarCadena } from './cadena.mjs';
 
 /** The kinds of operation, in the order the table lists them. */
 export const TIPOS = [
@@ -37,6 +46,7 @@ export const TIPOS = [
   ['entradas', 'entrada', true],
   ['recuentos', 'recuento', false],
   ['cierres', 'cierre', false],
+  ['registros', 'registro', true],
 ];
 
 /** The keys each kind must find, from what pagina.leerBase read. */
@@ -47,6 +57,7 @@ function clavesDe(tipo, base) {
   if (tipo === 'entradas') for (const n of base.compras) claves.set(n, true);
   if (tipo === 'recuentos') for (const [codigo, stock] of Object.entries(base.stock)) claves.set(codigo, stock);
   if (tipo === 'cierres') for (const id of base.arqueos) claves.set(id, true);
+  if (tipo === 'registros') for (const r of base.registros ?? []) claves.set(`${r.tipo} ${r.numero}`, true);
   return claves;
 }
 
@@ -68,6 +79,7 @@ function fila(nombre) {
     silenciosas: 0,
     conAviso: 0,
     repetidos: 0,
+    roturas: 0,
     sinConfirmar: 0,
     atascos: 0,
   };
@@ -124,6 +136,7 @@ export class Cuenta {
           libro.delCorte.add(clave);
           f.confirmadas++;
         }
+        if (tipo === 'ventas') this.anotar('registros', [{ numero: `F2 ${h.numero}`, confirmada: true }], modo);
       } else {
         // A count that was not acknowledged may or may not have landed:
         // nothing can be expected of its product any more.
@@ -191,6 +204,13 @@ export class Cuenta {
         libro.esperadas = new Map();
       }
       libro.enBase = hay;
+      if (tipo === 'registros') {
+        const { roturas, repetidos } = revisarCadena(base?.registros ?? []);
+        f.roturas += roturas.length;
+        f.repetidos += repetidos.length;
+        for (const r of roturas) this.sucesos.push(`${this.etiqueta(modo)}: cadena rota en ${r}${detalle}`);
+        for (const r of repetidos) this.sucesos.push(`${this.etiqueta(modo)}: registro repetido ${r}${detalle}`);
+      }
       primera = false;
     }
   }
@@ -218,7 +238,7 @@ export class Cuenta {
   /** True when something acknowledged was lost, a number reused or a shop lost silently. */
   get mal() {
     for (const libro of this.libros.values()) {
-      for (const f of libro.filas.values()) if (f.perdidas || f.repetidos || f.silenciosas) return true;
+      for (const f of libro.filas.values()) if (f.perdidas || f.repetidos || f.silenciosas || f.roturas) return true;
     }
     return false;
   }
@@ -235,6 +255,7 @@ export class Cuenta {
       ['pérdida total sin aviso', (l, f) => f.silenciosas],
       ['pérdida total con aviso', (l, f) => f.conAviso],
       ['números repetidos', (l, f) => (l.numerado ? f.repetidos : '—')],
+      ['roturas de cadena', (l, f) => (l.nombre === 'registro' ? f.roturas : '—')],
       ['sin confirmar', (l, f) => f.sinConfirmar],
       ['atascos', (l, f) => f.atascos],
     ];

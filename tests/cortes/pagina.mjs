@@ -134,7 +134,7 @@ export async function leerBase() {
   const nuestros = cubos ? (await cubos.keys()).filter((n) => n.startsWith('quimbo-')).sort() : [];
   const fabrica = nuestros.length ? (await cubos.open(nuestros.at(-1))).indexedDB : indexedDB;
   const bd = await new Promise((hecho, fallo) => {
-    const p = fabrica.open('quimbo', 1);
+    const p = fabrica.open('quimbo');
     p.onsuccess = () => hecho(p.result);
     p.onerror = () => fallo(p.error);
     p.onblocked = () => fallo(new Error('bloqueada'));
@@ -154,6 +154,16 @@ export async function leerBase() {
       compras: (await todos('compras')).map((c) => c.numero),
       stock,
       arqueos: (await todos('arqueos')).map((a) => a.id),
+      registros: bd.objectStoreNames.contains('registrosFacturacion')
+        ? (await todos('registrosFacturacion')).map((r) => ({
+            orden: r.orden,
+            tipo: r.alta.tipoFactura,
+            numero: r.alta.idFactura.numSerieFactura,
+            huella: r.alta.huella,
+            cadena: r.alta.cadenaHuella,
+            anterior: r.alta.registroAnterior?.huella ?? null,
+          }))
+        : [],
     };
   } finally {
     bd.close();

@@ -1,0 +1,9 @@
+import type { RegistroLeido } from './cadena.mjs';
+/** Runs in the page: what the till's database holds. */
+export declare function leerBase(): Promise<{
+  ventas: string[];
+  compras: string[];
+  stock: Record<string, number>;
+  arqueos: string[];
+  registros: RegistroLeido[];
+} | null>;
