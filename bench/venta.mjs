@@ -9,7 +9,7 @@
 //
 //   make bench-venta      (or: node bench/venta.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… to change the sizes.
-import { conPagina, filas, ponerCronometro } from './medida.mjs';
+import { conPagina, fila, filas, ponerCronometro } from './medida.mjs';
 import { llenar } from './llenar.mjs';
 
 const PRODUCTOS = Number(process.env.QUIMBO_PRODUCTOS ?? 20_000);
@@ -39,7 +39,7 @@ async function medirVenta(pagina, codigos, busqueda) {
       const VUELTAS = 110;
       seccion('Vender').click();
       await pintado();
-      const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [] };
+      const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [], nucleo: [] };
 
       // The scanner types the code, then Enter: the time runs from the Enter.
       const lector = document.querySelector('.entrada-codigo__texto');
@@ -88,6 +88,18 @@ async function medirVenta(pagina, codigos, busqueda) {
         await pintado();
       }
 
+      // The core's share of it: the sale with its invoicing record and hash,
+      // as the store runs it (a WebAssembly call), without the screens.
+      const tienda = window.__quimbo;
+      const producto = tienda.ver('porCodigo', { codigo: codigos[0] });
+      for (let i = 0; i < 51; i++) {
+        tienda.hacer('añadir', { caja: 'mostrador', productoId: producto.id, cantidad: 1 });
+        const t0 = performance.now();
+        const hecho = tienda.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 50, clienteId: null, conFactura: false });
+        r.nucleo.push(performance.now() - t0);
+        comprobar(hecho.ok && (await hecho.guardado), 'la venta guardada');
+      }
+
       for (let i = 0; i < 11; i++) {
         await conTrabajo(r.catalogo, () => seccion('Productos').click());
         comprobar(document.querySelector('h1')?.textContent === 'Productos', 'el catálogo');
@@ -110,11 +122,13 @@ function informe(titulo, r) {
     ['vender', 'volver a «Vender»', 100],
     // The sale, its invoicing record (hash included) and the print dialog with the ticket's QR.
     ['cobrar', '«Cobrar e imprimir» hasta el diálogo, con el registro', 16],
+    ['nucleo', '`cobrar` en el núcleo, con el registro y su huella', 16],
   ];
   for (const [clave, que, limite] of medidas) {
     // The first of each series warm up; the search has no warm-up to drop.
     const desde = { escanear: 10, tesela: 10, tecla: 0 }[clave] ?? 1;
-    filas(que, r[clave], limite, desde);
+    if (clave === 'nucleo') fila(que, r[clave].slice(desde), limite);
+    else filas(que, r[clave], limite, desde);
   }
   console.log(`  teselas dibujadas: ${r.dibujadas}`);
 }
