@@ -193,8 +193,7 @@ TEST(Diario, RecuperaHastaLaPrimeraLineaQueNoSePuedeAplicar) {
            "\n",
        3, 2, P::kDañada, "no dice qué borrar", "p1:Pan=5 p2:Sal=3"},
       {"la 3 no dice qué borrar",
-       l1 + l2 + enmarcarLinea(R"([{"almacen":"productos","registros":[],"borrados":[7]}])") +
-           "\n",
+       l1 + l2 + enmarcarLinea(R"([{"almacen":"productos","registros":[],"borrados":[7]}])") + "\n",
        3, 2, P::kDañada, "no dice qué borrar", "p1:Pan=5 p2:Sal=3"},
   };
   for (const auto& c : kCasos) {

@@ -12,8 +12,8 @@
 namespace quimbo::verifactu {
 namespace {
 
-using prueba::validar;
 using prueba::Validacion;
+using prueba::validar;
 
 std::size_t veces(const std::string& s, const std::string& trozo) {
   std::size_t n = 0;

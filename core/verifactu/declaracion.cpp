@@ -23,15 +23,18 @@ std::vector<ApartadoDeclaracion> declaracionResponsable(const SistemaInformatico
                                                         const std::string& fecha) {
   const bool soloVerifactu = s.tipoUsoPosibleSoloVerifactu == "S";
   std::vector<ApartadoDeclaracion> d;
-  d.push_back({"1.a) Nombre del sistema informático a que se refiere esta declaración "
-               "responsable:",
-               {s.nombreSistemaInformatico}});
-  d.push_back({"1.b) Código identificador del sistema informático a que se refiere el apartado "
-               "a) de esta declaración responsable:",
-               {s.idSistemaInformatico}});
-  d.push_back({"1.c) Identificador completo de la versión concreta del sistema informático a "
-               "que se refiere esta declaración responsable:",
-               {s.version}});
+  d.push_back(
+      {"1.a) Nombre del sistema informático a que se refiere esta declaración "
+       "responsable:",
+       {s.nombreSistemaInformatico}});
+  d.push_back(
+      {"1.b) Código identificador del sistema informático a que se refiere el apartado "
+       "a) de esta declaración responsable:",
+       {s.idSistemaInformatico}});
+  d.push_back(
+      {"1.c) Identificador completo de la versión concreta del sistema informático a "
+       "que se refiere esta declaración responsable:",
+       {s.version}});
   d.push_back(
       {"1.d) Componentes, hardware y software, de que consta el sistema informático a que se "
        "refiere esta declaración responsable, junto con una breve descripción de lo que hace "
@@ -49,32 +52,38 @@ std::vector<ApartadoDeclaracion> declaracionResponsable(const SistemaInformatico
         "facturación, encadenado con el anterior mediante su huella, con el código QR en el "
         "documento; la caja comprueba la cadena y exporta los registros en el formato XML de la "
         "Agencia Tributaria."}});
-  d.push_back({"1.e) Indicación de si el sistema informático a que se refiere esta declaración "
-               "responsable se ha producido de tal manera que, a los efectos de cumplir con el "
-               "Reglamento, solo pueda funcionar exclusivamente como «VERI*FACTU»:",
-               {siNo(s.tipoUsoPosibleSoloVerifactu)}});
-  d.push_back({"1.f) Indicación de si el sistema informático a que se refiere la declaración "
-               "responsable permite ser usado por varios obligados tributarios o por un mismo "
-               "usuario para dar soporte a la facturación de varios obligados tributarios:",
-               {siNo(s.tipoUsoPosibleMultiOT)}});
-  d.push_back({"1.g) Tipos de firma utilizados para firmar los registros de facturación y de "
-               "evento en el caso de que el sistema informático a que se refiere esta "
-               "declaración responsable no sea utilizado como «VERI*FACTU»:",
-               {soloVerifactu
-                    ? "Dado que el sistema solo puede utilizarse en la modalidad «VERI*FACTU», no "
-                      "se realiza una firma electrónica expresa de los registros de facturación: "
-                      "la normativa los considera firmados al ser remitidos correctamente a los "
-                      "servicios electrónicos de la Agencia Tributaria."
-                    : "Firma XAdES Enveloped de cada registro."}});
-  d.push_back({"1.h) Razón social de la entidad productora del sistema informático a que se "
-               "refiere esta declaración responsable:",
-               {oSinIndicar(s.nombreRazon)}});
-  d.push_back({"1.i) Número de identificación fiscal (NIF) español de la entidad productora del "
-               "sistema informático a que se refiere esta declaración responsable:",
-               {oSinIndicar(s.nif)}});
-  d.push_back({"1.j) Dirección postal completa de contacto de la entidad productora del sistema "
-               "informático a que se refiere esta declaración responsable:",
-               {oSinIndicar(p.direccion)}});
+  d.push_back(
+      {"1.e) Indicación de si el sistema informático a que se refiere esta declaración "
+       "responsable se ha producido de tal manera que, a los efectos de cumplir con el "
+       "Reglamento, solo pueda funcionar exclusivamente como «VERI*FACTU»:",
+       {siNo(s.tipoUsoPosibleSoloVerifactu)}});
+  d.push_back(
+      {"1.f) Indicación de si el sistema informático a que se refiere la declaración "
+       "responsable permite ser usado por varios obligados tributarios o por un mismo "
+       "usuario para dar soporte a la facturación de varios obligados tributarios:",
+       {siNo(s.tipoUsoPosibleMultiOT)}});
+  d.push_back(
+      {"1.g) Tipos de firma utilizados para firmar los registros de facturación y de "
+       "evento en el caso de que el sistema informático a que se refiere esta "
+       "declaración responsable no sea utilizado como «VERI*FACTU»:",
+       {soloVerifactu
+            ? "Dado que el sistema solo puede utilizarse en la modalidad «VERI*FACTU», no "
+              "se realiza una firma electrónica expresa de los registros de facturación: "
+              "la normativa los considera firmados al ser remitidos correctamente a los "
+              "servicios electrónicos de la Agencia Tributaria."
+            : "Firma XAdES Enveloped de cada registro."}});
+  d.push_back(
+      {"1.h) Razón social de la entidad productora del sistema informático a que se "
+       "refiere esta declaración responsable:",
+       {oSinIndicar(s.nombreRazon)}});
+  d.push_back(
+      {"1.i) Número de identificación fiscal (NIF) español de la entidad productora del "
+       "sistema informático a que se refiere esta declaración responsable:",
+       {oSinIndicar(s.nif)}});
+  d.push_back(
+      {"1.j) Dirección postal completa de contacto de la entidad productora del sistema "
+       "informático a que se refiere esta declaración responsable:",
+       {oSinIndicar(p.direccion)}});
   d.push_back(
       {"1.k) La entidad productora del sistema informático a que se refiere esta declaración "
        "responsable hace constar que dicho sistema informático, en la versión indicada en ella, "
@@ -87,9 +96,10 @@ std::vector<ApartadoDeclaracion> declaracionResponsable(const SistemaInformatico
        "de Administración Tributaria para todo aquello que complete las especificaciones de "
        "dicha orden.",
        {}});
-  d.push_back({"1.l) Fecha y lugar en que la entidad productora de este sistema informático "
-               "suscribe esta declaración responsable del mismo:",
-               {"Fecha: " + fecha + ".", "Lugar: " + oSinIndicar(p.lugar)}});
+  d.push_back(
+      {"1.l) Fecha y lugar en que la entidad productora de este sistema informático "
+       "suscribe esta declaración responsable del mismo:",
+       {"Fecha: " + fecha + ".", "Lugar: " + oSinIndicar(p.lugar)}});
   return d;
 }
 

@@ -34,7 +34,8 @@ struct Productor {
 // Returns the items a) to l) for the system `s` (sistemaQuimbo), signed on
 // `fecha` ("16 de diciembre de 2026"). A producer's detail the build left
 // empty is said to be missing rather than left blank.
-[[nodiscard]] std::vector<ApartadoDeclaracion> declaracionResponsable(
-    const SistemaInformatico& s, const Productor& p, const std::string& fecha);
+[[nodiscard]] std::vector<ApartadoDeclaracion> declaracionResponsable(const SistemaInformatico& s,
+                                                                      const Productor& p,
+                                                                      const std::string& fecha);
 
 }  // namespace quimbo::verifactu

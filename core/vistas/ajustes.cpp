@@ -77,7 +77,6 @@ Resultado<Tienda> elegirTipoDeTienda(Almacen&, const ArgsElegirTipo& args) {
   return t;
 }
 
-
 // --- the invoicing records' panel ---------------------------------------------
 
 namespace {
@@ -143,8 +142,8 @@ Resultado<VistaFacturacion> panelFacturacion(Almacen& a, const SinArgumentos&) {
   v.registros = "Registros hechos: " + textoCantidad(static_cast<double>(registros.size()));
   v.hayRegistros = !registros.empty();
   if (const RegistroFacturacion* r = ultimoRegistro(registros)) {
-    v.ultimo = "Último: " + r->alta.idFactura.numSerieFactura + " · " +
-               queDocumento(r->alta.tipoFactura);
+    v.ultimo =
+        "Último: " + r->alta.idFactura.numSerieFactura + " · " + queDocumento(r->alta.tipoFactura);
     if (auto h = verifactu::leerFechaHoraHuso(r->alta.fechaHoraHusoGenRegistro)) {
       *v.ultimo += " · " + textoFechaHora(textoIso(*h), reloj);
     }
@@ -298,9 +297,9 @@ Resultado<Nada> quitarVentasDeEjemplo(Almacen& a, const SinArgumentos&) {
   auto r = a.quitarVentasDeEjemplo();
   if (!r.ok()) return r.fallo();
   const std::size_t n = r.valor();
-  a.avisar(n == 1 ? std::string("Venta de ejemplo quitada.")
-                  : "Quitadas las " + textoCantidad(static_cast<double>(n)) +
-                        " ventas de ejemplo.");
+  a.avisar(n == 1
+               ? std::string("Venta de ejemplo quitada.")
+               : "Quitadas las " + textoCantidad(static_cast<double>(n)) + " ventas de ejemplo.");
   return Nada{};
 }
 

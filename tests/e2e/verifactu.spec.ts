@@ -141,6 +141,7 @@ test('«Borrar todo» con registros avisa de guardarlos cuatro años y ofrece ex
   expect(xml.nombre).toBe('registros-facturacion.xml');
   expect(validarXml(xml.ruta)).toBe('');
   await expect(borrado.getByRole('button', { name: 'Sí, borrar todo' })).toBeVisible();
+  await borrado.screenshot({ path: resolve(artefactos, 'panel/borrar-con-registros.png') });
 });
 
 test('sin registros, «Borrar todo» no habla de ellos', async ({ page }) => {
