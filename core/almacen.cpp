@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 
 #include "core/cadenas.hpp"
@@ -175,7 +176,7 @@ template <class R>
 void Almacen::escribir(const char* almacen, const std::vector<const R*>& registros) {
   tocar();
   if (soloMemoria_ || registros.empty()) return;
-  Escritura e{almacen, {}};
+  Escritura e{almacen, {}, {}};
   e.registros.reserve(registros.size());
   for (const R* r : registros) e.registros.push_back(aJson(*r));
   escrituras_.push_back(std::move(e));
@@ -193,7 +194,7 @@ void Almacen::tocar() { ++generacion_; }
 void Almacen::escribirTienda() {
   tocar();
   if (soloMemoria_ || !tienda_) return;
-  escrituras_.push_back({"ajustes", {entradaTienda(*tienda_)}});
+  escrituras_.push_back({"ajustes", {entradaTienda(*tienda_)}, {}});
 }
 
 // --- start-up and mode ---------------------------------------------------------
@@ -259,7 +260,7 @@ Resultado<Nada> Almacen::apartarDañados() {
   }
   datosDañados_.reset();
   tocar();
-  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}});
+  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}, {}});
   return Nada{};
 }
 
@@ -332,10 +333,18 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   reindexarProductos();
   clientePorId_.clear();
   for (std::size_t i = 0; i < clientes_.size(); ++i) clientePorId_.try_emplace(clientes_[i].id, i);
+  reindexarNumeros();
+  ventasDesordenadas_ = inicioEnOrden(ventas_);
+  porReponer_ =
+      static_cast<std::size_t>(std::count_if(productos_.begin(), productos_.end(), bajoMinimo));
+  hoy_.reset();
+}
+
+void Almacen::reindexarNumeros() {
   numerosVentas_.vaciar();
   for (const auto& v : ventas_) numerosVentas_.anotar(v.numero);
   numerosCompras_.vaciar();
-  for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
+  for (const auto& c : compras_) numerosCompras_.anotar(c.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
   // A number an invoicing record names was issued: it is never issued
@@ -353,10 +362,6 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
       if (a.numero && a.almacen == kAlmacenes[i].nombre) reservarNumero(i, *a.numero);
     }
   }
-  ventasDesordenadas_ = inicioEnOrden(ventas_);
-  porReponer_ =
-      static_cast<std::size_t>(std::count_if(productos_.begin(), productos_.end(), bajoMinimo));
-  hoy_.reset();
 }
 
 void Almacen::reindexarProductos() {
@@ -430,6 +435,70 @@ Resultado<Nada> Almacen::guardarTienda(const Tienda& tienda) {
   return Nada{};
 }
 
+Resultado<Nada> Almacen::usarEntornoDePruebas(bool pruebas) {
+  if (!tienda_) return Fallo{"No hay ninguna tienda abierta."};
+  tienda_->verifactuPruebas = pruebas ? std::optional<bool>(true) : std::nullopt;
+  escribirTienda();
+  return Nada{};
+}
+
+namespace {
+
+bool esDeEjemplo(const Venta& v) { return v.ejemplo.value_or(false); }
+
+}  // namespace
+
+std::size_t Almacen::cuantasVentasDeEjemplo() const {
+  return static_cast<std::size_t>(std::count_if(ventas_.begin(), ventas_.end(), esDeEjemplo));
+}
+
+bool Almacen::puedeQuitarEjemplos() const {
+  return sinReglas_.registrosFacturacion.empty() && cuantasVentasDeEjemplo() > 0;
+}
+
+Resultado<std::size_t> Almacen::quitarVentasDeEjemplo() {
+  if (!sinReglas_.registrosFacturacion.empty()) {
+    return Fallo{
+        "La caja ya ha hecho registros de facturación: las ventas de ejemplo se quedan con "
+        "ellos."};
+  }
+  std::vector<Venta> quedan;
+  std::vector<std::string> ventasFuera;
+  std::unordered_set<std::string> deEjemplo;
+  for (const auto& v : ventas_) {
+    if (esDeEjemplo(v)) {
+      ventasFuera.push_back(v.id);
+      deEjemplo.insert(v.id);
+    } else {
+      quedan.push_back(v);
+    }
+  }
+  if (ventasFuera.empty()) return Fallo{"No quedan ventas de ejemplo."};
+  // An invoice of a sample sale goes with it: it made no record either.
+  std::vector<Factura> facturasQuedan;
+  std::vector<std::string> facturasFuera;
+  for (const auto& f : facturas_) {
+    if (deEjemplo.contains(f.ventaId)) {
+      facturasFuera.push_back(f.id);
+    } else {
+      facturasQuedan.push_back(f);
+    }
+  }
+  // Stock stays as it is: a sample sale never lowered it. The cash
+  // closings stay too: they are what the drawer held when they were made.
+  ventas_.asignar(std::move(quedan));
+  facturas_.asignar(std::move(facturasQuedan));
+  reindexarNumeros();
+  ventasDesordenadas_ = inicioEnOrden(ventas_);
+  hoy_.reset();
+  tocar();
+  if (!soloMemoria_) {
+    escrituras_.push_back({"ventas", {}, ventasFuera});
+    if (!facturasFuera.empty()) escrituras_.push_back({"facturas", {}, std::move(facturasFuera)});
+  }
+  return ventasFuera.size();
+}
+
 void Almacen::borrarTodo() {
   copiaPendiente_.reset();
   auto aviso = aviso_;
@@ -485,19 +554,24 @@ void Almacen::prepararCopia(Contenido c) {
   copiaPendiente_ = std::move(c);
 }
 
-std::string Almacen::numeroInstalacion() {
+std::optional<std::string> Almacen::instalacion() const {
   for (const auto& e : otrosAjustes_) {
     if (esEntradaInstalacion(e) && e.contains("valor") && e["valor"].is_object() &&
         e["valor"].contains("numero") && e["valor"]["numero"].is_string()) {
       return e["valor"]["numero"].get<std::string>();
     }
   }
+  return std::nullopt;
+}
+
+std::string Almacen::numeroInstalacion() {
+  if (auto n = instalacion()) return *n;
   std::string numero = ids_.nuevo();
   Json nueva = Json{{"clave", kClaveInstalacion},
                     {"valor", Json{{"numero", numero}, {"fecha", ahoraIso(reloj_)}}}};
   std::erase_if(otrosAjustes_, esEntradaInstalacion);
   otrosAjustes_.push_back(nueva);
-  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}});
+  if (!soloMemoria_) escrituras_.push_back({"ajustes", {std::move(nueva)}, {}});
   return numero;
 }
 

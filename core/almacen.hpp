@@ -38,10 +38,12 @@
 
 namespace quimbo {
 
-// The records one operation hands to one store.
+// The records one operation hands to one store, and the keys of the
+// records it takes out of that store (`borrados`, deleted after the puts).
 struct Escritura {
   std::string almacen;
   std::vector<Json> registros;
+  std::vector<std::string> borrados;
 };
 
 // The notice of a failed background write.
@@ -114,6 +116,8 @@ class Almacen {
   [[nodiscard]] const std::vector<RegistroFacturacion>& registrosFacturacion() const {
     return sinReglas_.registrosFacturacion;
   }
+  // This installation's number, once its first invoicing record made it.
+  [[nodiscard]] std::optional<std::string> instalacion() const;
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
@@ -175,6 +179,22 @@ class Almacen {
   // --- operations -----------------------------------------------------------
   Resultado<Nada> abrirTienda(const Tienda& tienda, bool conEjemplos);
   Resultado<Nada> guardarTienda(const Tienda& tienda);
+  // Sets the shop record's `verifactuPruebas` (absent when false) and
+  // nothing else of it.
+  Resultado<Nada> usarEntornoDePruebas(bool pruebas);
+  // How many sample sales the shop still holds.
+  [[nodiscard]] std::size_t cuantasVentasDeEjemplo() const;
+  // Whether the sample sales may still go: there are some, and no invoicing
+  // record has been made yet.
+  [[nodiscard]] bool puedeQuitarEjemplos() const;
+  // Takes the sample sales out of the shop, with the invoices issued for
+  // them, in one write that deletes them from their stores. Their numbers
+  // are free again: with no record made yet, no ticket or invoice after
+  // them was issued for real, so the shop's first real ticket is the
+  // series' first number and no record ever follows a sample's. Refused,
+  // changing nothing, once a record exists or when there are none.
+  // Returns how many sales went.
+  Resultado<std::size_t> quitarVentasDeEjemplo();
   // The memory part of erasing the shop; in normal mode the caller first
   // clears the database and waits (ignoring a failure).
   void borrarTodo();
@@ -245,6 +265,9 @@ class Almacen {
   enum class Origen { kBaseDeDatos, kCopia, kMuestras };
   void ponerContenido(Contenido c, Origen origen);
   void reservarNumero(std::size_t almacen, const std::string& numero);
+  // The numbers taken in each series, from the lists, the invoicing records
+  // and the documents set aside.
+  void reindexarNumeros();
   // Makes the invoicing record of a sale's ticket (no invoice) or of the
   // invoice that replaces it, chained after the last one of this
   // installation, and writes it. The checks made before it only warn.

@@ -87,6 +87,14 @@ class Poner {
       lista_[it->second] = std::move(r);
     }
   }
+  // Takes the record with that id out, if there is one; the index is made
+  // again on next use.
+  void quitar(const std::string& id) {
+    auto it = std::find_if(lista_.begin(), lista_.end(), [&](const R& r) { return r.id == id; });
+    if (it == lista_.end()) return;
+    lista_.erase(it);
+    indice_.clear();
+  }
 
  private:
   std::vector<R>& lista_;
@@ -104,11 +112,17 @@ void ponerAjuste(Contenido& c, Ajuste&& a) {
   c.ajustes.push_back(std::move(a.entrada));
 }
 
-// Reads every record of one line's writes, in order, without putting any:
-// a line that cannot be read whole is not applied at all. Returns the
-// failure's kind and words.
+// A key a line deletes from a store (the store's place in the table).
+struct Borrado {
+  std::size_t almacen;
+  std::string clave;
+};
+
+// Reads every record of one line's writes, in order, without putting any,
+// and the keys it deletes: a line that cannot be read whole is not applied
+// at all. Returns the failure's kind and words.
 std::optional<std::pair<InformeDiario::Parada, std::string>> leerEscrituras(
-    Json&& escrituras, std::vector<Registro>& registros) {
+    Json&& escrituras, std::vector<Registro>& registros, std::vector<Borrado>& borrados) {
   using P = InformeDiario::Parada;
   if (!escrituras.is_array()) return std::pair{P::kDañada, std::string("no es una lista")};
   for (auto& e : escrituras) {
@@ -131,6 +145,15 @@ std::optional<std::pair<InformeDiario::Parada, std::string>> leerEscrituras(
         return std::pair{P::kRechazada, std::string(uno) + " " + leido.mensaje()};
       }
       registros.push_back(std::move(leido).valor());
+    }
+    if (auto b = e.find("borrados"); b != e.end()) {
+      if (!b->is_array() || i == static_cast<std::size_t>(kAjustes)) {
+        return std::pair{P::kDañada, std::string("no dice qué borrar")};
+      }
+      for (const auto& clave : *b) {
+        if (!clave.is_string()) return std::pair{P::kDañada, std::string("no dice qué borrar")};
+        borrados.push_back({i, clave.get<std::string>()});
+      }
     }
   }
   return std::nullopt;
@@ -155,7 +178,14 @@ InformeDiario aplicarDiario(Contenido& c, std::string_view diario) {
     });
   };
 
+  const auto borrar = [&](const Borrado& b) {
+    conAlmacen(b.almacen, [&](const auto&, auto i) {
+      if constexpr (i != kAjustes) std::get<i>(listas).quitar(b.clave);
+    });
+  };
+
   std::vector<Registro> registros;
+  std::vector<Borrado> borrados;
   for (std::size_t desde = 0; desde < diario.size();) {
     std::size_t fin = diario.find('\n', desde);
     const bool terminada = fin != std::string_view::npos;
@@ -186,12 +216,14 @@ InformeDiario aplicarDiario(Contenido& c, std::string_view diario) {
       continue;
     }
     registros.clear();
-    if (auto fallo = leerEscrituras(std::move(escrituras), registros)) {
+    borrados.clear();
+    if (auto fallo = leerEscrituras(std::move(escrituras), registros, borrados)) {
       informe.parada = fallo->first;
       informe.motivo = std::move(fallo->second);
       continue;
     }
     for (auto& r : registros) poner(std::move(r));
+    for (const auto& b : borrados) borrar(b);
     ++informe.aplicadas;
   }
   return informe;

@@ -30,7 +30,8 @@ struct InformeDiario {
 };
 
 // Puts the records of the journal into c a line at a time, in order, each
-// replacing the record with the same key or added: every line up to the
+// replacing the record with the same key or added, and then takes out the
+// records whose keys a write lists in "borrados": every line up to the
 // first that cannot be applied whole, which is left out with all after it
 // (they may build on it). A line is applied whole or not at all. Returns
 // what was applied and why it stopped.

@@ -100,7 +100,16 @@ std::string Nucleo::exito(const Json& valor, const std::optional<std::string>& a
       if (i > 0) out += ',';
       anexarJson(out, e.registros[i]);
     }
-    out += "]}";
+    out += ']';
+    if (!e.borrados.empty()) {
+      out += ",\"borrados\":[";
+      for (std::size_t i = 0; i < e.borrados.size(); ++i) {
+        if (i > 0) out += ',';
+        anexarTextoJson(out, e.borrados[i]);
+      }
+      out += ']';
+    }
+    out += '}';
   }
   out += "]}";
   return out;

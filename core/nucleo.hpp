@@ -9,7 +9,8 @@
 //   "<mensaje>"}
 //
 // `escrituras` are the records the call asks to store, store by store, in
-// the order they must be written. `aviso` is the notice that confirms them
+// the order they must be written; an entry may also carry "borrados", the
+// keys of records to delete from its store after its puts. `aviso` is the notice that confirms them
 // ("Entrada E/2025/0007 registrada…"), to be shown only once they are on the
 // disk; the notice on screen does not change until then. No exception leaves the Nucleo; the
 // WebAssembly bridge is a thin wrapper around it, and the native tests drive

@@ -36,6 +36,9 @@ struct Tienda {
   std::optional<std::string> serieTicket;
   std::optional<std::string> serieFactura;
   std::optional<std::string> pieTicket;
+  // The QR code of tickets and invoices points at the agency's test
+  // service instead of the real one. Absent unless true.
+  std::optional<bool> verifactuPruebas;
   Json otros;
   bool operator==(const Tienda&) const = default;
 
@@ -55,6 +58,7 @@ struct Tienda {
     v("serieTicket", s.serieTicket, Falta::kOmitir);
     v("serieFactura", s.serieFactura, Falta::kOmitir);
     v("pieTicket", s.pieTicket, Falta::kOmitir);
+    v("verifactuPruebas", s.verifactuPruebas, Falta::kOmitir);
   }
 };
 

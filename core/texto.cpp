@@ -145,6 +145,12 @@ std::string textoFechaLarga(double ms, const Reloj& reloj) {
          kMeses[f.mes - 1];
 }
 
+std::string textoFechaEscrita(double ms, const Reloj& reloj) {
+  if (!std::isfinite(ms)) return "";
+  FechaCivil f = civilLocal(ms, reloj);
+  return std::to_string(f.dia) + " de " + kMeses[f.mes - 1] + " de " + std::to_string(f.anio);
+}
+
 bool esHoy(std::string_view fecha, const Reloj& reloj) {
   const std::optional<double> ms = leerIso(fecha);
   return ms && diaDeHoy(reloj).contiene(*ms);

@@ -31,6 +31,8 @@ std::string textoFechaHora(std::string_view fecha, const Reloj& reloj);
 // The long date of the desktop header for the instant ms: weekday, day and
 // month in Spanish ("viernes, 31 de enero").
 std::string textoFechaLarga(double ms, const Reloj& reloj);
+// The date of the instant ms as a letter writes it: "16 de diciembre de 2026".
+std::string textoFechaEscrita(double ms, const Reloj& reloj);
 
 // Returns true when `fecha` falls on today's local date.
 bool esHoy(std::string_view fecha, const Reloj& reloj);

@@ -17,10 +17,11 @@ export interface DefinicionAlmacen {
   clave: string;
 }
 
-/** The records one operation stores in one store. */
+/** The records one operation stores in one store, and the keys of the records it deletes from it after them. */
 export interface Escritura {
   almacen: string;
   registros: readonly unknown[];
+  borrados?: readonly string[];
 }
 
 const NOMBRE = 'quimbo';
@@ -251,13 +252,14 @@ export function baseDeDatos(almacenes: readonly DefinicionAlmacen[] = ALMACENES_
     },
 
     escribir(escrituras) {
-      const con = escrituras.filter((e) => e.registros.length > 0);
+      const con = escrituras.filter((e) => e.registros.length > 0 || (e.borrados?.length ?? 0) > 0);
       if (con.length === 0) return Promise.resolve();
       const sobre = [...new Set(con.map((e) => e.almacen))];
       return transaccion(sobre, (t) => {
-        for (const { almacen, registros } of con) {
+        for (const { almacen, registros, borrados } of con) {
           const destino = t.objectStore(almacen);
           for (const registro of registros) destino.put(registro);
+          for (const clave of borrados ?? []) destino.delete(clave);
         }
       });
     },

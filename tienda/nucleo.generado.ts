@@ -31,6 +31,7 @@ export interface Tienda {
   serieTicket?: string;
   serieFactura?: string;
   pieTicket?: string;
+  verifactuPruebas?: boolean;
   [otro: string]: unknown;
 }
 
@@ -111,6 +112,55 @@ export interface VistaAjustes {
 export interface ArgsElegirTipo {
   tienda: Tienda;
   tipo: string;
+}
+
+export interface VistaFacturacion {
+  registros: string;
+  ultimo: string | null;
+  ejemplos: string | null;
+  quitarEjemplos: boolean;
+  preguntaQuitar: string;
+  confirmarQuitar: string;
+  pruebas: boolean;
+  desde: string;
+  hasta: string;
+  hayRegistros: boolean;
+  avisoBorrado: string | null;
+}
+
+export interface ComprobacionCadena {
+  completa: boolean;
+  texto: string;
+}
+
+export interface ArgsPeriodo {
+  desde: string;
+  hasta: string;
+}
+
+export interface FicheroExportado {
+  nombre: string;
+  texto: string;
+}
+
+export interface ExportacionRegistros {
+  ficheros: FicheroExportado[];
+  aviso: string;
+}
+
+export interface ApartadoDeclaracion {
+  titulo: string;
+  lineas: string[];
+}
+
+export interface VistaDeclaracion {
+  titulo: string;
+  apartados: ApartadoDeclaracion[];
+  instalacion: string;
+}
+
+export interface ArgsPruebas {
+  pruebas: boolean;
 }
 
 export interface ArgsCatalogo {
@@ -776,6 +826,10 @@ export interface Vistas {
   tiendaDeEjemplo: { argumentos: SinArgumentos; valor: Tienda };
   vistaAjustes: { argumentos: ArgsTienda; valor: VistaAjustes };
   elegirTipoDeTienda: { argumentos: ArgsElegirTipo; valor: Tienda };
+  panelFacturacion: { argumentos: SinArgumentos; valor: VistaFacturacion };
+  comprobarCadenaRegistros: { argumentos: SinArgumentos; valor: ComprobacionCadena };
+  exportarRegistros: { argumentos: ArgsPeriodo; valor: ExportacionRegistros };
+  declaracionResponsable: { argumentos: SinArgumentos; valor: VistaDeclaracion };
   catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
   formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
   pistaMargen: { argumentos: ArgsPistaMargen; valor: PistaMargen | null };
@@ -804,6 +858,8 @@ export interface Vistas {
 
 /** The operations: they change the shop. */
 export interface Operaciones {
+  usarEntornoDePruebas: { argumentos: ArgsPruebas; valor: null };
+  quitarVentasDeEjemplo: { argumentos: SinArgumentos; valor: null };
   añadir: { argumentos: ArgsAnadir; valor: null };
   añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
   cambiarCantidad: { argumentos: ArgsCambiarCantidad; valor: null };

@@ -14,10 +14,11 @@ export type Valor<N extends keyof Llamadas> = Llamadas[N]['valor'];
 export type ArgumentosDe<N extends keyof Llamadas> =
   Record<string, never> extends Argumentos<N> ? [argumentos?: Argumentos<N>] : [argumentos: Argumentos<N>];
 
-/** The records one operation asks to store in one store. */
+/** The records one operation asks to store in one store, and the keys of those it takes out of it. */
 export interface Escritura {
   almacen: Almacen;
   registros: unknown[];
+  borrados?: string[];
 }
 
 /** A call that failed: its kind and its message. */

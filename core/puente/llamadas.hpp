@@ -43,6 +43,12 @@ void llamadas(Registro& r) {
   // Settings screen.
   r.vista("vistaAjustes", &v::vistaAjustes);
   r.vista("elegirTipoDeTienda", &v::elegirTipoDeTienda);
+  r.vista("panelFacturacion", &v::panelFacturacion);
+  r.vista("comprobarCadenaRegistros", &v::comprobarCadenaRegistros);
+  r.vista("exportarRegistros", &v::exportarRegistros);
+  r.vista("declaracionResponsable", &v::declaracionResponsable);
+  r.operacion("usarEntornoDePruebas", &v::usarEntornoDePruebas);
+  r.operacion("quitarVentasDeEjemplo", &v::quitarVentasDeEjemplo);
 
   // Catalog and product form.
   r.vista("catalogo", &v::catalogo);

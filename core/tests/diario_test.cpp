@@ -78,6 +78,7 @@ TEST(LineaDiario, UnaListaDeEscrituras) {
        R"({"registros":[{}],"almacen":"productos"}])",
        true},
       {R"([{"almacen":"ventas","registros":[],"otro":[1,{"x":2}]}])", true},
+      {R"([{"almacen":"ventas","registros":[],"borrados":["v1","v2"]}])", true},
       {R"({"almacen":"ventas","registros":[]})", false},
       {R"([{"almacen":"ventas"}])", false},
       {R"([{"registros":[]}])", false},
@@ -183,6 +184,17 @@ TEST(Diario, RecuperaHastaLaPrimeraLineaQueNoSePuedeAplicar) {
        P::kDañada, "no es JSON", "p1:Pan=5"},
       {"sin marcos y luego con ellos", pan5 + "\n" + l2 + l3, 3, 3, P::kNinguna, "",
        "p1:Pan=4 p2:Sal=3"},
+      {"la 3 borra la sal",
+       l1 + l2 + enmarcarLinea(R"([{"almacen":"productos","registros":[],"borrados":["p2"]}])") +
+           "\n",
+       3, 3, P::kNinguna, "", "p1:Pan=5"},
+      {"la 3 borra un ajuste",
+       l1 + l2 + enmarcarLinea(R"([{"almacen":"ajustes","registros":[],"borrados":["tienda"]}])") +
+           "\n",
+       3, 2, P::kDañada, "no dice qué borrar", "p1:Pan=5 p2:Sal=3"},
+      {"la 3 no dice qué borrar",
+       l1 + l2 + enmarcarLinea(R"([{"almacen":"productos","registros":[],"borrados":[7]}])") + "\n",
+       3, 2, P::kDañada, "no dice qué borrar", "p1:Pan=5 p2:Sal=3"},
   };
   for (const auto& c : kCasos) {
     Contenido contenido;

@@ -24,11 +24,13 @@ struct Tienda {
   Almacen almacen{reloj, ids};
 
   Tienda() { almacen.cargar(true, Contenido{}); }
-  // Returns the stores named in the writes taken since the last call.
+  // Returns the stores named in the writes taken since the last call, each
+  // with how many records it puts and, after "/-", how many it deletes.
   std::string escritos() {
     std::string s;
     for (const auto& e : almacen.tomarEscrituras()) {
       s += (s.empty() ? "" : " ") + e.almacen + ":" + std::to_string(e.registros.size());
+      if (!e.borrados.empty()) s += "/-" + std::to_string(e.borrados.size());
     }
     return s;
   }

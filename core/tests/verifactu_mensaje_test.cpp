@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "core/verifactu/mensaje.hpp"
@@ -14,27 +12,8 @@
 namespace quimbo::verifactu {
 namespace {
 
-struct Validacion {
-  bool valido = false;
-  std::string salida;
-};
-
-// Runs xmllint on the message against SuministroLR.xsd, with no network.
-Validacion validar(const std::string& mensaje, const std::string& nombre) {
-  const std::string datos = std::string(QUIMBO_DATOS_PRUEBA) + "/verifactu";
-  const std::string fichero = testing::TempDir() + "/quimbo-" + nombre + ".xml";
-  std::ofstream(fichero, std::ios::binary) << mensaje;
-  const std::string orden = "XML_CATALOG_FILES='" + datos +
-                            "/catalogo.xml' '" QUIMBO_XMLLINT "' --noout --nonet --schema '" +
-                            datos + "/SuministroLR.xsd' '" + fichero + "' 2>&1";
-  Validacion v;
-  FILE* p = popen(orden.c_str(), "r");
-  if (p == nullptr) return v;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p) != nullptr) v.salida += buf;
-  v.valido = pclose(p) == 0;
-  return v;
-}
+using prueba::Validacion;
+using prueba::validar;
 
 std::size_t veces(const std::string& s, const std::string& trozo) {
   std::size_t n = 0;

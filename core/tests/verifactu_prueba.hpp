@@ -1,8 +1,13 @@
 #pragma once
 // Test helpers for the invoicing records: a sealed ticket record (F2) and an
 // invoice replacing tickets (F3), and a chain of tickets, all made the way
-// the till makes them.
+// the till makes them; and the check of a message against the agency's
+// schemas.
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,28 @@ inline std::vector<RegistroAlta> cadena(int n) {
     std::snprintf(numero, sizeof numero, "T/2027/%04d", i + 1);
     v.push_back(ticket(numero, kAhora - (n - i) * 60000.0, v.empty() ? nullptr : &v.back()));
   }
+  return v;
+}
+
+struct Validacion {
+  bool valido = false;
+  std::string salida;
+};
+
+// Runs xmllint on the message against SuministroLR.xsd, with no network.
+inline Validacion validar(const std::string& mensaje, const std::string& nombre) {
+  const std::string datos = std::string(QUIMBO_DATOS_PRUEBA) + "/verifactu";
+  const std::string fichero = testing::TempDir() + "/quimbo-" + nombre + ".xml";
+  std::ofstream(fichero, std::ios::binary) << mensaje;
+  const std::string orden = "XML_CATALOG_FILES='" + datos +
+                            "/catalogo.xml' '" QUIMBO_XMLLINT "' --noout --nonet --schema '" +
+                            datos + "/SuministroLR.xsd' '" + fichero + "' 2>&1";
+  Validacion v;
+  FILE* p = popen(orden.c_str(), "r");
+  if (p == nullptr) return v;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p) != nullptr) v.salida += buf;
+  v.valido = pclose(p) == 0;
   return v;
 }
 

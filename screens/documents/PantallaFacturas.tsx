@@ -39,9 +39,9 @@ export function PantallaFacturas() {
         )}
       </Panel>
       <p class="pantalla-lista__nota">
-        A partir de 2027 el registro de facturación tendrá que ir encadenado y comunicado a Hacienda (VeriFactu):
-        enero para sociedades y julio para autónomos. La numeración correlativa por serie que ya lleva esta muestra es
-        la mitad del camino; el encadenado y el envío son la otra mitad y entran antes de esa fecha.
+        Cada ticket y cada factura dejan su registro de facturación (VeriFactu), encadenado con el anterior y
+        guardado en este aparato, y llevan su código QR. Lo siguiente es el envío de los registros a Hacienda, que
+        llega antes de que sea obligatorio: enero de 2027 para sociedades y julio de 2027 para autónomos.
       </p>
       {facturando && (
         <DialogoFacturarTicket

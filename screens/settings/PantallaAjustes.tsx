@@ -1,7 +1,7 @@
 // Settings ("Ajustes"): the shop's own data as tickets and invoices print
-// them, the selling defaults and document series, the install hint, how the
-// device keeps the shop with backup, restore and erase, and what is still
-// to come. Every field edits a working copy of the shop record, taken when
+// them, its invoicing records (PanelFacturacion), the selling defaults and
+// document series, the install hint, how the device keeps the shop with
+// backup, restore and erase, and what is still to come. Every field edits a working copy of the shop record, taken when
 // the screen opens and again after a restore; nothing reaches the store
 // before "Guardar".
 import { useRef, useState } from 'preact/hooks';
@@ -20,7 +20,9 @@ import {
   type ColorInsignia,
 } from '../../ui';
 import { PistaInstalar } from '../admin/PistaInstalar';
+import { exportarRegistros } from './exportarRegistros';
 import { HOJA_DE_RUTA } from './hojaDeRuta';
+import { PanelFacturacion } from './PanelFacturacion';
 import './PantallaAjustes.css';
 
 /** The text fields of the record, each stored as typed. */
@@ -61,6 +63,7 @@ export function PantallaAjustes() {
   const restaurando = avanceRestauracion !== null;
   const selector = useRef<HTMLInputElement>(null);
   const v = useVista('vistaAjustes', { tienda: copia });
+  const facturacion = useVista('panelFacturacion');
   const ocupada = tienda.ocupada.value !== null || avanceCopia !== null || restaurando;
   if (!tienda.estado().tienda) return null;
 
@@ -155,22 +158,31 @@ export function PantallaAjustes() {
     <div class="ajustes">
       <Titular titulo="Ajustes" texto="Los datos que salen en el ticket y en la factura." />
       <div class="ajustes__rejilla">
-        <Panel titulo="La tienda">
-          <div class="ajustes__campos">
-            <CampoTexto etiqueta="Nombre comercial" autoComplete="off" {...campo('nombre')} />
-            <CampoTexto etiqueta="Nombre fiscal" autoComplete="off" {...campo('fiscal')} />
-            <div class="ajustes__fila">
-              <CampoTexto etiqueta="NIF" autoComplete="off" spellcheck={false} {...campo('nif')} />
-              <CampoTexto etiqueta="Teléfono" type="tel" autoComplete="off" {...campo('telefono')} />
+        <div class="ajustes__columna">
+          <Panel titulo="La tienda">
+            <div class="ajustes__campos">
+              <CampoTexto etiqueta="Nombre comercial" autoComplete="off" {...campo('nombre')} />
+              <CampoTexto etiqueta="Nombre fiscal" autoComplete="off" {...campo('fiscal')} />
+              <div class="ajustes__fila">
+                <CampoTexto etiqueta="NIF" autoComplete="off" spellcheck={false} {...campo('nif')} />
+                <CampoTexto etiqueta="Teléfono" type="tel" autoComplete="off" {...campo('telefono')} />
+              </div>
+              <CampoTexto etiqueta="Dirección" autoComplete="off" {...campo('direccion')} />
+              <div class="ajustes__fila ajustes__fila--postal">
+                <CampoTexto etiqueta="C. postal" inputMode="numeric" autoComplete="off" {...campo('cp')} />
+                <CampoTexto etiqueta="Población" autoComplete="off" {...campo('poblacion')} />
+              </div>
+              <CampoTexto etiqueta="Correo" type="email" autoComplete="off" spellcheck={false} {...campo('email')} />
             </div>
-            <CampoTexto etiqueta="Dirección" autoComplete="off" {...campo('direccion')} />
-            <div class="ajustes__fila ajustes__fila--postal">
-              <CampoTexto etiqueta="C. postal" inputMode="numeric" autoComplete="off" {...campo('cp')} />
-              <CampoTexto etiqueta="Población" autoComplete="off" {...campo('poblacion')} />
-            </div>
-            <CampoTexto etiqueta="Correo" type="email" autoComplete="off" spellcheck={false} {...campo('email')} />
-          </div>
-        </Panel>
+          </Panel>
+
+          <PanelFacturacion
+            v={facturacion}
+            ocupada={ocupada}
+            // The switch is stored at once: the working copy takes it too, so "Guardar" keeps it.
+            onPruebas={() => setCopia((c) => ({ ...c, verifactuPruebas: tienda.estado().tienda?.verifactuPruebas }))}
+          />
+        </div>
 
         <div class="ajustes__columna">
           <Panel titulo="Venta y documentos">
@@ -275,6 +287,22 @@ export function PantallaAjustes() {
             <div class="ajustes__borrado">
               {confirmando ? (
                 <>
+                  {facturacion.avisoBorrado && (
+                    <>
+                      <p class="ajustes__advertencia" role="alert">
+                        {facturacion.avisoBorrado}
+                      </p>
+                      <Boton
+                        variante="secundario"
+                        ancho
+                        class="ajustes__exportar"
+                        disabled={ocupada}
+                        onClick={() => exportarRegistros(tienda, '', '')}
+                      >
+                        Exportar los registros
+                      </Boton>
+                    </>
+                  )}
                   <p class="ajustes__advertencia" role="alert">
                     Se borra la tienda entera: catálogo, ventas, clientes y facturas. No hay vuelta atrás.
                   </p>
