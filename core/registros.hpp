@@ -36,6 +36,9 @@ struct Tienda {
   std::optional<std::string> serieTicket;
   std::optional<std::string> serieFactura;
   std::optional<std::string> pieTicket;
+  // The tax QR on tickets and invoices names the agency's test service
+  // instead of the real one: for a shop trying the till out. Absent is no.
+  std::optional<bool> verifactuPruebas;
   Json otros;
   bool operator==(const Tienda&) const = default;
 
@@ -55,6 +58,7 @@ struct Tienda {
     v("serieTicket", s.serieTicket, Falta::kOmitir);
     v("serieFactura", s.serieFactura, Falta::kOmitir);
     v("pieTicket", s.pieTicket, Falta::kOmitir);
+    v("verifactuPruebas", s.verifactuPruebas, Falta::kOmitir);
   }
 };
 

@@ -31,6 +31,7 @@ export interface Tienda {
   serieTicket?: string;
   serieFactura?: string;
   pieTicket?: string;
+  verifactuPruebas?: boolean;
   [otro: string]: unknown;
 }
 
@@ -535,6 +536,7 @@ export interface Barra {
 }
 
 export interface VistaTicket {
+  qr: string | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;
@@ -579,6 +581,7 @@ export interface FilaIvaFactura {
 }
 
 export interface VistaFactura {
+  qr: string | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;
@@ -681,6 +684,11 @@ export interface Factura {
   ventaId: string;
   lineas: LineaVenta[];
   [otro: string]: unknown;
+}
+
+export interface LecturaCodigo {
+  producto: Producto | null;
+  ventaId: string | null;
 }
 
 export interface RespuestaCobro {
@@ -805,6 +813,7 @@ export interface Vistas {
 export interface Operaciones {
   añadir: { argumentos: ArgsAnadir; valor: null };
   añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
+  leerCodigo: { argumentos: ArgsAnadirPorCodigo; valor: LecturaCodigo };
   cambiarCantidad: { argumentos: ArgsCambiarCantidad; valor: null };
   quitar: { argumentos: ArgsLinea; valor: null };
   vaciarCarrito: { argumentos: ArgsCaja; valor: null };
