@@ -3,11 +3,12 @@
 // read back from the printed page by zbar and measured on it, and the
 // ticket's QR scanned into the code entry, which shows that sale's print
 // dialog again. The pages and the dialog are left as PNGs in artifacts/qr/.
-import type { Page } from '@playwright/test';
+import type { Browser, Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { abrirDialogo, entrarEnElEjemplo, expect, test, vender, ver, type Cobrado } from './ayuda';
+import { chromiumConCamara, videoDeCamara } from './camaraFalsa';
 
 const artefactos = resolve(import.meta.dirname, '../../artifacts/qr');
 const PAN = '8410000010039';
@@ -204,5 +205,37 @@ test.describe('el QR de un ticket leído en el mostrador', () => {
     await expect(dialogo(page)).toContainText(`Ticket ${cobro.venta.numero}`);
     await expect(dialogo(page).getByRole('img', { name: 'Código QR tributario' })).toBeInViewport({ ratio: 1 });
     await page.screenshot({ path: resolve(artefactos, 'dialogo-movil.png') });
+  });
+});
+
+test.describe('con la cámara', () => {
+  let navegador: Browser | undefined;
+  let video: string | undefined;
+  test.afterEach(async () => {
+    await navegador?.close();
+    if (video) rmSync(video, { force: true });
+    navegador = video = undefined;
+  });
+
+  test('el QR de un ticket leído por la cámara abre el diálogo de impresión de su venta', async ({
+    baseURL,
+    erroresDePagina,
+  }) => {
+    // The camera plays a file read when it starts: made once the sale
+    // exists, so that the picture holds that sale's QR.
+    const nombre = `qr-ticket-${process.pid}-${test.info().workerIndex}`;
+    video = resolve(import.meta.dirname, '../../build/camaras', `${nombre}.y4m`);
+    navegador = await chromiumConCamara(video);
+    const page = await navegador.newPage({ baseURL, locale: 'es-ES', timezoneId: 'Europe/Madrid' });
+    page.on('pageerror', (e) => erroresDePagina.push(e.message));
+    await entrarEnElEjemplo(page);
+    const cobro = await vender(page, [[PAN, 1]], { entregado: 1 });
+    videoDeCamara(nombre, [{ tipo: 'qr', datos: direccion(cobro.venta.numero, await fechaDe(page, cobro), '0.95') }]);
+
+    await page.getByRole('button', { name: 'Cámara' }).click();
+    const d = page.getByRole('dialog', { name: /^Cambio/ });
+    await expect(d).toContainText(`Ticket ${cobro.venta.numero}`, { timeout: 15_000 });
+    await expect(page.getByRole('dialog', { name: 'Escanear producto' })).toHaveCount(0);
+    await expect(page.getByText('Ticket vacío')).toBeVisible();
   });
 });
