@@ -338,13 +338,13 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   for (const auto& c2 : compras_) numerosCompras_.anotar(c2.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
-  // A number an invoicing record names was issued: it is never issued
-  // again, even when the sale or invoice itself is not in the lists (a
-  // restore of an older backup).
   registroPorNumero_.clear();
   for (std::size_t i = 0; i < sinReglas_.registrosFacturacion.size(); ++i) {
     registroPorNumero_[sinReglas_.registrosFacturacion[i].alta.idFactura.numSerieFactura] = i;
   }
+  // A number an invoicing record names was issued: it is never issued
+  // again, even when the sale or invoice itself is not in the lists (a
+  // restore of an older backup).
   for (const auto& r : sinReglas_.registrosFacturacion) {
     const std::string& numero = r.alta.idFactura.numSerieFactura;
     if (!numeroDocumentoAdmitido(numero)) continue;

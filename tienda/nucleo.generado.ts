@@ -642,6 +642,11 @@ export interface ArgsAnadirPorCodigo {
   codigo: string;
 }
 
+export interface LecturaCodigo {
+  producto: Producto | null;
+  ventaId: string | null;
+}
+
 export interface ArgsCambiarCantidad {
   caja: string;
   productoId: string;
@@ -684,11 +689,6 @@ export interface Factura {
   ventaId: string;
   lineas: LineaVenta[];
   [otro: string]: unknown;
-}
-
-export interface LecturaCodigo {
-  producto: Producto | null;
-  ventaId: string | null;
 }
 
 export interface RespuestaCobro {
