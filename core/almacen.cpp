@@ -347,6 +347,10 @@ void Almacen::reindexarNumeros() {
   for (const auto& c : compras_) numerosCompras_.anotar(c.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
+  registroPorNumero_.clear();
+  for (std::size_t i = 0; i < sinReglas_.registrosFacturacion.size(); ++i) {
+    registroPorNumero_[sinReglas_.registrosFacturacion[i].alta.idFactura.numSerieFactura] = i;
+  }
   // A number an invoicing record names was issued: it is never issued
   // again, even when the sale or invoice itself is not in the lists (a
   // restore of an older backup).
@@ -633,6 +637,7 @@ void Almacen::registrar(const Venta& venta, const Factura* factura) {
   for (const auto& x : sinReglas_.registrosFacturacion) orden = std::max(orden, x.orden);
   r.orden = orden + 1;
   r.id = ids_.nuevo();
+  registroPorNumero_[r.alta.idFactura.numSerieFactura] = sinReglas_.registrosFacturacion.size();
   sinReglas_.registrosFacturacion.push_back(std::move(r));
   escribir("registrosFacturacion",
            std::vector<const RegistroFacturacion*>{&sinReglas_.registrosFacturacion.back()});
@@ -649,6 +654,11 @@ bool Almacen::restaurarCopia() {
 const Producto* Almacen::porCodigo(std::string_view codigo) const {
   auto it = productosPorCodigo_.find(std::string(recortar(codigo)));
   return it == productosPorCodigo_.end() ? nullptr : &productos_[it->second.front()];
+}
+
+const RegistroFacturacion* Almacen::registroPorNumero(std::string_view numSerie) const {
+  auto it = registroPorNumero_.find(std::string(numSerie));
+  return it == registroPorNumero_.end() ? nullptr : &sinReglas_.registrosFacturacion[it->second];
 }
 
 const Producto* Almacen::porId(std::string_view id) const {

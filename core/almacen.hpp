@@ -118,6 +118,9 @@ class Almacen {
   }
   // This installation's number, once its first invoicing record made it.
   [[nodiscard]] std::optional<std::string> instalacion() const;
+  // The invoicing record of the ticket or invoice numbered `numSerie`, or
+  // nullptr: the latest, should two name one number.
+  [[nodiscard]] const RegistroFacturacion* registroPorNumero(std::string_view numSerie) const;
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
@@ -318,6 +321,8 @@ class Almacen {
   std::unordered_map<std::string, std::size_t> productoPorId_;
   std::unordered_map<std::string, std::vector<std::size_t>> productosPorCodigo_;
   std::unordered_map<std::string, std::size_t> clientePorId_;
+  // Invoicing records by their document's number, into sinReglas_.
+  std::unordered_map<std::string, std::size_t> registroPorNumero_;
   IndiceNumeros numerosVentas_;
   IndiceNumeros numerosCompras_;
   IndiceNumeros numerosFacturas_;

@@ -277,6 +277,20 @@ struct LecturaNumero {
   }
 };
 
+// What a code entered at a till was: the product one unit of which went to
+// the cart, or the sale whose ticket's or invoice's tax QR it is (to show
+// its print dialog again); neither for a code the catalog does not have.
+struct LecturaCodigo {
+  static constexpr const char* kTipo = "LecturaCodigo";
+  std::optional<Producto> producto;
+  std::optional<std::string> ventaId;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("producto", s.producto, Falta::kPorDefecto);
+    v("ventaId", s.ventaId, Falta::kPorDefecto);
+  }
+};
+
 struct RespuestaCobro {
   static constexpr const char* kTipo = "RespuestaCobro";
   Venta venta;

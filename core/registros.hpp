@@ -36,8 +36,8 @@ struct Tienda {
   std::optional<std::string> serieTicket;
   std::optional<std::string> serieFactura;
   std::optional<std::string> pieTicket;
-  // The QR code of tickets and invoices points at the agency's test
-  // service instead of the real one. Absent unless true.
+  // The tax QR on tickets and invoices names the agency's test service
+  // instead of the real one: for a shop trying the till out. Absent is no.
   std::optional<bool> verifactuPruebas;
   Json otros;
   bool operator==(const Tienda&) const = default;

@@ -1,10 +1,10 @@
 # The web interface: TypeScript + Preact built by Vite into dist/, with the
 # core's WebAssembly module inside; browser tests in Chromium.
 # Node.js 20 brings its own npm here; Debian's npm is added only where none is.
-# poppler-utils: the print tests read back the PDFs Chromium prints; zint
-# and ffmpeg draw the barcodes that the fake cameras of the scanner's tests
-# show (tests/e2e/camaraFalsa.ts).
-APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils zint ffmpeg
+# poppler-utils: the print tests read back the PDFs Chromium prints, and
+# zbar-tools reads the tax QR on them; zint and ffmpeg draw the barcodes
+# that the fake cameras of the scanner's tests show (tests/e2e/camaraFalsa.ts).
+APT_PACKAGES += nodejs chromium $(if $(shell command -v npm),,npm) poppler-utils zint ffmpeg zbar-tools
 TEST_TARGETS += web-test
 # make run needs no rule here: the window's build (mk/host.mk) makes dist
 # first, so nothing is built after the window has opened.

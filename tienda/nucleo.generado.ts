@@ -585,6 +585,7 @@ export interface Barra {
 }
 
 export interface VistaTicket {
+  qr: string | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;
@@ -629,6 +630,7 @@ export interface FilaIvaFactura {
 }
 
 export interface VistaFactura {
+  qr: string | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;
@@ -687,6 +689,11 @@ export interface ArgsAnadir {
 export interface ArgsAnadirPorCodigo {
   caja: string;
   codigo: string;
+}
+
+export interface LecturaCodigo {
+  producto: Producto | null;
+  ventaId: string | null;
 }
 
 export interface ArgsCambiarCantidad {
@@ -862,6 +869,7 @@ export interface Operaciones {
   quitarVentasDeEjemplo: { argumentos: SinArgumentos; valor: null };
   añadir: { argumentos: ArgsAnadir; valor: null };
   añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
+  leerCodigo: { argumentos: ArgsAnadirPorCodigo; valor: LecturaCodigo };
   cambiarCantidad: { argumentos: ArgsCambiarCantidad; valor: null };
   quitar: { argumentos: ArgsLinea; valor: null };
   vaciarCarrito: { argumentos: ArgsCaja; valor: null };

@@ -15,5 +15,6 @@ export { Tarjeta, type PropsTarjeta } from './Tarjeta';
 export { Tecla } from './Tecla';
 export { HuecoDeFilas, useTramoVisible, type Tramo } from './tramo';
 export { TablaPorTramos, type PropsTablaPorTramos } from './TablaPorTramos';
+export { CodigoQr, type PropsCodigoQr } from './CodigoQr';
 export { CampoNumeroVivo, type PropsCampoNumeroVivo } from './CampoNumeroVivo';
 export { PieDeFormulario, type PropsPieDeFormulario } from './PieDeFormulario';

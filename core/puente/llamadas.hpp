@@ -90,6 +90,7 @@ void llamadas(Registro& r) {
   r.vista("carrito", &o::carrito);
   r.operacion("añadir", &o::añadir);
   r.operacion("añadirPorCodigo", &o::añadirPorCodigo);
+  r.operacion("leerCodigo", &o::leerCodigo);
   r.operacion("cambiarCantidad", &o::cambiarCantidad);
   r.operacion("quitar", &o::quitar);
   r.operacion("vaciarCarrito", &o::vaciarCarrito);

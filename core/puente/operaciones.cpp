@@ -5,6 +5,7 @@
 
 #include "core/cadenas.hpp"
 #include "core/copia.hpp"
+#include "core/cotejo.hpp"
 #include "core/dinero.hpp"
 #include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
@@ -127,6 +128,18 @@ Resultado<Nada> añadir(Almacen& a, const ArgsAñadir& args) {
 Resultado<std::optional<Producto>> añadirPorCodigo(Almacen& a, const ArgsAñadirPorCodigo& args) {
   if (auto f = cajaDesconocida(args.caja)) return *f;
   return copiaDe(a.añadirPorCodigo(args.caja, args.codigo));
+}
+
+Resultado<LecturaCodigo> leerCodigo(Almacen& a, const ArgsAñadirPorCodigo& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  LecturaCodigo l;
+  if (const Producto* p = a.añadirPorCodigo(args.caja, args.codigo)) {
+    l.producto = *p;
+  } else if (auto qr = ventaDelQr(a, args.codigo)) {
+    if (!qr->ok()) return qr->fallo();
+    l.ventaId = std::move(*qr).valor();
+  }
+  return l;
 }
 
 Resultado<Nada> cambiarCantidad(Almacen& a, const ArgsCambiarCantidad& args) {

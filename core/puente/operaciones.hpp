@@ -24,6 +24,11 @@ Resultado<std::optional<Producto>> porId(Almacen& a, const ArgsId& args);
 Resultado<std::vector<LineaVenta>> carrito(Almacen& a, const ArgsCaja& args);
 Resultado<Nada> añadir(Almacen& a, const ArgsAñadir& args);
 Resultado<std::optional<Producto>> añadirPorCodigo(Almacen& a, const ArgsAñadirPorCodigo& args);
+// A code from a till's code entry or camera: a product's code adds it, like
+// añadirPorCodigo; a tax QR of this shop's names its sale; an address that
+// is not one is refused with the notice to show (cotejo.hpp), and nothing
+// is added.
+Resultado<LecturaCodigo> leerCodigo(Almacen& a, const ArgsAñadirPorCodigo& args);
 Resultado<Nada> cambiarCantidad(Almacen& a, const ArgsCambiarCantidad& args);
 Resultado<Nada> quitar(Almacen& a, const ArgsLinea& args);
 Resultado<Nada> vaciarCarrito(Almacen& a, const ArgsCaja& args);

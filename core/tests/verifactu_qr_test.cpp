@@ -1,5 +1,5 @@
-// The QR's address: the agency's examples, and series whose characters must
-// be encoded exactly once.
+// The QR's address: the agency's examples, series whose characters must be
+// encoded exactly once, and the address read back.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,48 @@ TEST(Qr, DeUnRegistro) {
   EXPECT_EQ(urlQr(Entorno::kPruebas, r),
             "https://prewww2.aeat.es/wlpl/TIKE-CONT/ValidarQR?nif=B12345674"
             "&numserie=T%2F2027%2F0001&fecha=15-01-2027&importe=1.58");
+}
+
+TEST(Qr, SeLeeLoQueSeEscribe) {
+  const char* series[] = {"T/2027/0001", "A&B/1", "F 2027%1", "A=1?b#c+d", "Ñ-1", "x.y_z~"};
+  for (Entorno entorno : {Entorno::kProduccion, Entorno::kPruebas}) {
+    for (const char* numSerie : series) {
+      const auto d = leerUrlQr(urlQr(entorno, "B12345674", numSerie, "15-01-2027", "22.50"));
+      ASSERT_TRUE(d) << numSerie;
+      EXPECT_EQ(*d, (DatosQr{entorno, "B12345674", numSerie, "15-01-2027", "22.50"})) << numSerie;
+    }
+  }
+}
+
+TEST(Qr, SoloLaDireccionDelServicioConSusCuatroParametros) {
+  const std::string kBase = "https://www2.agenciatributaria.gob.es/wlpl/TIKE-CONT/ValidarQR";
+  const std::string kCuatro = "nif=B12345674&numserie=T%2F1&fecha=15-01-2027&importe=2.42";
+  const struct {
+    std::string url;
+    bool leida;
+  } kCasos[] = {
+      {kBase + "?" + kCuatro, true},
+      // Scheme and host in any case, the parameters in any order.
+      {"HTTPS://WWW2.AgenciaTributaria.gob.es/wlpl/TIKE-CONT/ValidarQR?" + kCuatro, true},
+      {kBase + "?importe=2.42&fecha=15-01-2027&numserie=T%2f1&nif=B12345674", true},
+      // The service's optional fifth parameter never goes in a QR.
+      {kBase + "?" + kCuatro + "&formato=json", false},
+      {kBase + "?" + kCuatro + "&nif=B12345674", false},
+      {kBase + "?nif=B12345674&numserie=T%2F1&fecha=15-01-2027", false},
+      {kBase + "?" + kCuatro + "&", false},
+      {kBase + "?&" + kCuatro, false},
+      {kBase + "?" + kCuatro + "#arriba", false},
+      {kBase + "?nif&numserie=T%2F1&fecha=15-01-2027&importe=2.42", false},
+      {kBase + "?nif=B12345674&numserie=T%2&fecha=15-01-2027&importe=2.42", false},
+      {kBase + "?nif=B12345674&numserie=T%G1&fecha=15-01-2027&importe=2.42", false},
+      {kBase + "?nif=B12345674&numserie=T%2F1&fecha=15-01-2027&importe=2.4%", false},
+      {kBase + "NoVerifactu?" + kCuatro, false},
+      {"http://www2.agenciatributaria.gob.es/wlpl/TIKE-CONT/ValidarQR?" + kCuatro, false},
+      {"https://example.com/wlpl/TIKE-CONT/ValidarQR?" + kCuatro, false},
+      {kBase, false},
+      {"8410000010039", false},
+  };
+  for (const auto& c : kCasos) EXPECT_EQ(leerUrlQr(c.url).has_value(), c.leida) << c.url;
 }
 
 }  // namespace

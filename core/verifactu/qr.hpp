@@ -5,6 +5,7 @@
 // once as UTF-8 (letters, digits and "-._~" stay as they are; every other
 // byte becomes %XX, upper case).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,23 @@ enum class Entorno {
 
 // Returns the QR's address for a record: its invoice and its ImporteTotal.
 [[nodiscard]] std::string urlQr(Entorno entorno, const RegistroAlta& r);
+
+// The values an address of the check service carries, decoded.
+struct DatosQr {
+  Entorno entorno = Entorno::kProduccion;
+  std::string nif;
+  std::string numSerie;
+  std::string fecha;
+  std::string importe;
+  bool operator==(const DatosQr&) const = default;
+};
+
+// Reads an address back: the service's own address of either environment
+// (scheme and host in any case), then exactly the four parameters, once
+// each, in any order, every value well percent-encoded. Returns nullopt for
+// anything else: another address, a missing, repeated or extra parameter
+// (the QR never carries the service's optional fifth), a fragment, a broken
+// escape.
+[[nodiscard]] std::optional<DatosQr> leerUrlQr(std::string_view url);
 
 }  // namespace quimbo::verifactu

@@ -1,6 +1,7 @@
 #include "core/vistas/documentos.hpp"
 
 #include "core/cadenas.hpp"
+#include "core/cotejo.hpp"
 #include "core/dinero.hpp"
 #include "core/texto.hpp"
 
@@ -65,6 +66,7 @@ Resultado<std::optional<VistaTicket>> documentoTicket(Almacen& a, const ArgsVent
   if (!a.tienda() || !v) return std::optional<VistaTicket>{};
   const Tienda& t = *a.tienda();
   VistaTicket d;
+  d.qr = qrDelTicket(a, *v);
   d.tienda = emisor(t);
   d.tienda.nombre = mayusculas(d.tienda.nombre);
   d.numero = v->numero;
@@ -102,6 +104,7 @@ Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFa
       args.ventaId ? (venta && venta->clienteId ? *venta->clienteId : "") : f->clienteId;
 
   VistaFactura d;
+  d.qr = qrDeLaFactura(a, *f);
   d.tienda = emisor(t);
   d.numero = f->numero;
   d.fecha = textoFechaHora(f->fecha, a.reloj());

@@ -100,6 +100,9 @@ struct LineaTicket {
 
 struct VistaTicket {
   static constexpr const char* kTipo = "VistaTicket";
+  // The text of the tax QR at the top: the address of the agency's check
+  // service for the sale's ticket record. None without a record.
+  std::optional<std::string> qr;
   EmisorDocumento tienda;
   std::string numero;
   std::string fecha;                   // date-and-time text of the sale
@@ -115,6 +118,7 @@ struct VistaTicket {
   std::vector<Barra> barras;          // of the sale number followed by the shop's NIF
   template <class S, class V>
   static void campos(S& s, V&& v) {
+    v("qr", s.qr, Falta::kPorDefecto);
     v("tienda", s.tienda, Falta::kError);
     v("numero", s.numero, Falta::kError);
     v("fecha", s.fecha, Falta::kError);
@@ -185,6 +189,9 @@ struct FilaIvaFactura {
 
 struct VistaFactura {
   static constexpr const char* kTipo = "VistaFactura";
+  // The text of the tax QR at the top of page 1: the address of the agency's
+  // check service for the invoice's record. None without a record.
+  std::optional<std::string> qr;
   EmisorDocumento tienda;
   std::string numero;
   std::string fecha;                  // date-and-time text of the invoice
@@ -198,6 +205,7 @@ struct VistaFactura {
   std::string pieLegal;      // names the shop's current invoice series
   template <class S, class V>
   static void campos(S& s, V&& v) {
+    v("qr", s.qr, Falta::kPorDefecto);
     v("tienda", s.tienda, Falta::kError);
     v("numero", s.numero, Falta::kError);
     v("fecha", s.fecha, Falta::kError);

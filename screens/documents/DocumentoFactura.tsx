@@ -1,10 +1,12 @@
-// Invoice document: the numbered A4 invoice with the customer's data. Draws
+// Invoice document: the numbered A4 invoice with the customer's data,
+// headed by the tax QR of its invoicing record when it has one. Draws
 // what the core's view "documentoFactura" wrote out; every text that comes
 // from a record (names, tax numbers, addresses, line names and codes,
 // document numbers) goes in its own isolated run, so an invisible direction
 // mark in one cannot reorder what follows it on paper. Never drawn without
 // its customer: with none found, nothing is drawn.
 import type { VistaFactura } from '../../tienda/nucleo.generado';
+import { QrTributario } from './QrTributario';
 import './DocumentoFactura.css';
 
 export interface PropsDocumentoFactura {
@@ -17,6 +19,7 @@ export function DocumentoFactura({ factura: f }: PropsDocumentoFactura) {
   if (!cliente) return null;
   return (
     <article class="factura" aria-label={`Factura ${f.numero}`}>
+      {f.qr !== null && <QrTributario texto={f.qr} />}
       <div class="factura__banda">
         <div>
           <p class="factura__emisor">

@@ -1,9 +1,11 @@
-// Ticket document: the simplified invoice printed on the counter's roll.
+// Ticket document: the simplified invoice printed on the counter's roll,
+// headed by the tax QR of its invoicing record when the sale has one.
 // Draws what the core's view "documentoTicket" wrote out; every text that
 // comes from a record (names, tax number, address, footer, document number,
 // till) goes in its own isolated run, so an invisible direction mark in one
 // cannot reorder what follows it on paper.
 import type { VistaTicket } from '../../tienda/nucleo.generado';
+import { QrTributario } from './QrTributario';
 import { TiraDeBarras } from './TiraDeBarras';
 import './DocumentoTicket.css';
 
@@ -20,6 +22,7 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
   const tienda = t.tienda;
   return (
     <article class="ticket" aria-label={`Ticket ${t.numero}`}>
+      {t.qr !== null && <QrTributario texto={t.qr} />}
       <header class="ticket__cabecera">
         <p class="ticket__tienda">
           <bdi>{tienda.nombre}</bdi>

@@ -45,14 +45,20 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
     // A scan over the print dialog is the next sale's first code; over the
     // question before emptying, the cashier has moved on.
     if (abierto?.que === 'impresion' || abierto?.que === 'vaciar') setAbierto(null);
-    const r = tienda.hacer('añadirPorCodigo', { caja, codigo });
-    // A code the till could not take now (a backup under way) is not a code
-    // missing from the catalog: the till says why instead.
+    const r = tienda.hacer('leerCodigo', { caja, codigo });
+    // A code the till could not take (a backup under way, a QR that is not
+    // of one of this till's tickets) is not a code missing from the
+    // catalog: the till says why instead.
     setRechazado(r.ok ? '' : textoDelFallo(r));
     if (!r.ok) {
       sonar('fallo');
       setNoEncontrado(null);
-    } else if (r.valor) {
+    } else if (r.valor.ventaId !== null) {
+      // The QR of one of the shop's tickets: its print dialog again.
+      sonar('acierto');
+      setNoEncontrado(null);
+      setAbierto({ que: 'impresion', ventaId: r.valor.ventaId });
+    } else if (r.valor.producto !== null) {
       sonar('acierto');
       setNoEncontrado(null);
     } else {
@@ -113,8 +119,9 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
       {abierto?.que === 'camara' && (
         <Camara
           onCodigo={(codigo) => {
-            alCodigo(codigo);
+            // Closed first: the code may open the print dialog.
             cerrar();
+            alCodigo(codigo);
           }}
           onCerrar={cerrar}
         />
@@ -163,7 +170,9 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
           onCerrar={cerrar}
         />
       )}
-      {abierto?.que === 'impresion' && <DialogoImpresion ventaId={abierto.ventaId} onCerrar={cerrar} />}
+      {abierto?.que === 'impresion' && (
+        <DialogoImpresion key={abierto.ventaId} ventaId={abierto.ventaId} onCerrar={cerrar} />
+      )}
     </div>
   );
 }

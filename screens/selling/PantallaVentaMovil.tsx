@@ -38,21 +38,29 @@ export function PantallaVentaMovil() {
     // A scan over the print dialog is the next sale's first code; over the
     // question before emptying, the seller has moved on.
     if (abierto?.que === 'impresion' || abierto?.que === 'vaciar') cerrar();
-    const r = tienda.hacer('añadirPorCodigo', { caja: modo, codigo });
-    // A code the till could not take now (a backup under way) is not a code
-    // missing from the catalog: the till says why instead.
+    const r = tienda.hacer('leerCodigo', { caja: modo, codigo });
+    // A code the till could not take (a backup under way, a QR that is not
+    // of one of this till's tickets) is not a code missing from the
+    // catalog: the till says why instead.
     setRechazado(r.ok ? '' : textoDelFallo(r));
     if (!r.ok) {
       sonar('fallo');
       return;
     }
-    if (!r.valor) {
+    if (r.valor.ventaId !== null) {
+      // The QR of one of the shop's tickets: its print dialog again.
+      if (!desdeCamara) sonar('acierto');
+      setAbierto({ que: 'impresion', ventaId: r.valor.ventaId });
+      return;
+    }
+    const producto = r.valor.producto;
+    if (!producto) {
       sonar('fallo');
       tienda.hacer('avisar', { texto: `El código ${codigo} no está en el catálogo.` });
       return;
     }
     if (!desdeCamara) sonar('acierto');
-    if (modo === 'mostrador') tienda.hacer('avisar', { texto: `${r.valor.nombre} enviado al ticket del mostrador.` });
+    if (modo === 'mostrador') tienda.hacer('avisar', { texto: `${producto.nombre} enviado al ticket del mostrador.` });
   };
 
   const cambiar = (productoId: string, cantidad: number) => {
@@ -183,8 +191,9 @@ export function PantallaVentaMovil() {
         <Camara
           titulo={modo === 'movil' ? 'Escanear para mi ticket' : 'Escanear para el mostrador'}
           onCodigo={(codigo) => {
-            alCodigo(codigo, true);
+            // Closed first: the code may open the print dialog.
             cerrar();
+            alCodigo(codigo, true);
           }}
           onCerrar={cerrar}
         />
@@ -206,7 +215,9 @@ export function PantallaVentaMovil() {
           onCerrar={cerrar}
         />
       )}
-      {abierto?.que === 'impresion' && <DialogoImpresion ventaId={abierto.ventaId} onCerrar={cerrar} />}
+      {abierto?.que === 'impresion' && (
+        <DialogoImpresion key={abierto.ventaId} ventaId={abierto.ventaId} onCerrar={cerrar} />
+      )}
     </div>
   );
 }
