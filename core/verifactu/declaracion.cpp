@@ -93,7 +93,7 @@ std::vector<ApartadoDeclaracion> declaracionResponsable(const SistemaInformatico
        "facturación de empresarios y profesionales, y la estandarización de formatos de los "
        "registros de facturación, aprobado por el Real Decreto 1007/2023, de 5 de diciembre, en "
        "la Orden HAC/1177/2024, de 17 de octubre, y en la sede electrónica de la Agencia Estatal "
-       "de Administración Tributaria para todo aquello que complete las especificaciones de "
+       "de Administración Tributaria para todo aquello que complete lo establecido en "
        "dicha orden.",
        {}});
   d.push_back(
