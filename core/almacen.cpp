@@ -633,9 +633,10 @@ void Almacen::registrar(const Venta& venta, const Factura* factura) {
                " se ha hecho, pero no pasa sus comprobaciones: " + fallos.front(),
            true);
   }
-  int orden = 0;
-  for (const auto& x : sinReglas_.registrosFacturacion) orden = std::max(orden, x.orden);
-  r.orden = orden + 1;
+  // The list is kept in chain order (sorted on load, appended here): the
+  // last one holds the highest place.
+  const auto& hechos = sinReglas_.registrosFacturacion;
+  r.orden = (hechos.empty() ? 0 : hechos.back().orden) + 1;
   r.id = ids_.nuevo();
   registroPorNumero_[r.alta.idFactura.numSerieFactura] = sinReglas_.registrosFacturacion.size();
   sinReglas_.registrosFacturacion.push_back(std::move(r));
