@@ -556,6 +556,12 @@ export interface ArgsVenta {
   ventaId: string;
 }
 
+export interface QrDocumento {
+  texto: string;
+  modulos: number;
+  trazo: string;
+}
+
 export interface EmisorDocumento {
   nombre: string;
   fiscal: string;
@@ -585,7 +591,7 @@ export interface Barra {
 }
 
 export interface VistaTicket {
-  qr: string | null;
+  qr: QrDocumento | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;
@@ -630,7 +636,7 @@ export interface FilaIvaFactura {
 }
 
 export interface VistaFactura {
-  qr: string | null;
+  qr: QrDocumento | null;
   tienda: EmisorDocumento;
   numero: string;
   fecha: string;

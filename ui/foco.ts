@@ -12,6 +12,28 @@ function enfocables(contenedor: HTMLElement): HTMLElement[] {
   );
 }
 
+// The control a closed layer gives focus back to, once the commit that
+// closed it is over: unless that commit put the focus somewhere itself (the
+// sale screen puts it in its code entry), or opened another layer, which
+// takes it over and gives it back in its turn (the checkout giving way to
+// the print dialog). No focus lands on the page while it is half redrawn,
+// which would lay it out once more before its frame.
+let aDevolver: HTMLElement | null = null;
+let devolucionEnCola = false;
+
+function devolverFoco(a: HTMLElement | null) {
+  aDevolver = a;
+  if (devolucionEnCola) return;
+  devolucionEnCola = true;
+  queueMicrotask(() => {
+    devolucionEnCola = false;
+    const el = aDevolver;
+    aDevolver = null;
+    const perdido = !document.activeElement || document.activeElement === document.body;
+    if (perdido && el?.isConnected) el.focus({ preventScroll: true });
+  });
+}
+
 /**
  * While the component is shown, Tab and Shift+Tab cycle inside `ref`, and
  * Escape calls `alEscapar` when given. On show, focus goes to the control
@@ -33,14 +55,20 @@ export function useFocoAtrapado(
   useLayoutEffect(() => {
     const contenedor = ref.current;
     if (!contenedor) return;
-    const previo = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const marcado = contenedor.querySelector<HTMLElement>('[data-foco-inicial]');
-    const primero =
-      (marcado?.getClientRects().length ? marcado : null) ||
-      (inicial?.current && enfocables(inicial.current)[0]) ||
-      enfocables(contenedor)[0] ||
-      contenedor;
-    primero.focus({ preventScroll: true });
+    const previo = aDevolver ?? (document.activeElement instanceof HTMLElement ? document.activeElement : null);
+    aDevolver = null;
+    // The marked control, else the first that takes focus (one not drawn
+    // takes none): trying them asks for no layout before the frame.
+    const candidatos = [
+      ...contenedor.querySelectorAll<HTMLElement>('[data-foco-inicial]'),
+      ...(inicial?.current ? inicial.current.querySelectorAll<HTMLElement>(ENFOCABLES) : []),
+      ...contenedor.querySelectorAll<HTMLElement>(ENFOCABLES),
+      contenedor,
+    ];
+    for (const c of candidatos) {
+      c.focus({ preventScroll: true });
+      if (document.activeElement === c) break;
+    }
 
     function tecla(e: KeyboardEvent) {
       if (e.defaultPrevented || !contenedor) return;
@@ -69,7 +97,7 @@ export function useFocoAtrapado(
     contenedor.addEventListener('keydown', tecla);
     return () => {
       contenedor.removeEventListener('keydown', tecla);
-      if (previo?.isConnected) previo.focus({ preventScroll: true });
+      devolverFoco(previo);
     };
   }, []);
 }

@@ -45,11 +45,18 @@ class Cotejo : public ::testing::Test {
     }
     return a.cobrar(cobro).valor();
   }
+  // The address a document's QR holds; its symbol comes drawn with it.
+  static std::optional<std::string> texto(const std::optional<vistas::QrDocumento>& qr) {
+    if (!qr) return std::nullopt;
+    EXPECT_GE(qr->modulos, 21);
+    EXPECT_FALSE(qr->trazo.empty());
+    return qr->texto;
+  }
   std::optional<std::string> qrDelTicket(const std::string& ventaId) {
-    return vistas::documentoTicket(a, {ventaId}).valor()->qr;
+    return texto(vistas::documentoTicket(a, {ventaId}).valor()->qr);
   }
   std::optional<std::string> qrDeLaFactura(const std::string& facturaId) {
-    return vistas::documentoFactura(a, {facturaId, std::nullopt}).valor()->qr;
+    return texto(vistas::documentoFactura(a, {facturaId, std::nullopt}).valor()->qr);
   }
   // What the code entry makes of `codigo`: "venta <id>", "producto <name>",
   // the notice, or "nada".

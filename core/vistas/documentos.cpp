@@ -3,6 +3,7 @@
 #include "core/cadenas.hpp"
 #include "core/cotejo.hpp"
 #include "core/dinero.hpp"
+#include "core/simbolo_qr.hpp"
 #include "core/texto.hpp"
 
 namespace quimbo::vistas {
@@ -45,6 +46,14 @@ EmisorDocumento emisor(const Tienda& t) {
 // A VAT rate as the documents print it: "21 %".
 std::string textoTipo(double tipo) { return textoCantidad(tipo) + " %"; }
 
+// The QR of a document whose record gives this address.
+std::optional<QrDocumento> qrDocumento(const std::optional<std::string>& texto) {
+  if (!texto) return std::nullopt;
+  const auto s = codificarQr(*texto);
+  if (!s) return std::nullopt;  // an address is far below the largest symbol
+  return QrDocumento{*texto, s->lado, trazoSvg(*s)};
+}
+
 // The shop's invoice series now, with the store's fallback.
 std::string serieFactura(const Tienda& t) { return t.serieFactura ? *t.serieFactura : "A"; }
 
@@ -66,7 +75,7 @@ Resultado<std::optional<VistaTicket>> documentoTicket(Almacen& a, const ArgsVent
   if (!a.tienda() || !v) return std::optional<VistaTicket>{};
   const Tienda& t = *a.tienda();
   VistaTicket d;
-  d.qr = qrDelTicket(a, *v);
+  d.qr = qrDocumento(qrDelTicket(a, *v));
   d.tienda = emisor(t);
   d.tienda.nombre = mayusculas(d.tienda.nombre);
   d.numero = v->numero;
@@ -104,7 +113,7 @@ Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFa
       args.ventaId ? (venta && venta->clienteId ? *venta->clienteId : "") : f->clienteId;
 
   VistaFactura d;
-  d.qr = qrDeLaFactura(a, *f);
+  d.qr = qrDocumento(qrDeLaFactura(a, *f));
   d.tienda = emisor(t);
   d.numero = f->numero;
   d.fecha = textoFechaHora(f->fecha, a.reloj());

@@ -46,6 +46,22 @@ struct Barra {
 // unit), full height at positions 0, 4, 8…
 [[nodiscard]] std::vector<Barra> barras(std::string_view texto);
 
+// The tax QR at the head of a document: the address of the agency's check
+// service for the document's invoicing record, and its symbol ready to
+// draw (the screen adds the quiet zone around it).
+struct QrDocumento {
+  static constexpr const char* kTipo = "QrDocumento";
+  std::string texto;  // what the symbol holds
+  int modulos = 0;    // the symbol's side in modules
+  std::string trazo;  // its dark modules as one SVG path, a unit per module
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("texto", s.texto, Falta::kError);
+    v("modulos", s.modulos, Falta::kError);
+    v("trazo", s.trazo, Falta::kError);
+  }
+};
+
 // The shop as both documents head it; empty texts where the record has none.
 struct EmisorDocumento {
   static constexpr const char* kTipo = "EmisorDocumento";
@@ -100,9 +116,8 @@ struct LineaTicket {
 
 struct VistaTicket {
   static constexpr const char* kTipo = "VistaTicket";
-  // The text of the tax QR at the top: the address of the agency's check
-  // service for the sale's ticket record. None without a record.
-  std::optional<std::string> qr;
+  // The tax QR at the top, for the sale's ticket record. None without a record.
+  std::optional<QrDocumento> qr;
   EmisorDocumento tienda;
   std::string numero;
   std::string fecha;                   // date-and-time text of the sale
@@ -189,9 +204,8 @@ struct FilaIvaFactura {
 
 struct VistaFactura {
   static constexpr const char* kTipo = "VistaFactura";
-  // The text of the tax QR at the top of page 1: the address of the agency's
-  // check service for the invoice's record. None without a record.
-  std::optional<std::string> qr;
+  // The tax QR at the top of page 1, for the invoice's record. None without a record.
+  std::optional<QrDocumento> qr;
   EmisorDocumento tienda;
   std::string numero;
   std::string fecha;                  // date-and-time text of the invoice

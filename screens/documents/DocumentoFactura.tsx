@@ -19,7 +19,7 @@ export function DocumentoFactura({ factura: f }: PropsDocumentoFactura) {
   if (!cliente) return null;
   return (
     <article class="factura" aria-label={`Factura ${f.numero}`}>
-      {f.qr !== null && <QrTributario texto={f.qr} />}
+      {f.qr !== null && <QrTributario qr={f.qr} />}
       <div class="factura__banda">
         <div>
           <p class="factura__emisor">

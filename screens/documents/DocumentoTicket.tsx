@@ -22,7 +22,7 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
   const tienda = t.tienda;
   return (
     <article class="ticket" aria-label={`Ticket ${t.numero}`}>
-      {t.qr !== null && <QrTributario texto={t.qr} />}
+      {t.qr !== null && <QrTributario qr={t.qr} />}
       <header class="ticket__cabecera">
         <p class="ticket__tienda">
           <bdi>{tienda.nombre}</bdi>

@@ -1,14 +1,15 @@
 // The tax QR block that heads the ticket and the first page of the invoice:
 // "QR tributario:", the code, and "VERI*FACTU" under it, centred, in the
 // document's own face and size (never smaller than the rest of its text).
-// The code holds the text the core gave: the address of the agency's check
-// service for the document's invoicing record.
+// The code is the one the core made for the document's invoicing record: it
+// holds the address of the agency's check service.
+import type { QrDocumento } from '../../tienda/nucleo.generado';
 import { CodigoQr } from '../../ui';
 import './QrTributario.css';
 
 export interface PropsQrTributario {
-  /** What the code holds, as the core's document view gives it. */
-  texto: string;
+  /** The code as the core's document view gives it. */
+  qr: QrDocumento;
 }
 
 /**
@@ -18,11 +19,11 @@ export interface PropsQrTributario {
  */
 const LADO_MM = 36;
 
-export function QrTributario({ texto }: PropsQrTributario) {
+export function QrTributario({ qr }: PropsQrTributario) {
   return (
     <div class="qr-tributario">
       <p>QR tributario:</p>
-      <CodigoQr texto={texto} mm={LADO_MM} etiqueta="Código QR tributario" />
+      <CodigoQr modulos={qr.modulos} trazo={qr.trazo} mm={LADO_MM} etiqueta="Código QR tributario" />
       <p class="qr-tributario__marca">VERI*FACTU</p>
     </div>
   );
