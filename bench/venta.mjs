@@ -74,9 +74,10 @@ async function medirVenta(pagina, codigos, busqueda) {
       comprobar(document.querySelectorAll('.venta__tesela').length > 0, 'la búsqueda');
       await medir(() => escribir(campo, ''));
 
-      // Eleven sales, each from a fresh cart: the checkout open, then the time
-      // from "Cobrar e imprimir" to the print dialog.
-      for (let i = 0; i < 11; i++) {
+      // Thirty-one sales, each from a fresh cart: the checkout open, then the
+      // time from "Cobrar e imprimir" to the print dialog. The first warms
+      // up; thirty give a 95th percentile that is not just the slowest.
+      for (let i = 0; i < 31; i++) {
         await escanear(codigos[i % codigos.length]);
         comprobar(lineas() > 0, `la línea antes de la venta ${i}`);
         document.querySelector('.venta__pie .boton--primario').click();
