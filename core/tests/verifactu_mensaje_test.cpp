@@ -122,5 +122,47 @@ TEST(Mensaje, MilRegistrosComoMuchoPorMensaje) {
   }
 }
 
+// What the sender posts: the envelope around one message, the late flag in
+// its header and a correction's two marks in their places; the body is what
+// the schemas take.
+TEST(Mensaje, ElSobreQueSeEnvia) {
+  const std::vector<RegistroAlta> v = prueba::cadena(2);
+  RegistroAlta correccion = prueba::ticket("T/2027/0001", prueba::kAhora + 60'000, &v[1]);
+  correccion.subsanacion = "S";
+  correccion.rechazoPrevio = "X";
+  sellar(correccion);
+  const struct {
+    const char* caso;
+    bool incidencia;
+    std::vector<RegistroAlta> registros;
+  } casos[] = {
+      {"a-tiempo", false, v}, {"con-incidencia", true, v}, {"correccion", false, {correccion}}};
+  for (const auto& c : casos) {
+    const std::string sobre = sobreAlta({kObligado, c.incidencia}, c.registros);
+    ASSERT_EQ(
+        sobre.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soapenv:Envelope xmlns:soapenv="
+                    "\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Header/><soapenv:Body>",
+                    0),
+        0u)
+        << c.caso;
+    const auto desde = sobre.find("<soapenv:Body>") + 14;
+    const auto hasta = sobre.find("</soapenv:Body></soapenv:Envelope>");
+    ASSERT_NE(hasta, std::string::npos) << c.caso;
+    const std::string cuerpo = sobre.substr(desde, hasta - desde);
+    const Validacion val = validar(cuerpo, c.caso);
+    EXPECT_TRUE(val.valido) << c.caso << "\n" << val.salida << "\n" << cuerpo;
+    EXPECT_EQ(veces(cuerpo, "<sf:Incidencia>S</sf:Incidencia>"), c.incidencia ? 1u : 0u) << c.caso;
+  }
+  const std::string sobre = sobreAlta({kObligado, false}, {correccion});
+  EXPECT_NE(sobre.find("</sf:NombreRazonEmisor><sf:Subsanacion>S</sf:Subsanacion>"
+                       "<sf:RechazoPrevio>X</sf:RechazoPrevio><sf:TipoFactura>"),
+            std::string::npos);
+  // The marks are not part of what the fingerprint is made of.
+  EXPECT_EQ(correccion.cadenaHuella.find("Subsanacion"), std::string::npos);
+
+  const std::vector<RegistroAlta> muchos = prueba::cadena(1001);
+  EXPECT_EQ(veces(sobreAlta({kObligado, false}, muchos), "<sf:RegistroAlta>"), 1000u);
+}
+
 }  // namespace
 }  // namespace quimbo::verifactu

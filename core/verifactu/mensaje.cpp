@@ -57,6 +57,8 @@ void escribirAlta(Escritor& e, const RegistroAlta& r) {
   e.texto("IDVersion", r.idVersion);
   escribirIdFactura(e, "IDFactura", r.idFactura);
   e.texto("NombreRazonEmisor", r.nombreRazonEmisor);
+  if (r.subsanacion) e.texto("Subsanacion", *r.subsanacion);
+  if (r.rechazoPrevio) e.texto("RechazoPrevio", *r.rechazoPrevio);
   e.texto("TipoFactura", r.tipoFactura);
   if (!r.facturasSustituidas.empty()) {
     e.abrir("FacturasSustituidas");
@@ -147,36 +149,58 @@ std::string escaparXml(const std::string& s) {
   return r;
 }
 
+namespace {
+
+// One message: the header and the records [desde, hasta).
+std::string mensaje(const Cabecera& cabecera, const std::vector<RegistroAlta>& registros,
+                    std::size_t desde, std::size_t hasta) {
+  std::string m = "<sfLR:RegFactuSistemaFacturacion xmlns:sfLR=\"";
+  m += kEspacioLR;
+  m += "\" xmlns:sf=\"";
+  m += kEspacioInformacion;
+  m += "\">";
+  Escritor e(m);
+  e.abrir("Cabecera", "sfLR");
+  e.abrir("ObligadoEmision");
+  e.texto("NombreRazon", cabecera.obligado.nombreRazon);
+  e.texto("NIF", cabecera.obligado.nif);
+  e.cerrar("ObligadoEmision");
+  if (cabecera.incidencia) {
+    e.abrir("RemisionVoluntaria");
+    e.texto("Incidencia", "S");
+    e.cerrar("RemisionVoluntaria");
+  }
+  e.cerrar("Cabecera", "sfLR");
+  for (std::size_t i = desde; i < hasta; ++i) {
+    e.abrir("RegistroFactura", "sfLR");
+    escribirAlta(e, registros[i]);
+    e.cerrar("RegistroFactura", "sfLR");
+  }
+  e.cerrar("RegFactuSistemaFacturacion", "sfLR");
+  return m;
+}
+
+}  // namespace
+
 std::vector<std::string> mensajesAlta(const ObligadoEmision& obligado,
                                       const std::vector<RegistroAlta>& registros,
                                       std::size_t porMensaje) {
   std::vector<std::string> mensajes;
   porMensaje = std::clamp<std::size_t>(porMensaje, 1, kRegistrosPorMensaje);
   for (std::size_t desde = 0; desde < registros.size(); desde += porMensaje) {
-    std::string m = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    m += "<sfLR:RegFactuSistemaFacturacion xmlns:sfLR=\"";
-    m += kEspacioLR;
-    m += "\" xmlns:sf=\"";
-    m += kEspacioInformacion;
-    m += "\">";
-    Escritor e(m);
-    e.abrir("Cabecera", "sfLR");
-    e.abrir("ObligadoEmision");
-    e.texto("NombreRazon", obligado.nombreRazon);
-    e.texto("NIF", obligado.nif);
-    e.cerrar("ObligadoEmision");
-    e.cerrar("Cabecera", "sfLR");
     const std::size_t hasta = std::min(registros.size(), desde + porMensaje);
-    for (std::size_t i = desde; i < hasta; ++i) {
-      e.abrir("RegistroFactura", "sfLR");
-      escribirAlta(e, registros[i]);
-      e.cerrar("RegistroFactura", "sfLR");
-    }
-    e.cerrar("RegFactuSistemaFacturacion", "sfLR");
-    m += '\n';
-    mensajes.push_back(std::move(m));
+    mensajes.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+                       mensaje({obligado, false}, registros, desde, hasta) + '\n');
   }
   return mensajes;
+}
+
+std::string sobreAlta(const Cabecera& cabecera, const std::vector<RegistroAlta>& registros) {
+  const std::size_t hasta = std::min(registros.size(), kRegistrosPorMensaje);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+         "<soapenv:Header/><soapenv:Body>" +
+         mensaje(cabecera, registros, 0, hasta) + "</soapenv:Body></soapenv:Envelope>\n";
 }
 
 }  // namespace quimbo::verifactu

@@ -3,8 +3,8 @@
 // (SuministroLR.xsd): a header naming the issuer (ObligadoEmision) and one
 // RegistroFactura/RegistroAlta per record, elements in the schema's order,
 // text escaped. The agency takes at most 1000 records in one message, so a
-// longer list becomes several messages, in order. The message is the SOAP
-// body's content; the sender wraps it.
+// longer list becomes several messages, in order (the export); what is sent
+// is one message in a SOAP envelope (sobreAlta).
 
 #include <cstddef>
 #include <string>
@@ -22,6 +22,14 @@ struct ObligadoEmision {
   std::string nif;
 };
 
+// What heads a message sent to the agency: its issuer, and whether its
+// records go late because sending them failed or could not be done in time
+// (RemisionVoluntaria/Incidencia "S").
+struct Cabecera {
+  ObligadoEmision obligado;
+  bool incidencia = false;
+};
+
 // Returns s with &, <, >, " and ' written as XML entities.
 [[nodiscard]] std::string escaparXml(const std::string& s);
 
@@ -30,5 +38,10 @@ struct ObligadoEmision {
 [[nodiscard]] std::vector<std::string> mensajesAlta(const ObligadoEmision& obligado,
                                                     const std::vector<RegistroAlta>& registros,
                                                     std::size_t porMensaje = kRegistrosPorMensaje);
+
+// Returns the SOAP 1.1 request the agency's service takes: one message of
+// the first 1000 records at most, in the envelope's body.
+[[nodiscard]] std::string sobreAlta(const Cabecera& cabecera,
+                                    const std::vector<RegistroAlta>& registros);
 
 }  // namespace quimbo::verifactu

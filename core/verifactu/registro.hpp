@@ -131,6 +131,10 @@ struct RegistroAlta {
   std::string idVersion = "1.0";
   IdFactura idFactura;
   std::string nombreRazonEmisor;
+  // A record that corrects one of the same invoice sent before carries "S";
+  // when the agency rejected that one, RechazoPrevio "X" as well.
+  std::optional<std::string> subsanacion;
+  std::optional<std::string> rechazoPrevio;
   std::string tipoFactura;                     // "F2" ticket, "F3" invoice replacing tickets
   std::vector<IdFactura> facturasSustituidas;  // F3 only
   std::string descripcionOperacion;
@@ -154,6 +158,8 @@ struct RegistroAlta {
     v("idVersion", s.idVersion, Falta::kPorDefecto);
     v("idFactura", s.idFactura, Falta::kError);
     v("nombreRazonEmisor", s.nombreRazonEmisor, Falta::kError);
+    v("subsanacion", s.subsanacion, Falta::kOmitir);
+    v("rechazoPrevio", s.rechazoPrevio, Falta::kOmitir);
     v("tipoFactura", s.tipoFactura, Falta::kError);
     v("facturasSustituidas", s.facturasSustituidas, Falta::kPorDefecto);
     v("descripcionOperacion", s.descripcionOperacion, Falta::kPorDefecto);
