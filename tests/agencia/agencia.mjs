@@ -12,7 +12,8 @@
 //   --clave   the password of the .p12 files (prueba)
 //   --nif     the shop's NIF in its certificate (B06987654, the sample shop's)
 //   --razon   the shop's name in its certificate (ULTRAMARINOS LA ESQUINA SL)
-//   --margen  seconds after which a record counts as late (120)
+//   --margen  seconds after its generation for a record to count as late,
+//             and that its generation time may run ahead of the agency's (120)
 //
 // The service is https://127.0.0.1:PORT/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP
 // and takes SOAP messages RegFactuSistemaFacturacion from a client with a
@@ -72,7 +73,9 @@ async function principal() {
     nif: o.nif,
   };
   process.stdout.write(`${JSON.stringify(linea)}\n`);
-  process.stderr.write(`agencia: escuchando en https://127.0.0.1:${servidores.https}, control en ${servidores.control}\n`);
+  process.stderr.write(
+    `agencia: escuchando en https://127.0.0.1:${servidores.https}, control en ${servidores.control}\n`,
+  );
   const terminar = () => servidores.cerrar().then(() => process.exit(0));
   process.once('SIGTERM', terminar);
   process.once('SIGINT', terminar);

@@ -15,7 +15,7 @@ import { after, before, beforeEach, test } from 'node:test';
 import { arrancarAgencia, RUTA } from './arrancar.mjs';
 import { validarXml } from './esquemas.mjs';
 import { cadenaAlta, cadenaAnulacion, huellaDe } from './huella.mjs';
-import { alta, cadena, mensaje, NIF, sobre } from './mensajes.mjs';
+import { alta, anulacion, cadena, mensaje, NIF, sobre } from './mensajes.mjs';
 import { hijo, hijos, leerXml, texto } from './xml.mjs';
 
 const ejecutar = promisify(execFile);
@@ -53,10 +53,11 @@ function leerRespuesta(xml) {
 
 /**
  * POSTs `xml` on a new connection with the certificate `certificado`
- * (tienda, ajena, caducada; null for none). Answers {status, ...the answer
- * read}, after checking it against the answer schema; throws the connection's error.
+ * (tienda, ajena, caducada; null for none), or through `agente`'s kept
+ * connections. Answers {status, ...the answer read}, after checking it
+ * against the answer schema; throws the connection's error.
  */
-function enviar(xml, { certificado = 'tienda', senal } = {}) {
+function enviar(xml, { certificado = 'tienda', senal, agente = false } = {}) {
   return new Promise((resolver, rechazar) => {
     const req = https.request(
       {
@@ -64,7 +65,7 @@ function enviar(xml, { certificado = 'tienda', senal } = {}) {
         port: agencia.https,
         path: RUTA,
         method: 'POST',
-        agent: false,
+        agent: agente,
         ca: readFileSync(agencia.ca),
         ...(certificado && { pfx: readFileSync(agencia.fichero(`${certificado}.p12`)), passphrase: agencia.clave }),
         headers: { 'Content-Type': 'text/xml; charset=utf-8' },
@@ -154,23 +155,32 @@ test('tres registros encadenados en un mensaje: Correcto, y la agencia los guard
 
   // The next one by curl with the .p12, as another TLS client would.
   const d = alta({ numero: 'T/4', anterior: c });
+  // prettier-ignore
   const { stdout } = await ejecutar('curl', [
-    '-sS', '--fail-with-body', '--cacert', agencia.ca, '--cert-type', 'P12', '--cert', `${agencia.p12}:${agencia.clave}`,
-    '-H', 'Content-Type: text/xml; charset=utf-8', '--data-binary', mensaje([d]), `https://127.0.0.1:${agencia.https}${RUTA}`,
+    '-sS', '--fail-with-body', '--cacert', agencia.ca,
+    '--cert-type', 'P12', '--cert', `${agencia.p12}:${agencia.clave}`,
+    '-H', 'Content-Type: text/xml; charset=utf-8', '--data-binary', mensaje([d]),
+    `https://127.0.0.1:${agencia.https}${RUTA}`,
   ]);
   assert.equal(leerRespuesta(stdout).estadoEnvio, 'Correcto');
 
   const { 1: instalacion } = await agencia.cadena();
   assert.deepEqual(await guardados(), ['T/1', 'T/2', 'T/3', 'T/4']);
-  assert.deepEqual(instalacion.registros.map((x) => x.huella), [a, b, c, d].map((x) => x.huella));
+  assert.deepEqual(
+    instalacion.registros.map((x) => x.huella),
+    [a, b, c, d].map((x) => x.huella),
+  );
   assert.deepEqual([instalacion.roturas, instalacion.duplicados], [[], 0]);
   const [primero] = await agencia.recibidos();
   assert.match(primero.certificado, /organizationIdentifier=VATES-B06987654/);
-  assert.deepEqual(primero.registros.map((x) => [x.idFactura.numSerieFactura, x.huella, x.estado, x.fallos]), [
-    ['T/1', a.huella, 'Correcto', []],
-    ['T/2', b.huella, 'Correcto', []],
-    ['T/3', c.huella, 'Correcto', []],
-  ]);
+  assert.deepEqual(
+    primero.registros.map((x) => [x.idFactura.numSerieFactura, x.huella, x.estado, x.fallos]),
+    [
+      ['T/1', a.huella, 'Correcto', []],
+      ['T/2', b.huella, 'Correcto', []],
+      ['T/3', c.huella, 'Correcto', []],
+    ],
+  );
 });
 
 test('lo que la agencia ya tiene: duplicados, subsanaciones y altas tras un rechazo', async () => {
@@ -224,6 +234,26 @@ test('lo que la agencia ya tiene: duplicados, subsanaciones y altas tras un rech
       quedan: ['T/1'],
     },
     {
+      caso: 'anulación de uno guardado',
+      luego: (t1) => anulacion({ de: t1, anterior: t1 }),
+      linea: ['Correcto', null, null],
+      quedan: ['T/1'],
+      estadoGuardado: 'Anulada',
+    },
+    {
+      caso: 'anulación de uno que no tiene',
+      primero: 'incorrecto',
+      luego: (t1) => anulacion({ de: t1, anterior: t1 }),
+      linea: ['Incorrecto', 3002, null],
+      quedan: [],
+    },
+    {
+      caso: 'anulación sin registro previo de uno que tiene',
+      luego: (t1) => anulacion({ de: t1, anterior: t1, sinRegistroPrevio: 'S' }),
+      linea: ['Incorrecto', 3000, 'Correcta'],
+      quedan: ['T/1'],
+    },
+    {
       caso: 'RechazoPrevio sin Subsanacion',
       luego: (t1) => alta({ numero: 'T/2', anterior: t1, rechazoPrevio: 'X' }),
       linea: ['Incorrecto', 1100, null],
@@ -244,6 +274,7 @@ test('lo que la agencia ya tiene: duplicados, subsanaciones y altas tras un rech
     assert.deepEqual(instalacion.roturas, [], c.caso);
     assert.equal(instalacion.duplicados, c.linea[1] === 3000 ? 1 : 0, c.caso);
     if (c.sustituido) assert.equal(instalacion.registros[0].huella, segundo.huella, c.caso);
+    if (c.estadoGuardado) assert.equal(instalacion.registros[0].estado, c.estadoGuardado, c.caso);
   }
 });
 
@@ -291,7 +322,11 @@ test('una cadena rota se anota en roturas y se contesta como la agencia', async 
     const antes = cadena(c.antes);
     if (antes.length) assert.equal((await enviar(mensaje(antes))).estadoEnvio, 'Correcto', c.caso);
     const r = await enviar(mensaje([c.roto(antes)]));
-    assert.deepEqual(estados(r).map(([, e, cod]) => [e, cod]), [c.linea], c.caso);
+    assert.deepEqual(
+      estados(r).map(([, e, cod]) => [e, cod]),
+      [c.linea],
+      c.caso,
+    );
     const { 1: instalacion } = await agencia.cadena();
     assert.equal(instalacion.roturas.length, 1, `${c.caso}: ${instalacion.roturas}`);
     assert.match(instalacion.roturas[0], c.rotura, c.caso);
@@ -303,11 +338,23 @@ test('una cadena rota se anota en roturas y se contesta como la agencia', async 
 test('un mensaje que no se puede leer es un fallo SOAP del cliente, diga lo que diga el guion', async () => {
   const t1 = alta({ numero: 'T/1' });
   const casos = [
-    ['fuera del esquema', mensaje([t1]).replace('<sum1:TipoFactura>F2<', '<sum1:TipoFactura>F9<'), /^Codigo\[4102\]\..*F9/],
+    [
+      'fuera del esquema',
+      mensaje([t1]).replace('<sum1:TipoFactura>F2<', '<sum1:TipoFactura>F9<'),
+      /^Codigo\[4102\]\..*F9/,
+    ],
     ['sin sobre SOAP', mensaje([t1]).replace(/^.*<soapenv:Body>|<\/soapenv:Body>.*$/gs, ''), /^Codigo\[4102\]/],
-    ['otro cuerpo en el sobre', sobre('<otro xmlns="urn:otro"/>'), /^Codigo\[4102\]/],
+    [
+      'otro espacio de nombres en el sobre',
+      sobre('<RegFactuSistemaFacturacion xmlns="urn:otro"><Cabecera/></RegFactuSistemaFacturacion>'),
+      /^Codigo\[4102\]/,
+    ],
     ['no es XML', 'RegFactuSistemaFacturacion', /^Codigo\[4102\]/],
-    ['de otro obligado que el del certificado', mensaje([alta({ numero: 'T/1', nif: 'B12345674' })], { nif: 'B12345674' }), /^Codigo\[4112\]/],
+    [
+      'de otro obligado que el del certificado',
+      mensaje([alta({ numero: 'T/1', nif: 'B12345674' })], { nif: 'B12345674' }),
+      /^Codigo\[4112\]/,
+    ],
   ];
   for (const [caso, xml, texto] of casos) {
     await agencia.guion('correcto');
@@ -332,7 +379,12 @@ test('el guion: cada paso, y después lo de siempre', async () => {
       quedan: ['T/2'],
     },
     {
-      paso: { paso: 'parcial', lineas: [1], codigo: 1104, descripcion: 'El valor del campo NumSerieFactura es incorrecto.' },
+      paso: {
+        paso: 'parcial',
+        lineas: [1],
+        codigo: 1104,
+        descripcion: 'El valor del campo NumSerieFactura es incorrecto.',
+      },
       estado: 'ParcialmenteCorrecto',
       lineas: ['Correcto', 'Incorrecto 1104'],
       quedan: ['T/1'],
@@ -343,7 +395,13 @@ test('el guion: cada paso, y después lo de siempre', async () => {
       lineas: ['AceptadoConErrores 2005', 'AceptadoConErrores 2005'],
       quedan: ['T/1', 'T/2'],
     },
-    { paso: 'incorrecto', estado: 'Incorrecto', lineas: ['Incorrecto 1100', 'Incorrecto 1100'], quedan: [], sinCsv: true },
+    {
+      paso: 'incorrecto',
+      estado: 'Incorrecto',
+      lineas: ['Incorrecto 1100', 'Incorrecto 1100'],
+      quedan: [],
+      sinCsv: true,
+    },
     {
       paso: { paso: 'espera', segundos: 5 },
       estado: 'Correcto',
@@ -354,7 +412,11 @@ test('el guion: cada paso, y después lo de siempre', async () => {
     { paso: 'falloServidor', fallo: ['env:Server', /Vuelva a enviar/], quedan: [], despues: 'otra vez' },
     { paso: 'falloCliente', fallo: ['env:Client', /^Codigo\[4102\]/], quedan: [], despues: 'otra vez' },
     {
-      paso: { paso: 'falloCliente', codigo: 4104, descripcion: 'El NIF del titular en la cabecera no está identificado.' },
+      paso: {
+        paso: 'falloCliente',
+        codigo: 4104,
+        descripcion: 'El NIF del titular en la cabecera no está identificado.',
+      },
       fallo: ['env:Client', /^Codigo\[4104\]\.El NIF del titular/],
       quedan: [],
       despues: 'otra vez',
@@ -383,7 +445,11 @@ test('el guion: cada paso, y después lo de siempre', async () => {
       const r = await enviar(mensaje(registros));
       assert.equal(r.status, 200, nombre);
       assert.equal(r.estadoEnvio, c.estado, nombre);
-      assert.deepEqual(r.lineas.map((l) => [l.estado, l.codigo].filter((x) => x !== null).join(' ')), c.lineas, nombre);
+      assert.deepEqual(
+        r.lineas.map((l) => [l.estado, l.codigo].filter((x) => x !== null).join(' ')),
+        c.lineas,
+        nombre,
+      );
       assert.equal(r.csv === undefined, Boolean(c.sinCsv), nombre);
       assert.equal(r.tiempoEspera, c.espera ?? 60, nombre);
     }
@@ -413,20 +479,31 @@ test('sinRespuesta guarda sin contestar; el reenvío es un duplicado, no una rot
 
   const r = await enviar(mensaje(registros));
   assert.equal(r.estadoEnvio, 'Incorrecto');
-  assert.deepEqual(r.lineas.map((l) => [l.codigo, l.duplicado]), [
-    [3000, 'Correcta'],
-    [3000, 'Correcta'],
-  ]);
+  assert.deepEqual(
+    r.lineas.map((l) => [l.codigo, l.duplicado]),
+    [
+      [3000, 'Correcta'],
+      [3000, 'Correcta'],
+    ],
+  );
   const { 1: instalacion } = await agencia.cadena();
   assert.deepEqual([instalacion.roturas, instalacion.duplicados], [[], 2]);
 });
 
-test('/parar cierra el servicio y /arrancar lo abre en el mismo puerto', async () => {
+test('/parar cierra el servicio, también las conexiones abiertas, y /arrancar lo abre en el mismo puerto', async () => {
   const [t1, t2] = cadena(['T/1', 'T/2']);
-  await agencia.parar();
-  await assert.rejects(enviar(mensaje([t1])), { code: 'ECONNREFUSED' });
-  assert.deepEqual(await agencia.arrancar(), { https: PUERTO, abierto: true });
-  assert.equal((await enviar(mensaje([t1, t2]))).estadoEnvio, 'Correcto');
+  const agente = new https.Agent({ keepAlive: true });
+  try {
+    assert.equal((await enviar(mensaje([t1]), { agente })).estadoEnvio, 'Correcto');
+    await agencia.parar();
+    await assert.rejects(enviar(mensaje([t2]), { agente }));
+    await assert.rejects(enviar(mensaje([t2])), { code: 'ECONNREFUSED' });
+    assert.deepEqual(await agencia.arrancar(), { https: PUERTO, abierto: true });
+    assert.equal((await enviar(mensaje([t2]), { agente })).estadoEnvio, 'Correcto');
+    assert.deepEqual(await guardados(), ['T/1', 'T/2']);
+  } finally {
+    agente.destroy();
+  }
 });
 
 test('un registro que llega tarde pide Incidencia=S en la cabecera', async () => {
@@ -454,8 +531,7 @@ test('un registro que llega tarde pide Incidencia=S en la cabecera', async () =>
 
 test('un mensaje hecho por el núcleo de la caja se acepta entero y sin roturas', async (t) => {
   const programa =
-    process.env.QUIMBO_MENSAJE_NUCLEO ??
-    fileURLToPath(new URL('../../build/agencia/mensaje-nucleo', import.meta.url));
+    process.env.QUIMBO_MENSAJE_NUCLEO ?? fileURLToPath(new URL('../../build/agencia/mensaje-nucleo', import.meta.url));
   if (!existsSync(programa)) {
     t.skip(`no está ${programa} (make agencia-test lo construye)`);
     return;
@@ -477,7 +553,19 @@ test('arranca con una sola línea JSON, hace sus certificados la primera vez y d
   // Starts agencia.mjs itself, reads its stdout until it is stopped.
   const arrancar = async (clave) => {
     const programa = fileURLToPath(new URL('./agencia.mjs', import.meta.url));
-    const args = [programa, '--dir', dir, '--puerto', '41903', '--control', '41904', '--clave', clave, '--nif', 'B12345674'];
+    const args = [
+      programa,
+      '--dir',
+      dir,
+      '--puerto',
+      '41903',
+      '--control',
+      '41904',
+      '--clave',
+      clave,
+      '--nif',
+      'B12345674',
+    ];
     const proceso = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'ignore'] });
     let salida = '';
     proceso.stdout.on('data', (t) => (salida += t));
@@ -503,7 +591,15 @@ test('arranca con una sola línea JSON, hace sus certificados la primera vez y d
     const ca = readFileSync(linea.ca, 'utf8');
     await arrancar('otra');
     assert.equal(readFileSync(linea.ca, 'utf8'), ca);
-    const { stdout } = await ejecutar('openssl', ['pkcs12', '-in', linea.p12, '-passin', 'pass:otra', '-nokeys', '-clcerts']);
+    const { stdout } = await ejecutar('openssl', [
+      'pkcs12',
+      '-in',
+      linea.p12,
+      '-passin',
+      'pass:otra',
+      '-nokeys',
+      '-clcerts',
+    ]);
     assert.match(stdout, /organizationIdentifier\s*=\s*VATES-B12345674/);
     assert.match(stdout, /CN\s*=\s*12345678Z .*\(R: B12345674\)/);
   } finally {

@@ -14,8 +14,7 @@ export type NombrePaso =
   | 'cerrar';
 
 export type Paso =
-  | NombrePaso
-  | { paso: NombrePaso; segundos?: number; lineas?: number[]; codigo?: number; descripcion?: string };
+  NombrePaso | { paso: NombrePaso; segundos?: number; lineas?: number[]; codigo?: number; descripcion?: string };
 
 export interface IdFactura {
   idEmisorFactura: string;

@@ -56,6 +56,7 @@ export function nifDelSujeto(sujeto) {
 }
 
 async function nuevaCa(dir, nombre, cn) {
+  // prettier-ignore
   await openssl([
     'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-sha256', '-days', '3650',
     '-keyout', join(dir, `${nombre}.key`), '-out', join(dir, `${nombre}.pem`),
@@ -72,6 +73,7 @@ async function nuevoCertificado(dir, nombre, { ca, sujeto, ext, dias, desde, has
   const tmp = mkdtempSync(join(dir, '.firma-'));
   try {
     writeFileSync(join(tmp, 'indice'), '');
+    // prettier-ignore
     writeFileSync(
       join(tmp, 'ca.cnf'),
       [
@@ -83,14 +85,18 @@ async function nuevoCertificado(dir, nombre, { ca, sujeto, ext, dias, desde, has
       ].join('\n'),
     );
     const csr = join(tmp, 'peticion.csr');
+    // prettier-ignore
     await openssl([
       'req', '-newkey', 'rsa:2048', '-nodes', '-keyout', join(dir, `${nombre}.key`), '-out', csr,
       '-subj', sujeto, '-utf8',
     ]);
     const fechas = desde ? ['-startdate', desde, '-enddate', hasta] : ['-days', String(dias)];
+    // prettier-ignore
     await openssl([
-      'ca', '-batch', '-config', join(tmp, 'ca.cnf'), '-cert', join(dir, `${ca}.pem`), '-keyfile', join(dir, `${ca}.key`),
-      '-in', csr, '-out', join(dir, `${nombre}.pem`), '-extensions', 'ext', '-notext', '-preserveDN', '-utf8', ...fechas,
+      'ca', '-batch', '-config', join(tmp, 'ca.cnf'),
+      '-cert', join(dir, `${ca}.pem`), '-keyfile', join(dir, `${ca}.key`),
+      '-in', csr, '-out', join(dir, `${nombre}.pem`),
+      '-extensions', 'ext', '-notext', '-preserveDN', '-utf8', ...fechas,
     ]);
   } finally {
     rmSync(tmp, { recursive: true, force: true });
@@ -105,6 +111,7 @@ const EXT_CLIENTE = [
 
 async function exportarP12(dir, nombre, ca, clave) {
   const tmp = join(dir, `.${nombre}.p12.${process.pid}`);
+  // prettier-ignore
   await openssl([
     'pkcs12', '-export', '-inkey', join(dir, `${nombre}.key`), '-in', join(dir, `${nombre}.pem`),
     '-certfile', join(dir, `${ca}.pem`), '-name', nombre, '-out', tmp, '-passout', 'env:QUIMBO_CLAVE_P12',
@@ -121,7 +128,8 @@ async function conCerrojo(dir, hacer) {
     } catch (e) {
       if (e.code !== 'EEXIST') throw e;
       // Left by a process that died while making certificates.
-      if (Date.now() - statSync(cerrojo, { throwIfNoEntry: false })?.mtimeMs > 120_000) rmSync(cerrojo, { recursive: true, force: true });
+      if (Date.now() - statSync(cerrojo, { throwIfNoEntry: false })?.mtimeMs > 120_000)
+        rmSync(cerrojo, { recursive: true, force: true });
       await new Promise((r) => setTimeout(r, 100));
     }
   }
@@ -158,9 +166,15 @@ export async function prepararCertificados({ dir, clave, nif, razon }) {
         ],
       });
     }
-    const nifDe = (n) => existsSync(f(`${n}.pem`)) && nifDelSujeto(new X509Certificate(readFileSync(f(`${n}.pem`))).subject);
+    const nifDe = (n) =>
+      existsSync(f(`${n}.pem`)) && nifDelSujeto(new X509Certificate(readFileSync(f(`${n}.pem`))).subject);
     if (nifDe('tienda') !== nif) {
-      await nuevoCertificado(dir, 'tienda', { ca: 'ca', sujeto: sujetoTienda(nif, razon), dias: 3650, ext: EXT_CLIENTE });
+      await nuevoCertificado(dir, 'tienda', {
+        ca: 'ca',
+        sujeto: sujetoTienda(nif, razon),
+        dias: 3650,
+        ext: EXT_CLIENTE,
+      });
     }
     if (nifDe('caducada') !== nif) {
       await nuevoCertificado(dir, 'caducada', {
@@ -173,7 +187,12 @@ export async function prepararCertificados({ dir, clave, nif, razon }) {
     }
     if (!existsSync(f('ajena-ca.pem')) || !existsSync(f('ajena.pem'))) {
       await nuevaCa(dir, 'ajena-ca', 'AC que la agencia no conoce');
-      await nuevoCertificado(dir, 'ajena', { ca: 'ajena-ca', sujeto: sujetoTienda(nif, razon), dias: 3650, ext: EXT_CLIENTE });
+      await nuevoCertificado(dir, 'ajena', {
+        ca: 'ajena-ca',
+        sujeto: sujetoTienda(nif, razon),
+        dias: 3650,
+        ext: EXT_CLIENTE,
+      });
     }
     await exportarP12(dir, 'tienda', 'ca', clave);
     await exportarP12(dir, 'caducada', 'ca', clave);

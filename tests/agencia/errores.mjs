@@ -25,7 +25,8 @@ export const ERRORES = {
   importeTotal: { codigo: 2005, texto: 'El campo ImporteTotal tiene un valor incorrecto.' },
   primerRegistro: {
     codigo: 2007,
-    texto: 'El valor del campo PrimerRegistro es incorrecto: ya existen registros de facturación para este sistema y obligado a emisión.',
+    texto:
+      'El valor del campo PrimerRegistro es incorrecto: ya existen registros de facturación para este sistema y obligado a emisión.',
   },
   // Whole messages: SOAP faults.
   esquema: { codigo: 4102, texto: 'El XML no cumple el esquema.' },

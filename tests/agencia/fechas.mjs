@@ -24,7 +24,8 @@ function partes(fecha) {
 export function horaMadrid(fecha = new Date()) {
   const p = partes(fecha);
   const d = Math.abs(p.desfase);
-  const huso = `${p.desfase < 0 ? '-' : '+'}${String(Math.floor(d / 60)).padStart(2, '0')}:${String(d % 60).padStart(2, '0')}`;
+  const dos = (n) => String(n).padStart(2, '0');
+  const huso = `${p.desfase < 0 ? '-' : '+'}${dos(Math.floor(d / 60))}:${dos(d % 60)}`;
   return `${p.year}-${p.month}-${p.day}T${p.hour}:${p.minute}:${p.second}${huso}`;
 }
 

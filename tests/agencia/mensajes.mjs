@@ -4,7 +4,7 @@
 // the agency's examples (sum, sum1), not the till's, so the service is seen
 // to read namespaces rather than prefixes.
 import { fechaMadrid, horaMadrid } from './fechas.mjs';
-import { cadenaAlta, huellaDe } from './huella.mjs';
+import { cadenaAlta, cadenaAnulacion, huellaDe } from './huella.mjs';
 import { NS } from './respuestas.mjs';
 import { escapar } from './xml.mjs';
 
@@ -40,9 +40,6 @@ export function alta({
   const buena = huellaDe(
     cadenaAlta({ ...id, ...importes, huellaAnterior: anterior?.huella, fechaHoraHusoGenRegistro }),
   );
-  const encadenamiento = anterior
-    ? el('RegistroAnterior', camposId(anterior.idFactura) + campo('Huella', anterior.huella))
-    : campo('PrimerRegistro', 'S');
   const xml = el(
     'RegistroAlta',
     campo('IDVersion', '1.0') +
@@ -66,24 +63,65 @@ export function alta({
       ) +
       campo('CuotaTotal', importes.cuotaTotal) +
       campo('ImporteTotal', importes.importeTotal) +
-      el('Encadenamiento', encadenamiento) +
-      el(
-        'SistemaInformatico',
-        campo('NombreRazon', 'Quimbo') +
-          campo('NIF', '89890001K') +
-          campo('NombreSistemaInformatico', 'Quimbo') +
-          campo('IdSistemaInformatico', 'QB') +
-          campo('Version', '0.1.0') +
-          campo('NumeroInstalacion', instalacion) +
-          campo('TipoUsoPosibleSoloVerifactu', 'S') +
-          campo('TipoUsoPosibleMultiOT', 'N') +
-          campo('IndicadorMultiplesOT', 'N'),
-      ) +
-      campo('FechaHoraHusoGenRegistro', fechaHoraHusoGenRegistro) +
-      campo('TipoHuella', '01') +
-      campo('Huella', huella ?? buena),
+      cola({ anterior, instalacion, fechaHoraHusoGenRegistro, huella: huella ?? buena }),
   );
   return { xml, idFactura: id, huella: huella ?? buena };
+}
+
+// What every record ends with: its link, the system, when, and its hash.
+function cola({ anterior, instalacion, fechaHoraHusoGenRegistro, huella }) {
+  const enlace = anterior
+    ? el('RegistroAnterior', camposId(anterior.idFactura) + campo('Huella', anterior.huella))
+    : campo('PrimerRegistro', 'S');
+  return (
+    el('Encadenamiento', enlace) +
+    el(
+      'SistemaInformatico',
+      campo('NombreRazon', 'Quimbo') +
+        campo('NIF', '89890001K') +
+        campo('NombreSistemaInformatico', 'Quimbo') +
+        campo('IdSistemaInformatico', 'QB') +
+        campo('Version', '0.1.0') +
+        campo('NumeroInstalacion', instalacion) +
+        campo('TipoUsoPosibleSoloVerifactu', 'S') +
+        campo('TipoUsoPosibleMultiOT', 'N') +
+        campo('IndicadorMultiplesOT', 'N'),
+    ) +
+    campo('FechaHoraHusoGenRegistro', fechaHoraHusoGenRegistro) +
+    campo('TipoHuella', '01') +
+    campo('Huella', huella)
+  );
+}
+
+/**
+ * A sealed RegistroAnulacion of the invoice of record `de`, made at
+ * `generado` after `anterior`. Answers {xml, idFactura, huella}.
+ */
+export function anulacion({ de, anterior, generado = new Date(), instalacion = '1', sinRegistroPrevio }) {
+  const id = de.idFactura;
+  const fechaHoraHusoGenRegistro = horaMadrid(generado);
+  const huella = huellaDe(
+    cadenaAnulacion({
+      idEmisorFacturaAnulada: id.idEmisorFactura,
+      numSerieFacturaAnulada: id.numSerieFactura,
+      fechaExpedicionFacturaAnulada: id.fechaExpedicionFactura,
+      huellaAnterior: anterior?.huella,
+      fechaHoraHusoGenRegistro,
+    }),
+  );
+  const xml = el(
+    'RegistroAnulacion',
+    campo('IDVersion', '1.0') +
+      el(
+        'IDFactura',
+        campo('IDEmisorFacturaAnulada', id.idEmisorFactura) +
+          campo('NumSerieFacturaAnulada', id.numSerieFactura) +
+          campo('FechaExpedicionFacturaAnulada', id.fechaExpedicionFactura),
+      ) +
+      campo('SinRegistroPrevio', sinRegistroPrevio) +
+      cola({ anterior, instalacion, fechaHoraHusoGenRegistro, huella }),
+  );
+  return { xml, idFactura: id, huella };
 }
 
 /** Tickets `numeros` chained one after another after `anterior` (none: the first). */
@@ -110,7 +148,8 @@ export function sobre(cuerpo) {
  */
 export function mensaje(registros, { nif = NIF, incidencia } = {}) {
   const remision = incidencia ? el('RemisionVoluntaria', campo('Incidencia', incidencia)) : '';
-  const cabecera = `<sum:Cabecera>${el('ObligadoEmision', campo('NombreRazon', NOMBRE) + campo('NIF', nif))}${remision}</sum:Cabecera>`;
+  const obligado = el('ObligadoEmision', campo('NombreRazon', NOMBRE) + campo('NIF', nif));
+  const cabecera = `<sum:Cabecera>${obligado}${remision}</sum:Cabecera>`;
   const lista = registros.map((r) => `<sum:RegistroFactura>${r.xml}</sum:RegistroFactura>`).join('');
   return sobre(`<sum:RegFactuSistemaFacturacion>${cabecera}${lista}</sum:RegFactuSistemaFacturacion>`);
 }

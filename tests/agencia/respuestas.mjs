@@ -75,7 +75,11 @@ function linea(l) {
 export function xmlRespuesta(r) {
   const presentacion = r.csv
     ? t('tikR', 'CSV', r.csv) +
-      e('tikR', 'DatosPresentacion', t('tik', 'NIFPresentador', r.nifPresentador) + t('tik', 'TimestampPresentacion', r.timestamp))
+      e(
+        'tikR',
+        'DatosPresentacion',
+        t('tik', 'NIFPresentador', r.nifPresentador) + t('tik', 'TimestampPresentacion', r.timestamp),
+      )
     : '';
   const cuerpo =
     presentacion +

@@ -253,7 +253,11 @@ export class Agencia {
       return { tipo: 'cerrar' };
     }
     if (paso.paso === 'falloServidor' || generacion !== this.generacion) {
-      return this.fallo(entrada, 'Server', paso.descripcion ?? 'Error interno del servicio. Vuelva a enviar el mensaje más tarde.');
+      return this.fallo(
+        entrada,
+        'Server',
+        paso.descripcion ?? 'Error interno del servicio. Vuelva a enviar el mensaje más tarde.',
+      );
     }
     const v = await this.validar(entrada.xml, 'peticion.xsd');
     if (generacion !== this.generacion) return this.fallo(entrada, 'Server', 'Error interno del servicio.');
@@ -263,11 +267,17 @@ export class Agencia {
       return this.fallo(entrada, 'Client', textoFallo(ERRORES.esquema.codigo, `${ERRORES.esquema.texto} ${por[0]}`));
     }
     if (nifCertificado !== mensaje.nif && nifCertificado !== mensaje.representante) {
-      entrada.fallos.push(`el certificado es de ${nifCertificado ?? 'nadie'}, no del obligado ${mensaje.nif} ni de su representante`);
+      entrada.fallos.push(
+        `el certificado es de ${nifCertificado ?? 'nadie'}, no del obligado ${mensaje.nif} ni de su representante`,
+      );
       return this.fallo(entrada, 'Client', textoFallo(ERRORES.certificado.codigo, ERRORES.certificado.texto));
     }
     if (paso.paso === 'falloCliente') {
-      return this.fallo(entrada, 'Client', textoFallo(paso.codigo ?? ERRORES.esquema.codigo, paso.descripcion ?? ERRORES.esquema.texto));
+      return this.fallo(
+        entrada,
+        'Client',
+        textoFallo(paso.codigo ?? ERRORES.esquema.codigo, paso.descripcion ?? ERRORES.esquema.texto),
+      );
     }
     if (paso.paso === 'espera') this.tiempoEspera = paso.segundos;
 
@@ -313,17 +323,25 @@ export class Agencia {
     const nombre = describir(r.idFactura);
     const ultimo = cadena.enlaces.at(-1);
     const roturas = [];
+    const antes = r.anterior && describir(r.anterior);
+    const aqui = 'de esta instalación';
     if (r.primerRegistro) {
-      if (ultimo) roturas.push(`${nombre} dice ser el primer registro, pero ya hay ${cadena.enlaces.length} de esta instalación`);
+      if (ultimo) roturas.push(`${nombre} dice ser el primer registro, pero ya hay ${cadena.enlaces.length} ${aqui}`);
     } else if (!ultimo) {
-      roturas.push(`${nombre} enlaza con ${describir(r.anterior)}, que no ha llegado: no hay registro anterior de esta instalación`);
+      roturas.push(`${nombre} enlaza con ${antes}, que no ha llegado: no hay registro anterior ${aqui}`);
     } else if (!mismaFactura(r.anterior, ultimo.idFactura)) {
-      roturas.push(`${nombre} enlaza con ${describir(r.anterior)}, pero el último recibido de esta instalación es ${describir(ultimo.idFactura)}`);
+      roturas.push(`${nombre} enlaza con ${antes}, pero el último recibido ${aqui} es ${describir(ultimo.idFactura)}`);
     } else if (r.anterior.huella !== ultimo.huella) {
-      roturas.push(`${nombre} da como huella anterior ${r.anterior.huella}, que no es la de ${describir(ultimo.idFactura)}`);
+      roturas.push(`${nombre} da como huella anterior ${r.anterior.huella}, que no es la de ${antes}`);
     }
     if (!r.huellaValida) roturas.push(`${nombre} lleva una huella que no es la de sus datos`);
-    const enlace = { idFactura: r.idFactura, tipo: r.tipo, huella: r.huella, subsanacion: r.subsanacion ?? null, estado: null };
+    const enlace = {
+      idFactura: r.idFactura,
+      tipo: r.tipo,
+      huella: r.huella,
+      subsanacion: r.subsanacion ?? null,
+      estado: null,
+    };
     cadena.enlaces.push(enlace);
     cadena.porHuella.set(r.huella, enlace);
     cadena.roturas.push(...roturas);
@@ -365,7 +383,9 @@ export class Agencia {
     let primeroSobrante = false;
     if (enlace) {
       if (enlace.estado === 'Incorrecto' && !veredicto && r.subsanacion !== 'S') {
-        visto.fallos.push('vuelve tal cual tras ser rechazado: debía venir como subsanación (Subsanacion=S, RechazoPrevio=X)');
+        visto.fallos.push(
+          'vuelve tal cual tras ser rechazado: debía venir como subsanación (Subsanacion=S, RechazoPrevio=X)',
+        );
       }
     } else {
       const hecho = this.enlazar(cadena, r);
@@ -380,7 +400,8 @@ export class Agencia {
     if (!veredicto) {
       if (!r.huellaValida) veredicto = con('AceptadoConErrores', ERRORES.huella);
       else if (primeroSobrante) veredicto = con('AceptadoConErrores', ERRORES.primerRegistro);
-      else if (-retraso > this.margen) veredicto = con('AceptadoConErrores', ERRORES.fechaGeneracionFutura, `${this.margen} segundos.`);
+      else if (-retraso > this.margen)
+        veredicto = con('AceptadoConErrores', ERRORES.fechaGeneracionFutura, `${this.margen} segundos.`);
     }
 
     // The script decides for the records with nothing wrong.

@@ -75,7 +75,11 @@ export async function arrancarServidores({ agencia, certificados, puerto = 0, co
     const sujeto = new X509Certificate(req.socket.getPeerCertificate().raw).subject;
     let accion;
     try {
-      accion = await agencia.recibir({ xml, sujeto: sujeto.replaceAll('\n', ', '), nifCertificado: nifDelSujeto(sujeto) });
+      accion = await agencia.recibir({
+        xml,
+        sujeto: sujeto.replaceAll('\n', ', '),
+        nifCertificado: nifDelSujeto(sujeto),
+      });
     } catch (e) {
       registrar(`error al atender: ${e.stack}`);
       res.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Error interno.\n');
