@@ -357,13 +357,17 @@ test('un mensaje que no se puede leer es un fallo SOAP del cliente, diga lo que 
     ],
   ];
   for (const [caso, xml, texto] of casos) {
-    await agencia.guion('correcto');
+    await agencia.guion('aceptadoConErrores');
     const r = await enviar(xml);
     assert.deepEqual([r.status, r.fallo], [500, 'env:Client'], caso);
     assert.match(r.texto, texto, caso);
     assert.notDeepEqual((await agencia.recibidos()).at(-1).fallos, [], caso);
   }
   assert.deepEqual(await agencia.cadena(), {});
+  assert.deepEqual(
+    (await agencia.recibidos()).map((m) => m.paso.paso),
+    Array(casos.length).fill('aceptadoConErrores'),
+  );
 });
 
 test('el guion: cada paso, y después lo de siempre', async () => {

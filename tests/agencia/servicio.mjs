@@ -22,7 +22,30 @@ import { cadenaAnulacion, huellaAltaValida, huellaDe } from './huella.mjs';
 import { NS, nuevoCsv, xmlFallo, xmlRespuesta } from './respuestas.mjs';
 import { hijo, hijos, leerXml, reescribir, texto } from './xml.mjs';
 
-/** The script's steps. */
+/**
+ * The script's steps. Each takes one incoming message; with none left, a
+ * message is answered as by `correcto`. A step is its name or an object
+ * {paso: name, …options}:
+ *
+ *   correcto            every good record Correcto
+ *   parcial             the records at `lineas` (default [0], the first)
+ *                       Incorrecto with `codigo` (1100) and `descripcion`,
+ *                       not held; the rest Correcto
+ *   aceptadoConErrores  every good record AceptadoConErrores with `codigo`
+ *                       (2005) and `descripcion`, held
+ *   incorrecto          every good record Incorrecto, nothing held, no CSV
+ *   espera              TiempoEsperaEnvio is `segundos` from this answer on
+ *   falloServidor       HTTP 500, SOAP fault env:Server; nothing is read
+ *   falloCliente        HTTP 500, SOAP fault env:Client "Codigo[`codigo`].…"
+ *                       (4102, the schema's); nothing is held
+ *   sinRespuesta        the message is dealt with and its records held, but
+ *                       the answer comes only after `segundos`, or never
+ *   cerrar              the connection is dropped once the request is read;
+ *                       nothing is held
+ *
+ * A record that is really wrong (a duplicate, a wrong hash…) is answered as
+ * the service would under every step; so is a message that cannot be read.
+ */
 export const PASOS = [
   'correcto',
   'parcial',
