@@ -541,7 +541,7 @@ test('un mensaje hecho por el núcleo de la caja se acepta entero y sin roturas'
     return;
   }
   const { stdout } = await ejecutar(programa, [NIF, '7', '3']);
-  const r = await enviar(sobre(stdout.replace(/^<\?xml[^>]*\?>\s*/, '')));
+  const r = await enviar(stdout);
   assert.equal(r.estadoEnvio, 'Correcto');
   assert.deepEqual(estados(r), [
     ['T/N/1', 'Correcto', null],

@@ -1,12 +1,12 @@
-// Writes on stdout the submission message the till's core makes for a chain
-// of ticket records generated now, so the stand-in's tests can send the
-// core's own XML and hashes to it:
+// Writes on stdout the request the till's core makes for a chain of ticket
+// records generated now, so the stand-in's tests can send the core's own
+// envelope, XML and hashes to it:
 //
 //   mensaje-nucleo NIF INSTALACION N
 //
 // The records are sealed and chained by the core (huella.hpp) and written
-// by it (mensaje.hpp): one RegFactuSistemaFacturacion, without the SOAP
-// envelope that the sender adds.
+// by it (mensaje.hpp): one RegFactuSistemaFacturacion in the SOAP envelope
+// the sender posts.
 
 #include <chrono>
 #include <cstdio>
@@ -46,8 +46,6 @@ int main(int argc, char** argv) {
     sellar(r);
     registros.push_back(r);
   }
-  for (const std::string& m : mensajesAlta({"Ultramarinos La Esquina SL", nif}, registros)) {
-    std::fputs(m.c_str(), stdout);
-  }
+  std::fputs(sobreAlta({{"Ultramarinos La Esquina SL", nif}, false}, registros).c_str(), stdout);
   return 0;
 }
