@@ -9,6 +9,7 @@ import crearNucleo from '@nucleo/nucleo.mjs';
 import urlWasm from '@nucleo/nucleo.wasm?url';
 import { registrarTrabajador } from '../plataforma/trabajador';
 import { ContextoTienda } from '../tienda/contexto';
+import { enviarRegistros } from '../tienda/envio';
 import { crearTienda } from '../tienda/tienda';
 import { Raiz } from './Raiz';
 
@@ -35,8 +36,12 @@ function Aplicacion() {
 render(<Aplicacion />, caja);
 
 const modulo = crearNucleo({ locateFile: () => urlWasm }).then((m) => new m.Nucleo());
-tienda.arrancar(modulo).catch((error) => {
-  console.error('No se ha podido arrancar la caja', error);
-  falloDeArranque.value = true;
-});
+tienda
+  .arrancar(modulo)
+  // The window sends the invoicing records to the agency; a browser cannot.
+  .then(() => enviarRegistros(tienda))
+  .catch((error) => {
+    console.error('No se ha podido arrancar la caja', error);
+    falloDeArranque.value = true;
+  });
 if (import.meta.env.PROD) registrarTrabajador();

@@ -189,6 +189,10 @@ void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
   escribir(almacen, registros);
 }
 
+// The sending to the agency (remision.cpp) writes these too.
+template void Almacen::escribir(const char*, const std::vector<const RegistroFacturacion*>&);
+template void Almacen::escribir(const char*, const std::vector<const Remision*>&);
+
 void Almacen::tocar() { ++generacion_; }
 
 void Almacen::escribirTienda() {
@@ -328,12 +332,16 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   std::stable_sort(
       sinReglas_.registrosFacturacion.begin(), sinReglas_.registrosFacturacion.end(),
       [](const RegistroFacturacion& a, const RegistroFacturacion& b) { return a.orden < b.orden; });
+  // The messages to the agency in the order they were made.
+  std::stable_sort(sinReglas_.remisiones.begin(), sinReglas_.remisiones.end(),
+                   [](const Remision& a, const Remision& b) { return a.fecha < b.fecha; });
   mostrador_.clear();
   movil_.clear();
   reindexarProductos();
   clientePorId_.clear();
   for (std::size_t i = 0; i < clientes_.size(); ++i) clientePorId_.try_emplace(clientes_[i].id, i);
   reindexarNumeros();
+  reindexarRemisiones();
   ventasDesordenadas_ = inicioEnOrden(ventas_);
   porReponer_ =
       static_cast<std::size_t>(std::count_if(productos_.begin(), productos_.end(), bajoMinimo));
@@ -553,6 +561,20 @@ void Almacen::prepararCopia(Contenido c) {
       // Records are never changed: a backup's other text of one is not kept.
       registros[it->second] = r;
       registrosAnadidos_.push_back(r);
+    }
+  }
+  // Nor what the agency was sent: a record answered here is not sent again,
+  // and a message's later state (its answer) wins over the backup's.
+  auto& remisiones = c.remisiones;
+  std::unordered_map<std::string, std::size_t> remisionEnCopia;
+  for (std::size_t i = 0; i < remisiones.size(); ++i)
+    remisionEnCopia.try_emplace(remisiones[i].id, i);
+  for (const auto& r : sinReglas_.remisiones) {
+    auto it = remisionEnCopia.find(r.id);
+    if (it == remisionEnCopia.end()) {
+      remisiones.push_back(r);
+    } else {
+      remisiones[it->second] = r;
     }
   }
   copiaPendiente_ = std::move(c);

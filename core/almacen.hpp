@@ -35,6 +35,7 @@
 #include "core/registros.hpp"
 #include "core/reloj.hpp"
 #include "core/resultado.hpp"
+#include "core/verifactu/cola.hpp"
 
 namespace quimbo {
 
@@ -121,6 +122,38 @@ class Almacen {
   // The invoicing record of the ticket or invoice numbered `numSerie`, or
   // nullptr: the latest, should two name one number.
   [[nodiscard]] const RegistroFacturacion* registroPorNumero(std::string_view numSerie) const;
+  // Sending this installation's records to the agency (remision.cpp, with
+  // the rules of verifactu/cola.hpp). The messages made so far, oldest first.
+  [[nodiscard]] const std::vector<Remision>& remisiones() const { return sinReglas_.remisiones; }
+  // This installation's records the agency has not answered yet, in chain
+  // order; those of the message being sent are not among them.
+  [[nodiscard]] std::vector<const RegistroFacturacion*> sinEnviar() const;
+  // The message being sent, or nullptr.
+  [[nodiscard]] const Remision* remisionEnCurso() const;
+  // Why sending stopped (the agency refused a message whole), until
+  // reanudarRemision.
+  [[nodiscard]] std::optional<std::string> remisionDetenida() const;
+  // When the next message may be made, in ms: none while one is being sent,
+  // sending is stopped or nothing waits.
+  [[nodiscard]] std::optional<double> proximaRemision() const;
+  // Makes and writes the next message: the records at the front of the
+  // queue, as verifactu::siguienteLote takes them. The message being sent,
+  // when there is one, is answered again instead (a stop mid-send sends it
+  // again). Refused when nothing waits or sending is stopped.
+  Resultado<const Remision*> empezarRemision();
+  // Stores the agency's answer to the message `id`: each record's outcome,
+  // the CSV and the wait; makes the corrections the outcomes call for.
+  Resultado<Nada> responderRemision(const std::string& id, const verifactu::Respuesta& respuesta);
+  // Stores that the message `id` got no usable answer: "red" or "servidor"
+  // (its records go again, flagged as late), or "cliente" (refused whole:
+  // sending stops until reanudarRemision).
+  Resultado<Nada> fallarRemision(const std::string& id, const std::string& clase,
+                                 const std::string& texto);
+  // "Enviar ahora": sending goes on after a stop, and after a failure the
+  // next message may go at once.
+  Resultado<Nada> reanudarRemision();
+  // The SOAP request of a message, as it goes to the agency.
+  [[nodiscard]] std::string sobreDeRemision(const Remision& r) const;
   // The cart of a till: "movil", or "mostrador" for any other name.
   [[nodiscard]] const std::vector<LineaVenta>& carrito(std::string_view caja) const;
   [[nodiscard]] const std::optional<std::string>& aviso() const { return aviso_; }
@@ -277,6 +310,13 @@ class Almacen {
   void registrar(const Venta& venta, const Factura* factura);
   // This installation's number, made and written the first time it is asked.
   std::string numeroInstalacion();
+  // A correction of the record `original` (Subsanacion, and RechazoPrevio
+  // after a rejection), chained after the last one and written. Its id.
+  std::string registrarCorreccion(const RegistroFacturacion& original, bool trasRechazo);
+  // The outcome each record got from the agency, by record id (only final
+  // ones: Correcto, AceptadoConErrores, Incorrecto), from the messages.
+  void reindexarRemisiones();
+  Remision* remisionPorId(const std::string& id);
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);
@@ -323,6 +363,8 @@ class Almacen {
   std::unordered_map<std::string, std::size_t> clientePorId_;
   // Invoicing records by their document's number, into sinReglas_.
   std::unordered_map<std::string, std::size_t> registroPorNumero_;
+  // Records the agency answered, by id: their outcome.
+  std::unordered_map<std::string, std::string> respondidos_;
   IndiceNumeros numerosVentas_;
   IndiceNumeros numerosCompras_;
   IndiceNumeros numerosFacturas_;

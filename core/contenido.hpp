@@ -42,6 +42,7 @@ struct Contenido {
   std::vector<Factura> facturas;
   std::vector<Arqueo> arqueos;
   std::vector<RegistroFacturacion> registrosFacturacion;
+  std::vector<Remision> remisiones;
 };
 
 // The table of stores: one entry per store of the database, in the order
@@ -80,12 +81,14 @@ inline constexpr std::tuple kTablaAlmacenes{
                                            "el cierre de caja"},
     DefinicionAlmacen<&Contenido::registrosFacturacion>{
         "registrosFacturacion", "id", "un registro de facturación", "el registro de facturación"},
+    DefinicionAlmacen<&Contenido::remisiones>{"remisiones", "id", "un envío a Hacienda",
+                                              "el envío a Hacienda"},
 };
 
 // The version of the database the stores are made in. Adding a store
 // raises it, so that the database is upgraded (the upgrade makes every
 // store of the table it does not find).
-inline constexpr int kVersionBaseDeDatos = 2;
+inline constexpr int kVersionBaseDeDatos = 3;
 
 inline constexpr std::size_t kNumeroAlmacenes = std::tuple_size_v<decltype(kTablaAlmacenes)>;
 inline constexpr int kAjustes = 0;  // the settings entries

@@ -41,6 +41,7 @@ struct Compra;
 struct Factura;
 struct Arqueo;
 struct RegistroFacturacion;
+struct Remision;
 
 // What keeps a record out of the stores: the first field, in the record's
 // own order, that breaks a limit.
@@ -70,6 +71,8 @@ std::optional<Exceso> excesoDe(const Arqueo& r);
 // document that kept within the limits, and the numbers read are already
 // within them, so nothing keeps one out.
 inline std::optional<Exceso> excesoDe(const RegistroFacturacion&) { return std::nullopt; }
+// A message to the agency holds no figure the till computes with.
+inline std::optional<Exceso> excesoDe(const Remision&) { return std::nullopt; }
 
 // The record reader's words for it: "tiene en «stock» un número fuera de
 // límites", "la línea 2 tiene en «cantidad» …", "tiene en «lineas» un total

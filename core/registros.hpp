@@ -304,4 +304,69 @@ struct RegistroFacturacion {
   }
 };
 
+// What a message to the agency said of one record it carried. `estado` is
+// empty until the answer came (or when it came without a line for it).
+struct LineaRemision {
+  static constexpr const char* kTipo = "LineaRemision";
+  std::string registro;  // the RegistroFacturacion's id
+  std::string estado;    // Correcto, AceptadoConErrores, Incorrecto
+  std::optional<std::string> codigo;
+  std::optional<std::string> descripcion;
+  bool duplicado = false;                 // refused as a duplicate
+  bool yaRegistrado = false;              // …of its own earlier send, so registered
+  std::optional<std::string> correccion;  // the record made to correct it
+  bool operator==(const LineaRemision&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("registro", s.registro, Falta::kError);
+    v("estado", s.estado, Falta::kPorDefecto);
+    v("codigo", s.codigo, Falta::kOmitir);
+    v("descripcion", s.descripcion, Falta::kOmitir);
+    v("duplicado", s.duplicado, Falta::kPorDefecto);
+    v("yaRegistrado", s.yaRegistrado, Falta::kPorDefecto);
+    v("correccion", s.correccion, Falta::kOmitir);
+  }
+};
+
+// One message sent to the agency with this installation's records, and
+// what came of it: "enCurso" from when it is made until its answer or its
+// failure is stored, then "respondida" or "fallida". One being sent when
+// the till stops is sent again, as it was, when it starts.
+struct Remision {
+  static constexpr const char* kTipo = "Remision";
+  std::string id;
+  std::string fecha;  // when it was made, ISO
+  bool incidencia = false;
+  std::string estado = "enCurso";
+  std::vector<LineaRemision> lineas;     // one per record, in the message's order
+  std::optional<std::string> terminada;  // ISO
+  std::optional<std::string> csv;
+  std::optional<std::string> estadoEnvio;  // Correcto, ParcialmenteCorrecto, Incorrecto
+  std::optional<int> tiempoEspera;         // seconds, from the answer
+  // "red" (no answer: time-out, refused, cut), "servidor" (the service's
+  // fault: sent again) or "cliente" (the message refused: the queue stops).
+  std::optional<std::string> fallo;
+  std::optional<std::string> textoFallo;
+  bool reanudada = false;  // "Enviar ahora" after a stop
+  Json otros;
+  bool operator==(const Remision&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("fecha", s.fecha, Falta::kError);
+    v("incidencia", s.incidencia, Falta::kPorDefecto);
+    v("estado", s.estado, Falta::kError);
+    v("lineas", s.lineas, Falta::kError);
+    v("terminada", s.terminada, Falta::kOmitir);
+    v("csv", s.csv, Falta::kOmitir);
+    v("estadoEnvio", s.estadoEnvio, Falta::kOmitir);
+    v("tiempoEspera", s.tiempoEspera, Falta::kOmitir);
+    v("fallo", s.fallo, Falta::kOmitir);
+    v("textoFallo", s.textoFallo, Falta::kOmitir);
+    v("reanudada", s.reanudada, Falta::kPorDefecto);
+  }
+};
+
 }  // namespace quimbo

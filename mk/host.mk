@@ -13,10 +13,12 @@
 # checks that it sends the window's headers; poppler-utils reads back what
 # the window prints; zint draws the barcode that the scanner reads in the
 # window. nlohmann-json: the host checks what the safety copy stores with
-# the core's own JSON reader.
+# the core's own JSON reader. libcurl (OpenSSL), OpenSSL and libxml2: the
+# window sends the invoicing records to the tax agency with the shop's
+# certificate and reads its answers.
 APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev nlohmann-json3-dev \
   gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev \
-  poppler-utils zint
+  poppler-utils zint libcurl4-openssl-dev libssl-dev libxml2-dev openssl
 TEST_TARGETS += host-test
 RUN_TARGETS += host-run
 

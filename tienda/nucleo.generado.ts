@@ -5,11 +5,11 @@
 
 /** The database's stores, in the order they are always processed, with
  * the field that keys their records. */
-export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos', 'registrosFacturacion'] as const;
+export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos', 'registrosFacturacion', 'remisiones'] as const;
 export type Almacen = (typeof ALMACENES)[number];
-export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id', registrosFacturacion: 'id' };
+export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id', registrosFacturacion: 'id', remisiones: 'id' };
 /** The version the database is opened at; it rises with each new store. */
-export const VERSION_BASE_DE_DATOS = 2;
+export const VERSION_BASE_DE_DATOS = 3;
 
 /** What kind of failure: the message of the first two is shown as it is. */
 export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';
@@ -161,6 +161,57 @@ export interface VistaDeclaracion {
 
 export interface ArgsPruebas {
   pruebas: boolean;
+}
+
+export interface FilaEnvio {
+  fecha: string;
+  registros: string;
+  estado: string;
+  csv: string | null;
+  aviso: boolean;
+}
+
+export interface VistaEnvio {
+  pendientes: number;
+  aviso: string | null;
+  enCurso: string | null;
+  proximo: number | null;
+  detenido: string | null;
+  rechazados: string | null;
+  ultimos: FilaEnvio[];
+}
+
+export interface EnvioPreparado {
+  id: string;
+  sobre: string;
+  registros: number;
+  incidencia: boolean;
+}
+
+export interface LineaAgencia {
+  idEmisorFactura: string;
+  numSerieFactura: string;
+  fechaExpedicionFactura: string;
+  estado: string;
+  codigo?: string | null;
+  descripcion?: string | null;
+  estadoDuplicado?: string | null;
+  codigoDuplicado?: string | null;
+  descripcionDuplicado?: string | null;
+}
+
+export interface RespuestaAgencia {
+  csv: string;
+  estadoEnvio: string;
+  tiempoEspera: number;
+  lineas: LineaAgencia[];
+}
+
+export interface ArgsTerminarEnvio {
+  id: string;
+  respuesta?: RespuestaAgencia | null;
+  fallo?: string | null;
+  textoFallo?: string | null;
 }
 
 export interface ArgsCatalogo {
@@ -843,6 +894,8 @@ export interface Vistas {
   comprobarCadenaRegistros: { argumentos: SinArgumentos; valor: ComprobacionCadena };
   exportarRegistros: { argumentos: ArgsPeriodo; valor: ExportacionRegistros };
   declaracionResponsable: { argumentos: SinArgumentos; valor: VistaDeclaracion };
+  colaEnvio: { argumentos: SinArgumentos; valor: VistaEnvio };
+  remisionesQueSeQuedan: { argumentos: SinArgumentos; valor: unknown[] };
   catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
   formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
   pistaMargen: { argumentos: ArgsPistaMargen; valor: PistaMargen | null };
@@ -873,6 +926,9 @@ export interface Vistas {
 export interface Operaciones {
   usarEntornoDePruebas: { argumentos: ArgsPruebas; valor: null };
   quitarVentasDeEjemplo: { argumentos: SinArgumentos; valor: null };
+  empezarEnvio: { argumentos: SinArgumentos; valor: EnvioPreparado };
+  terminarEnvio: { argumentos: ArgsTerminarEnvio; valor: null };
+  enviarAhora: { argumentos: SinArgumentos; valor: null };
   añadir: { argumentos: ArgsAnadir; valor: null };
   añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
   leerCodigo: { argumentos: ArgsAnadirPorCodigo; valor: LecturaCodigo };

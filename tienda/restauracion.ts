@@ -84,6 +84,12 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
     const quedan = seQuedan.valor as { clave: unknown }[];
     const clavesQueQuedan = new Set(quedan.map((e) => e.clave));
     let quedanPuestas = quedan.length === 0;
+    // Its messages to the agency likewise, in their latest state.
+    const remisiones = p.llamar('remisionesQueSeQuedan');
+    if (!remisiones.ok) throw new ErrorDeLaCaja(remisiones.tipo, remisiones.error);
+    const propias = remisiones.valor as { id: unknown }[];
+    const idsPropios = new Set(propias.map((r) => r.id));
+    const despues: ParteDeCopia[] = [];
     const comoParte = (almacen: string, registros: unknown[], avance: string): ParteDeCopia => {
       const texto = JSON.stringify(registros);
       return { almacen, texto, bytes: utf8(texto), avance };
@@ -96,7 +102,13 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
         if (!r.ok) throw new ErrorDeLaCaja(r.tipo, r.error);
         preparada = true;
         const { registrosFacturacion } = r.valor;
-        if (registrosFacturacion.length) return comoParte('registrosFacturacion', registrosFacturacion, '100 %');
+        if (registrosFacturacion.length) despues.push(comoParte('registrosFacturacion', registrosFacturacion, '100 %'));
+        if (propias.length) despues.push(comoParte('remisiones', propias, '100 %'));
+        return despues.shift() ?? null;
+      }
+      if (parte?.almacen === 'remisiones' && propias.length) {
+        const delFichero = (JSON.parse(parte.texto) as { id?: unknown }[]).filter((m) => !idsPropios.has(m.id));
+        return comoParte(parte.almacen, delFichero, parte.avance);
       }
       if (parte?.almacen === 'ajustes' && quedan.length) {
         const entradas = (JSON.parse(parte.texto) as { clave?: unknown }[]).filter((e) => !clavesQueQuedan.has(e.clave));
@@ -117,7 +129,7 @@ export function crearRestauracion(estado: EstadoTienda, persistencia: Persistenc
       resumen,
       siguiente() {
         // After the last piece (and what follows it), nothing more is asked of the worker.
-        if (preparada) return null;
+        if (preparada) return despues.shift() ?? null;
         const s = aparte.siguiente();
         return s instanceof Promise ? s.then(tomar) : tomar(s);
       },

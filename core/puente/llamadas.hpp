@@ -14,6 +14,7 @@
 #include "core/vistas/caja.hpp"
 #include "core/vistas/clientes.hpp"
 #include "core/vistas/documentos.hpp"
+#include "core/vistas/envio.hpp"
 #include "core/vistas/facturas.hpp"
 #include "core/vistas/genero.hpp"
 #include "core/vistas/productos.hpp"
@@ -49,6 +50,13 @@ void llamadas(Registro& r) {
   r.vista("declaracionResponsable", &v::declaracionResponsable);
   r.operacion("usarEntornoDePruebas", &v::usarEntornoDePruebas);
   r.operacion("quitarVentasDeEjemplo", &v::quitarVentasDeEjemplo);
+
+  // Sending the invoicing records to the agency.
+  r.vista("colaEnvio", &v::colaEnvio);
+  r.operacion("empezarEnvio", &v::empezarEnvio);
+  r.operacion("terminarEnvio", &v::terminarEnvio);
+  r.operacion("enviarAhora", &v::enviarAhora);
+  r.vista("remisionesQueSeQuedan", &v::remisionesQueSeQuedan);
 
   // Catalog and product form.
   r.vista("catalogo", &v::catalogo);

@@ -72,7 +72,8 @@ TEST(Copia, TextoExacto) {
     "compras": [],
     "facturas": [],
     "arqueos": [],
-    "registrosFacturacion": []
+    "registrosFacturacion": [],
+    "remisiones": []
   }
 })";
   EXPECT_EQ(textoCopia(t.almacen), esperado);

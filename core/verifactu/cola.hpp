@@ -70,6 +70,14 @@ struct LineaRespuesta {
   std::string descripcionDuplicado;
 };
 
+// An answer of the agency as the sender read it.
+struct Respuesta {
+  std::string csv;
+  std::string estadoEnvio;  // Correcto, ParcialmenteCorrecto, Incorrecto
+  int tiempoEspera = kEsperaInicial;
+  std::vector<LineaRespuesta> lineas;
+};
+
 // What a record sent came to.
 struct Desenlace {
   // Correcto, AceptadoConErrores or Incorrecto; empty when the answer says

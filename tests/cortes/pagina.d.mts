@@ -6,4 +6,6 @@ export declare function leerBase(): Promise<{
   stock: Record<string, number>;
   arqueos: string[];
   registros: RegistroLeido[];
+  /** The messages to the agency: their state and each record's outcome. */
+  remisiones: { id: string; estado: string; lineas: string[] }[];
 } | null>;

@@ -127,7 +127,8 @@ export async function vender({ n, codigos }) {
  * from IndexedDB on a connection of its own (in the newest "quimbo-…"
  * storage bucket, where a damaged database made the till start a new one):
  * the `numero` of every sale and goods receipt, every product's stock by
- * code, and the id of every cash closing; null when there are no such stores.
+ * code, the id of every cash closing, the invoicing records and the
+ * messages to the agency; null when there are no such stores.
  */
 export async function leerBase() {
   const cubos = navigator.storageBuckets;
@@ -163,6 +164,9 @@ export async function leerBase() {
             cadena: r.alta.cadenaHuella,
             anterior: r.alta.registroAnterior?.huella ?? null,
           }))
+        : [],
+      remisiones: bd.objectStoreNames.contains('remisiones')
+        ? (await todos('remisiones')).map((m) => ({ id: m.id, estado: m.estado, lineas: m.lineas.map((l) => l.estado) }))
         : [],
     };
   } finally {

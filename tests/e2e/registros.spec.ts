@@ -81,3 +81,33 @@ test('ventas, una factura, un reinicio y una copia más antigua: la cadena sigue
   await expect(page.getByText('Ultramarinos La Esquina', { exact: true }).first()).toBeVisible();
   expect(await registros(page)).toEqual(hechos);
 });
+
+test('lo que Hacienda ya contestó no vuelve a la cola al restaurar una copia de antes de su respuesta', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  await vender(page, [[PAN, 1]]);
+  await vender(page, [[ACEITE, 1]]);
+  const envio = await hacerGuardando<{ id: string; registros: number; sobre: string }>(page, [['empezarEnvio', {}]]);
+  expect(envio.registros).toBe(2);
+  // The backup is made while the message is in flight.
+  const copia = await (await tienda(page)).evaluate((t) => new TextDecoder().decode(t.copiaDeSeguridad().datos));
+  // The answer, every line Correcto, read from the request itself.
+  const lineas = [...envio.sobre.matchAll(/<sf:IDFactura><sf:IDEmisorFactura>([^<]*)<\/sf:IDEmisorFactura><sf:NumSerieFactura>([^<]*)<\/sf:NumSerieFactura><sf:FechaExpedicionFactura>([^<]*)</g)].map(
+    ([, idEmisorFactura, numSerieFactura, fechaExpedicionFactura]) => ({ idEmisorFactura, numSerieFactura, fechaExpedicionFactura, estado: 'Correcto' }),
+  );
+  expect(lineas).toHaveLength(2);
+  await hacerGuardando(page, [
+    ['terminarEnvio', { id: envio.id, respuesta: { csv: 'A-PRUEBA00000001', estadoEnvio: 'Correcto', tiempoEspera: 60, lineas } }],
+  ]);
+
+  await page.reload();
+  await expect(page.getByText('Ultramarinos La Esquina', { exact: true }).first()).toBeVisible();
+  const restaurada = await (await tienda(page)).evaluate((t, c) => t.restaurarCopia(c), copia);
+  expect(restaurada.ok, restaurada.error).toBe(true);
+  await page.reload();
+  await expect(page.getByText('Ultramarinos La Esquina', { exact: true }).first()).toBeVisible();
+
+  const base = await page.evaluate(leerBase);
+  expect(base!.remisiones).toEqual([{ id: envio.id, estado: 'respondida', lineas: ['Correcto', 'Correcto'] }]);
+  const cola = await (await tienda(page)).evaluate((t) => t.ver('colaEnvio', {}) as unknown as { pendientes: number });
+  expect(cola.pendientes).toBe(0);
+});

@@ -1,0 +1,128 @@
+#include "core/vistas/envio.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/texto.hpp"
+
+namespace quimbo::vistas {
+
+namespace {
+
+std::string cuantos(std::size_t n, const char* uno, const char* varios) {
+  return n == 1 ? std::string("1 ") + uno : textoCantidad(static_cast<double>(n)) + " " + varios;
+}
+
+// What a message came to, in a few words.
+std::string estadoDe(const Remision& r) {
+  if (r.estado == "enCurso") return "Enviándose";
+  if (r.estado == "fallida") {
+    if (r.fallo == "cliente") return "Rechazado por Hacienda: " + r.textoFallo.value_or("");
+    if (r.fallo == "servidor") return "Hacienda no pudo atenderlo; se reenviará";
+    return "Sin respuesta; se reenviará";
+  }
+  const auto n = [&](const char* estado) {
+    return static_cast<std::size_t>(
+        std::count_if(r.lineas.begin(), r.lineas.end(),
+                      [&](const LineaRemision& l) { return l.estado == estado; }));
+  };
+  const std::size_t mal = n("Incorrecto");
+  const std::size_t conErrores = n("AceptadoConErrores");
+  if (mal == 0 && conErrores == 0) return "Correcto";
+  std::string s;
+  if (mal) s = cuantos(mal, "rechazado", "rechazados");
+  if (conErrores)
+    s += (s.empty() ? "" : " · ") +
+         cuantos(conErrores, "aceptado con errores", "aceptados con errores");
+  return s;
+}
+
+}  // namespace
+
+Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
+  VistaEnvio v;
+  const Remision* enCurso = a.remisionEnCurso();
+  const std::size_t pendientes = a.sinEnviar().size() + (enCurso ? enCurso->lineas.size() : 0);
+  v.pendientes = static_cast<int>(pendientes);
+  if (pendientes > 0) {
+    v.aviso =
+        cuantos(pendientes, "registro sin enviar a Hacienda", "registros sin enviar a Hacienda");
+  }
+  if (enCurso) v.enCurso = enCurso->id;
+  v.proximo = a.proximaRemision();
+  v.detenido = a.remisionDetenida();
+
+  // Records whose last word from the agency is a refusal or errors and
+  // that no correction stands for (a corrected one's fate is its correction's).
+  std::unordered_map<std::string, const LineaRemision*> ultima;
+  for (const Remision& r : a.remisiones()) {
+    for (const LineaRemision& l : r.lineas) {
+      if (!l.estado.empty()) ultima[l.registro] = &l;
+    }
+  }
+  std::size_t rechazados = 0;
+  for (const auto& [registro, l] : ultima) {
+    if (l->correccion) continue;
+    if (l->estado == "Incorrecto" || l->estado == "AceptadoConErrores") ++rechazados;
+  }
+  if (rechazados > 0) {
+    v.rechazados = rechazados == 1
+                       ? std::string("Hacienda ha puesto reparos a 1 registro: míralo en Ajustes.")
+                       : "Hacienda ha puesto reparos a " +
+                             textoCantidad(static_cast<double>(rechazados)) +
+                             " registros: míralos en Ajustes.";
+  }
+
+  const auto& todas = a.remisiones();
+  for (auto it = todas.rbegin(); it != todas.rend() && v.ultimos.size() < 10; ++it) {
+    FilaEnvio f;
+    f.fecha = textoFechaHora(it->fecha, a.reloj());
+    f.registros = cuantos(it->lineas.size(), "registro", "registros");
+    if (it->incidencia) f.registros += " · con incidencia";
+    f.estado = estadoDe(*it);
+    f.csv = it->csv;
+    f.aviso = f.estado != "Correcto" && f.estado != "Enviándose";
+    v.ultimos.push_back(std::move(f));
+  }
+  return v;
+}
+
+Resultado<EnvioPreparado> empezarEnvio(Almacen& a, const SinArgumentos&) {
+  auto r = a.empezarRemision();
+  if (!r.ok()) return r.fallo();
+  const Remision& m = *r.valor();
+  return EnvioPreparado{m.id, a.sobreDeRemision(m), static_cast<int>(m.lineas.size()),
+                        m.incidencia};
+}
+
+Resultado<Nada> terminarEnvio(Almacen& a, const ArgsTerminarEnvio& args) {
+  if (args.respuesta) {
+    verifactu::Respuesta r;
+    r.csv = args.respuesta->csv;
+    r.estadoEnvio = args.respuesta->estadoEnvio;
+    r.tiempoEspera = args.respuesta->tiempoEspera;
+    for (const LineaAgencia& l : args.respuesta->lineas) {
+      r.lineas.push_back({{l.idEmisorFactura, l.numSerieFactura, l.fechaExpedicionFactura},
+                          l.estado,
+                          l.codigo.value_or(""),
+                          l.descripcion.value_or(""),
+                          l.estadoDuplicado,
+                          l.codigoDuplicado.value_or(""),
+                          l.descripcionDuplicado.value_or("")});
+    }
+    return a.responderRemision(args.id, r);
+  }
+  if (!args.fallo) return Fallo{"Falta la respuesta de Hacienda o el fallo del envío."};
+  return a.fallarRemision(args.id, *args.fallo, args.textoFallo.value_or(""));
+}
+
+Resultado<Nada> enviarAhora(Almacen& a, const SinArgumentos&) { return a.reanudarRemision(); }
+
+Resultado<std::vector<Json>> remisionesQueSeQuedan(Almacen& a, const SinArgumentos&) {
+  std::vector<Json> r;
+  r.reserve(a.remisiones().size());
+  for (const Remision& m : a.remisiones()) r.push_back(aJson(m));
+  return r;
+}
+
+}  // namespace quimbo::vistas

@@ -1,0 +1,61 @@
+// Sends the shop's waiting invoicing records to the tax agency, one message
+// at a time, when the core says the next may go (the agency's wait between
+// messages, at once with 1,000 waiting). Each message is on the disk as
+// being sent before it leaves, and what came of it goes back to the core,
+// which decides everything else: what goes, what an answer means, what is
+// corrected. Where nothing can send (a browser), nothing runs.
+import { effect } from '@preact/signals';
+import { canalHacienda, enviarAHacienda } from '../plataforma/hacienda';
+import type { Tienda } from './tienda';
+
+type Canal = NonNullable<ReturnType<typeof canalHacienda>>;
+
+/** Starts sending; returns what stops it. */
+export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacienda()): () => void {
+  if (!canal) return () => {};
+  let temporizador: ReturnType<typeof setTimeout> | undefined;
+  let enCurso = false;
+  let parado = false;
+
+  const programar = (ms: number) => {
+    clearTimeout(temporizador);
+    // setTimeout takes at most 2^31-1 ms; a longer wait is asked again.
+    temporizador = setTimeout(() => void intentar(), Math.min(Math.max(ms, 0), 2_000_000_000));
+  };
+
+  async function intentar() {
+    if (enCurso || parado || tienda.ocupada.value) return;
+    let cola;
+    try {
+      cola = tienda.ver('colaEnvio');
+    } catch {
+      return; // the shop is not loaded yet: its first revision asks again
+    }
+    if (cola.enCurso === null && cola.proximo === null) return;
+    const espera = cola.enCurso !== null ? 0 : cola.proximo! - Date.now();
+    if (espera > 0) return programar(espera);
+    enCurso = true;
+    try {
+      const empezado = tienda.hacer('empezarEnvio', {});
+      // Never a message that is not on the disk as being sent.
+      if (!empezado.ok || !(await empezado.guardado)) return;
+      const fin = await enviarAHacienda(canal!, empezado.valor.sobre);
+      if (parado) return;
+      await tienda.hacer('terminarEnvio', { id: empezado.valor.id, ...fin }).guardado;
+    } finally {
+      enCurso = false;
+    }
+    if (!parado) programar(0);
+  }
+
+  // Every change may bring a record to send, or an "Enviar ahora".
+  const dejar = effect(() => {
+    void tienda.revision.value;
+    if (!enCurso) programar(0);
+  });
+  return () => {
+    parado = true;
+    clearTimeout(temporizador);
+    dejar();
+  };
+}
