@@ -454,6 +454,13 @@ Resultado<Nada> Almacen::usarEntornoDePruebas(bool pruebas) {
   return Nada{};
 }
 
+Resultado<Nada> Almacen::usarDireccionDeEnvio(std::optional<std::string> direccion) {
+  if (!tienda_) return Fallo{"No hay ninguna tienda abierta."};
+  tienda_->verifactuDireccion = std::move(direccion);
+  escribirTienda();
+  return Nada{};
+}
+
 namespace {
 
 bool esDeEjemplo(const Venta& v) { return v.ejemplo.value_or(false); }

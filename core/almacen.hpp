@@ -128,6 +128,14 @@ class Almacen {
   // This installation's records the agency has not answered yet, in chain
   // order; those of the message being sent are not among them.
   [[nodiscard]] std::vector<const RegistroFacturacion*> sinEnviar() const;
+  // How many of this installation's records the agency has not answered
+  // (those in flight too), and when the oldest of them was made (ms).
+  struct SinRespuesta {
+    std::size_t cuantos = 0;
+    std::optional<double> desde;
+  };
+  // Kept up as records are made and answered: the header asks on every draw.
+  [[nodiscard]] SinRespuesta sinRespuesta() const;
   // The message being sent, or nullptr.
   [[nodiscard]] const Remision* remisionEnCurso() const;
   // Why sending stopped (the agency refused a message whole), until
@@ -218,6 +226,9 @@ class Almacen {
   // Sets the shop record's `verifactuPruebas` (absent when false) and
   // nothing else of it.
   Resultado<Nada> usarEntornoDePruebas(bool pruebas);
+  // Sets the shop record's `verifactuDireccion` (none: absent) and nothing
+  // else of it; the caller has checked the address.
+  Resultado<Nada> usarDireccionDeEnvio(std::optional<std::string> direccion);
   // How many sample sales the shop still holds.
   [[nodiscard]] std::size_t cuantasVentasDeEjemplo() const;
   // Whether the sample sales may still go: there are some, and no invoicing
@@ -365,6 +376,17 @@ class Almacen {
   std::unordered_map<std::string, std::size_t> registroPorNumero_;
   // Records the agency answered, by id: their outcome.
   std::unordered_map<std::string, std::string> respondidos_;
+  // Every record of sinReglas_ before this position is answered or another
+  // installation's: where sinEnviar starts looking.
+  mutable std::size_t respondidosHasta_ = 0;
+  // sinRespuesta() as of `registros` records and `respuestas` changes to respondidos_.
+  struct CacheSinRespuesta {
+    std::size_t registros = 0;
+    std::size_t respuestas = 0;
+    SinRespuesta valor;
+  };
+  std::size_t respuestas_ = 0;
+  mutable std::optional<CacheSinRespuesta> sinRespuesta_;
   IndiceNumeros numerosVentas_;
   IndiceNumeros numerosCompras_;
   IndiceNumeros numerosFacturas_;

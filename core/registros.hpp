@@ -39,6 +39,10 @@ struct Tienda {
   // The tax QR on tickets and invoices names the agency's test service
   // instead of the real one: for a shop trying the till out. Absent is no.
   std::optional<bool> verifactuPruebas;
+  // Where the records are sent instead of the agency: a stand-in on this
+  // computer, for tests. Absent: the agency's service (real or test, as
+  // above).
+  std::optional<std::string> verifactuDireccion;
   Json otros;
   bool operator==(const Tienda&) const = default;
 
@@ -59,6 +63,7 @@ struct Tienda {
     v("serieFactura", s.serieFactura, Falta::kOmitir);
     v("pieTicket", s.pieTicket, Falta::kOmitir);
     v("verifactuPruebas", s.verifactuPruebas, Falta::kOmitir);
+    v("verifactuDireccion", s.verifactuDireccion, Falta::kOmitir);
   }
 };
 

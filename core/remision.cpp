@@ -27,6 +27,9 @@ double msDe(const std::string& iso) { return leerIso(iso).value_or(0); }
 
 void Almacen::reindexarRemisiones() {
   respondidos_.clear();
+  respondidosHasta_ = 0;
+  ++respuestas_;
+  sinRespuesta_.reset();
   for (const Remision& r : sinReglas_.remisiones) {
     for (const LineaRemision& l : r.lineas) {
       if (esFinal(l.estado)) respondidos_[l.registro] = l.estado;
@@ -41,11 +44,38 @@ Remision* Almacen::remisionPorId(const std::string& id) {
   return nullptr;
 }
 
-const Remision* Almacen::remisionEnCurso() const {
-  for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
-    if (it->estado == "enCurso") return &*it;
+Almacen::SinRespuesta Almacen::sinRespuesta() const {
+  const auto& registros = sinReglas_.registrosFacturacion;
+  const auto propia = instalacion();
+  const auto espera = [&](const RegistroFacturacion& reg) {
+    return propia && reg.alta.sistemaInformatico.numeroInstalacion == *propia &&
+           !respondidos_.contains(reg.id);
+  };
+  const auto contar = [&](std::size_t desde, SinRespuesta& v) {
+    for (std::size_t i = desde; i < registros.size(); ++i) {
+      if (!espera(registros[i])) continue;
+      ++v.cuantos;
+      if (!v.desde)
+        v.desde = verifactu::leerFechaHoraHuso(registros[i].alta.fechaHoraHusoGenRegistro);
+    }
+  };
+  auto& c = sinRespuesta_;
+  // Only records made since: they are all new and unanswered.
+  if (c && c->respuestas == respuestas_ && c->registros <= registros.size()) {
+    contar(c->registros, c->valor);
+    c->registros = registros.size();
+    return c->valor;
   }
-  return nullptr;
+  c = CacheSinRespuesta{registros.size(), respuestas_, {}};
+  sinEnviar();  // moves respondidosHasta_ past the answered front
+  contar(std::min(respondidosHasta_, registros.size()), c->valor);
+  return c->valor;
+}
+
+const Remision* Almacen::remisionEnCurso() const {
+  // A message is only made while none is in flight: the one in flight is the last.
+  const auto& todas = sinReglas_.remisiones;
+  return !todas.empty() && todas.back().estado == "enCurso" ? &todas.back() : nullptr;
 }
 
 std::vector<const RegistroFacturacion*> Almacen::sinEnviar() const {
@@ -56,9 +86,20 @@ std::vector<const RegistroFacturacion*> Almacen::sinEnviar() const {
   if (const Remision* e = remisionEnCurso()) {
     for (const auto& l : e->lineas) enVuelo.insert(l.registro);
   }
-  for (const auto& reg : sinReglas_.registrosFacturacion) {
-    if (reg.alta.sistemaInformatico.numeroInstalacion != *propia) continue;
-    if (respondidos_.contains(reg.id) || enVuelo.contains(reg.id)) continue;
+  const auto& registros = sinReglas_.registrosFacturacion;
+  // Records are answered about in the order they were made: the answered
+  // front is skipped once, not on every look.
+  const auto yaEsta = [&](const RegistroFacturacion& reg) {
+    return reg.alta.sistemaInformatico.numeroInstalacion != *propia ||
+           respondidos_.contains(reg.id);
+  };
+  if (respondidosHasta_ > registros.size()) respondidosHasta_ = 0;
+  while (respondidosHasta_ < registros.size() && yaEsta(registros[respondidosHasta_])) {
+    ++respondidosHasta_;
+  }
+  for (std::size_t i = respondidosHasta_; i < registros.size(); ++i) {
+    const auto& reg = registros[i];
+    if (yaEsta(reg) || enVuelo.contains(reg.id)) continue;
     r.push_back(&reg);
   }
   return r;
@@ -78,7 +119,8 @@ std::optional<std::string> Almacen::remisionDetenida() const {
 
 std::optional<double> Almacen::proximaRemision() const {
   if (remisionEnCurso() || remisionDetenida()) return std::nullopt;
-  const std::size_t pendientes = sinEnviar().size();
+  // None is in flight: every record without answer waits.
+  const std::size_t pendientes = sinRespuesta().cuantos;
   // The agency's last word on the wait, 60 s until it has spoken.
   int espera = verifactu::kEsperaInicial;
   for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
@@ -195,6 +237,7 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
     l.duplicado = d.duplicado;
     l.yaRegistrado = d.yaRegistrado;
     if (esFinal(l.estado)) respondidos_[l.registro] = l.estado;
+    ++respuestas_;
     const auto c = verifactu::correccionPara(enviados[i], d);
     if (c != verifactu::Correccion::kNinguna && porId.contains(l.registro)) {
       corregir.emplace_back(*porId.at(l.registro), c == verifactu::Correccion::kTrasRechazo);

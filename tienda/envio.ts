@@ -27,7 +27,7 @@ export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacie
     if (enCurso || parado || tienda.ocupada.value) return;
     let cola;
     try {
-      cola = tienda.ver('colaEnvio');
+      cola = tienda.ver('turnoEnvio');
     } catch {
       return; // the shop is not loaded yet: its first revision asks again
     }

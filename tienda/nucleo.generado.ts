@@ -32,6 +32,7 @@ export interface Tienda {
   serieFactura?: string;
   pieTicket?: string;
   verifactuPruebas?: boolean;
+  verifactuDireccion?: string;
   [otro: string]: unknown;
 }
 
@@ -51,6 +52,7 @@ export interface VistaCabecera {
   fechaLarga: string;
   cajaDeHoy: string;
   reponer: number;
+  hacienda: string | null;
 }
 
 export interface TipoDeTienda {
@@ -172,13 +174,21 @@ export interface FilaEnvio {
 }
 
 export interface VistaEnvio {
+  direccion: string;
+  servicio: string;
   pendientes: number;
+  resumen: string;
   aviso: string | null;
   enCurso: string | null;
   proximo: number | null;
   detenido: string | null;
   rechazados: string | null;
   ultimos: FilaEnvio[];
+}
+
+export interface TurnoEnvio {
+  enCurso: string | null;
+  proximo: number | null;
 }
 
 export interface EnvioPreparado {
@@ -212,6 +222,24 @@ export interface ArgsTerminarEnvio {
   respuesta?: RespuestaAgencia | null;
   fallo?: string | null;
   textoFallo?: string | null;
+}
+
+export interface ArgsDireccionEnvio {
+  direccion: string;
+}
+
+export interface ArgsCertificado {
+  titular: string;
+  nif: string;
+  caduca: string;
+}
+
+export interface VistaCertificado {
+  titular: string;
+  nif: string;
+  caduca: string;
+  avisos: string[];
+  valido: boolean;
 }
 
 export interface ArgsCatalogo {
@@ -895,6 +923,8 @@ export interface Vistas {
   exportarRegistros: { argumentos: ArgsPeriodo; valor: ExportacionRegistros };
   declaracionResponsable: { argumentos: SinArgumentos; valor: VistaDeclaracion };
   colaEnvio: { argumentos: SinArgumentos; valor: VistaEnvio };
+  turnoEnvio: { argumentos: SinArgumentos; valor: TurnoEnvio };
+  vistaCertificado: { argumentos: ArgsCertificado; valor: VistaCertificado };
   remisionesQueSeQuedan: { argumentos: SinArgumentos; valor: unknown[] };
   catalogo: { argumentos: ArgsCatalogo; valor: VistaCatalogo };
   formularioProducto: { argumentos: ArgsFormularioProducto; valor: VistaFormularioProducto };
@@ -929,6 +959,7 @@ export interface Operaciones {
   empezarEnvio: { argumentos: SinArgumentos; valor: EnvioPreparado };
   terminarEnvio: { argumentos: ArgsTerminarEnvio; valor: null };
   enviarAhora: { argumentos: SinArgumentos; valor: null };
+  usarDireccionDeEnvio: { argumentos: ArgsDireccionEnvio; valor: null };
   añadir: { argumentos: ArgsAnadir; valor: null };
   añadirPorCodigo: { argumentos: ArgsAnadirPorCodigo; valor: Producto | null };
   leerCodigo: { argumentos: ArgsAnadirPorCodigo; valor: LecturaCodigo };

@@ -53,9 +53,12 @@ void llamadas(Registro& r) {
 
   // Sending the invoicing records to the agency.
   r.vista("colaEnvio", &v::colaEnvio);
+  r.vista("turnoEnvio", &v::turnoEnvio);
   r.operacion("empezarEnvio", &v::empezarEnvio);
   r.operacion("terminarEnvio", &v::terminarEnvio);
   r.operacion("enviarAhora", &v::enviarAhora);
+  r.operacion("usarDireccionDeEnvio", &v::usarDireccionDeEnvio);
+  r.vista("vistaCertificado", &v::vistaCertificado);
   r.vista("remisionesQueSeQuedan", &v::remisionesQueSeQuedan);
 
   // Catalog and product form.

@@ -10,6 +10,7 @@
 #include "core/copia.hpp"
 #include "core/tests/prueba.hpp"
 #include "core/tests/verifactu_prueba.hpp"
+#include "core/verifactu/cola.hpp"
 #include "core/verifactu/comprobacion.hpp"
 #include "core/vistas/envio.hpp"
 
@@ -212,6 +213,76 @@ TEST_F(Remisiones, UnaCopiaAntiguaNoVuelveAEnviarLoRespondido) {
   EXPECT_EQ(remision(id).estado, "respondida");
   EXPECT_EQ(cola().pendientes, 0);
   EXPECT_EQ(vistas::remisionesQueSeQuedan(t.almacen, {}).valor().size(), 1u);
+}
+
+// The header's count shows only while something needs the shopkeeper's
+// eye, and keeps up with sales and answers.
+TEST_F(Remisiones, ElAvisoDeLaCabeceraSoloCuandoHaceFalta) {
+  const auto cabecera = [&] { return vistas::avisoSinEnviar(t.almacen); };
+  vender(2);
+  EXPECT_EQ(cabecera(), std::nullopt);  // waiting their turn
+  t.reloj.avanzar(181'000);             // beyond 60 s + the 120 s margin
+  EXPECT_EQ(cabecera(), "2 registros sin enviar a Hacienda");
+  std::string id = empezar();
+  EXPECT_EQ(cabecera(), "2 registros sin enviar a Hacienda");
+  ASSERT_TRUE(t.almacen.responderRemision(id, respuesta(remision(id), "Correcto")).ok());
+  EXPECT_EQ(cabecera(), std::nullopt);
+  vender();
+  EXPECT_EQ(t.almacen.sinRespuesta().cuantos, 1u);
+  EXPECT_EQ(cabecera(), std::nullopt);
+  id = empezar();
+  ASSERT_TRUE(t.almacen.fallarRemision(id, "red", "sin conexión").ok());
+  EXPECT_EQ(cabecera(), "1 registro sin enviar a Hacienda");  // at once: the send failed
+  vender();
+  EXPECT_EQ(cabecera(), "2 registros sin enviar a Hacienda");
+  EXPECT_EQ(cola().pendientes, 2);
+}
+
+// Where messages go: the agency, its test service, or a stand-in on this
+// computer, which nothing from outside the computer may replace.
+TEST_F(Remisiones, LaDireccionDelServicio) {
+  EXPECT_EQ(cola().direccion, verifactu::kServicioProduccion);
+  ASSERT_TRUE(t.almacen.usarEntornoDePruebas(true).ok());
+  EXPECT_EQ(cola().direccion, verifactu::kServicioPruebas);
+  ASSERT_TRUE(vistas::usarDireccionDeEnvio(t.almacen, {" https://127.0.0.1:41900/x "}).ok());
+  EXPECT_EQ(cola().direccion, "https://127.0.0.1:41900/x");
+  auto mal = vistas::usarDireccionDeEnvio(t.almacen, {"https://ejemplo.es/x"});
+  ASSERT_FALSE(mal.ok());
+  EXPECT_NE(mal.fallo().mensaje.find("«https://ejemplo.es/x» no lo es"), std::string::npos);
+  EXPECT_EQ(cola().direccion, "https://127.0.0.1:41900/x");
+  ASSERT_TRUE(vistas::usarDireccionDeEnvio(t.almacen, {""}).ok());
+  EXPECT_EQ(cola().direccion, verifactu::kServicioPruebas);
+  EXPECT_FALSE(t.almacen.tienda()->verifactuDireccion);
+}
+
+// What the settings say of the certificate: holder, NIF, expiry, and a
+// warning 30 days before it expires, once expired, or for another NIF.
+TEST_F(Remisiones, LosAvisosDelCertificado) {
+  const std::string nif = *t.almacen.tienda()->nif;
+  struct Caso {
+    const char* caduca;
+    std::string nif;
+    std::vector<std::string> empiezan;  // how each warning starts
+    bool valido;
+  };
+  const std::vector<Caso> casos = {
+      {"2025-03-15T10:00:00Z", nif, {}, true},
+      {"2025-03-01T12:00:00Z", nif, {"El certificado caduca el 01/03/2025"}, true},
+      {"2025-01-31T11:59:59Z", nif, {"El certificado caducó el 31/01/2025"}, false},
+      {"2026-01-01T00:00:00Z", "A00000000", {"El NIF del certificado (A00000000)"}, true},
+  };
+  for (const Caso& c : casos) {
+    auto v = vistas::vistaCertificado(t.almacen, {"EMPRESA DE PRUEBA", c.nif, c.caduca});
+    ASSERT_TRUE(v.ok());
+    EXPECT_EQ(v.valor().nif, "NIF " + c.nif);
+    EXPECT_EQ(v.valor().valido, c.valido) << c.caduca;
+    ASSERT_EQ(v.valor().avisos.size(), c.empiezan.size()) << c.caduca;
+    for (std::size_t i = 0; i < c.empiezan.size(); ++i) {
+      EXPECT_TRUE(v.valor().avisos[i].starts_with(c.empiezan[i])) << v.valor().avisos[i];
+    }
+  }
+  EXPECT_EQ(vistas::vistaCertificado(t.almacen, {"X", nif, "2025-03-15T10:00:00Z"}).valor().caduca,
+            "Caduca el 15/03/2025");
 }
 
 }  // namespace

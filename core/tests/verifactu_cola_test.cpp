@@ -12,6 +12,20 @@ namespace {
 
 constexpr double kSeg = 1000;
 
+// The shop's certificate only ever goes to the agency or to this computer.
+TEST(Cola, SoloUnaDireccionDeEsteOrdenadorSustituyeALaAgencia) {
+  for (const char* d : {"https://127.0.0.1", "https://127.0.0.1:41900/wlpl/x", "https://localhost/",
+                        "https://[::1]:8443/a"}) {
+    EXPECT_TRUE(esDireccionLocal(d)) << d;
+  }
+  for (const char* d :
+       {"http://127.0.0.1:41900/", "https://127.0.0.1.example.com/", "https://localhost:443.evil/",
+        "https://127.0.0.1:/", "https://localhost@example.com/", "https://127.0.0.1/@example.com",
+        "https://example.com/?https://127.0.0.1", "", "https://localhostx/"}) {
+    EXPECT_FALSE(esDireccionLocal(d)) << d;
+  }
+}
+
 TEST(Cola, ElLoteSiguiente) {
   const double t = prueba::kAhora;
   const Pendiente aTiempo{t - 10 * kSeg, false};

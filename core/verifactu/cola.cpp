@@ -6,6 +6,24 @@
 
 namespace quimbo::verifactu {
 
+bool esDireccionLocal(std::string_view d) {
+  for (std::string_view anfitrion : {"https://127.0.0.1", "https://localhost", "https://[::1]"}) {
+    if (!d.starts_with(anfitrion)) continue;
+    std::string_view resto = d.substr(anfitrion.size());
+    // A port is digits only: not "https://127.0.0.1:443.example.com".
+    if (resto.starts_with(':')) {
+      std::size_t n = 1;
+      while (n < resto.size() && resto[n] >= '0' && resto[n] <= '9') ++n;
+      if (n == 1) return false;
+      resto.remove_prefix(n);
+    }
+    // Not "https://localhost.example.com" nor "https://127.0.0.1/@elsewhere".
+    if (!resto.empty() && resto[0] != '/') return false;
+    return resto.find_first_of("@\\ \t\r\n") == std::string_view::npos;
+  }
+  return false;
+}
+
 bool vaTarde(const Pendiente& p, double ahora, int esperaSegundos) {
   if (p.fallidoAntes) return true;
   const double limite = (std::max(esperaSegundos, 0) + kMargenIncidencia) * 1000.0;

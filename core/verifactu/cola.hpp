@@ -17,11 +17,23 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/verifactu/registro.hpp"
 
 namespace quimbo::verifactu {
+
+// The agency's service for records (personal and company certificates).
+inline constexpr const char* kServicioProduccion =
+    "https://www1.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP";
+inline constexpr const char* kServicioPruebas =
+    "https://prewww1.aeat.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP";
+
+// Whether `direccion` is an https address on this computer (127.0.0.1,
+// localhost or [::1]): the only kind a stand-in of the service may have, so
+// the shop's certificate never goes anywhere else.
+[[nodiscard]] bool esDireccionLocal(std::string_view direccion);
 
 // Seconds to wait after an answer until the agency's first answer says otherwise.
 inline constexpr int kEsperaInicial = 60;

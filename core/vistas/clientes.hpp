@@ -35,8 +35,8 @@ struct FilaCliente {
   std::string nif;
   std::string telefono;
   std::string email;
-  int facturas = 0;       // invoices issued in the customer's name
-  std::string comprado;   // money text of every sale that names the customer
+  int facturas = 0;      // invoices issued in the customer's name
+  std::string comprado;  // money text of every sale that names the customer
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("id", s.id, Falta::kError);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/cadenas.hpp"
+#include "core/fecha.hpp"
 #include "core/texto.hpp"
+#include "core/verifactu/cola.hpp"
+#include "core/verifactu/formato.hpp"
 
 namespace quimbo::vistas {
 
@@ -41,12 +45,28 @@ std::string estadoDe(const Remision& r) {
 
 Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
   VistaEnvio v;
+  const auto& t = a.tienda();
+  if (t && t->verifactuDireccion) {
+    v.direccion = *t->verifactuDireccion;
+    v.servicio = "Dirección de pruebas en este ordenador: " + v.direccion;
+  } else if (t && t->verifactuPruebas.value_or(false)) {
+    v.direccion = verifactu::kServicioPruebas;
+    v.servicio = "Servicio de pruebas de Hacienda";
+  } else {
+    v.direccion = verifactu::kServicioProduccion;
+    v.servicio = "Hacienda";
+  }
   const Remision* enCurso = a.remisionEnCurso();
   const std::size_t pendientes = a.sinEnviar().size() + (enCurso ? enCurso->lineas.size() : 0);
   v.pendientes = static_cast<int>(pendientes);
   if (pendientes > 0) {
     v.aviso =
         cuantos(pendientes, "registro sin enviar a Hacienda", "registros sin enviar a Hacienda");
+    v.resumen = *v.aviso + ".";
+  } else if (a.registrosFacturacion().empty()) {
+    v.resumen = "Todavía no hay registros que enviar.";
+  } else {
+    v.resumen = "Todos los registros han llegado a Hacienda.";
   }
   if (enCurso) v.enCurso = enCurso->id;
   v.proximo = a.proximaRemision();
@@ -83,6 +103,83 @@ Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
     f.csv = it->csv;
     f.aviso = f.estado != "Correcto" && f.estado != "Enviándose";
     v.ultimos.push_back(std::move(f));
+  }
+  return v;
+}
+
+Resultado<TurnoEnvio> turnoEnvio(Almacen& a, const SinArgumentos&) {
+  TurnoEnvio t;
+  if (const Remision* e = a.remisionEnCurso()) t.enCurso = e->id;
+  t.proximo = a.proximaRemision();
+  return t;
+}
+
+std::optional<std::string> avisoSinEnviar(const Almacen& a) {
+  const Almacen::SinRespuesta sin = a.sinRespuesta();
+  if (sin.cuantos == 0) return std::nullopt;
+  const auto& todas = a.remisiones();
+  int espera = verifactu::kEsperaInicial;
+  for (auto it = todas.rbegin(); it != todas.rend(); ++it) {
+    if (it->tiempoEspera) {
+      espera = *it->tiempoEspera;
+      break;
+    }
+  }
+  bool atender = a.remisionDetenida().has_value();
+  for (auto it = todas.rbegin(); !atender && it != todas.rend(); ++it) {
+    if (it->estado == "enCurso") continue;
+    atender = it->estado == "fallida";
+    break;
+  }
+  atender = atender ||
+            (sin.desde && verifactu::vaTarde({*sin.desde, false}, a.reloj().ahoraMs(), espera));
+  if (!atender) return std::nullopt;
+  return cuantos(sin.cuantos, "registro sin enviar a Hacienda", "registros sin enviar a Hacienda");
+}
+
+Resultado<Nada> usarDireccionDeEnvio(Almacen& a, const ArgsDireccionEnvio& args) {
+  const std::string d(recortar(args.direccion));
+  if (d.empty()) return a.usarDireccionDeEnvio(std::nullopt);
+  if (!verifactu::esDireccionLocal(d)) {
+    return Fallo{
+        "La dirección de pruebas ha de ser https en este ordenador (127.0.0.1 o "
+        "localhost): «" +
+        d + "» no lo es."};
+  }
+  return a.usarDireccionDeEnvio(d);
+}
+
+Resultado<VistaCertificado> vistaCertificado(Almacen& a, const ArgsCertificado& args) {
+  VistaCertificado v;
+  v.titular = args.titular;
+  v.nif = args.nif.empty() ? "Sin NIF" : "NIF " + args.nif;
+  const std::optional<double> caduca = leerIso(args.caduca);
+  const double ahora = a.reloj().ahoraMs();
+  if (!caduca) {
+    v.caduca = "Sin fecha de caducidad legible";
+  } else {
+    const std::string dia = textoFecha(textoIso(*caduca), a.reloj());
+    if (*caduca <= ahora) {
+      v.caduca = "Caducó el " + dia;
+      v.valido = false;
+      v.avisos.push_back("El certificado caducó el " + dia +
+                         ": Hacienda no lo acepta. Elige el certificado renovado.");
+    } else {
+      v.caduca = "Caduca el " + dia;
+      constexpr double kTreintaDias = 30.0 * 24 * 3600 * 1000;
+      if (*caduca - ahora <= kTreintaDias) {
+        v.avisos.push_back("El certificado caduca el " + dia +
+                           ": renuévalo antes, o los registros dejarán de llegar a Hacienda.");
+      }
+    }
+  }
+  const auto& t = a.tienda();
+  const std::string nifTienda = t && t->nif ? mayusculas(recortar(*t->nif)) : "";
+  if (!nifTienda.empty() && mayusculas(args.nif) != nifTienda) {
+    v.avisos.push_back("El NIF del certificado (" + (args.nif.empty() ? "ninguno" : args.nif) +
+                       ") no es el de la tienda (" + nifTienda +
+                       "): Hacienda solo acepta los envíos de quien factura o de quien tenga su "
+                       "representación.");
   }
   return v;
 }

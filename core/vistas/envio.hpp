@@ -33,7 +33,11 @@ struct FilaEnvio {
 
 struct VistaEnvio {
   static constexpr const char* kTipo = "VistaEnvio";
-  int pendientes = 0;  // records not yet taken by the agency, the one in flight too
+  std::string direccion;  // where messages go now
+  std::string servicio;   // that, as the settings name it
+  int pendientes = 0;     // records not yet taken by the agency, the one in flight too
+  // One line for the panel: what waits, or that everything arrived.
+  std::string resumen;
   // "N registros sin enviar a Hacienda", only while some wait.
   std::optional<std::string> aviso;
   // The message being sent (sent again at start-up after a stop mid-send).
@@ -48,13 +52,29 @@ struct VistaEnvio {
   std::vector<FilaEnvio> ultimos;  // the last ten messages
   template <class S, class V>
   static void campos(S& s, V&& v) {
+    v("direccion", s.direccion, Falta::kError);
+    v("servicio", s.servicio, Falta::kError);
     v("pendientes", s.pendientes, Falta::kError);
+    v("resumen", s.resumen, Falta::kError);
     v("aviso", s.aviso, Falta::kPorDefecto);
     v("enCurso", s.enCurso, Falta::kPorDefecto);
     v("proximo", s.proximo, Falta::kPorDefecto);
     v("detenido", s.detenido, Falta::kPorDefecto);
     v("rechazados", s.rechazados, Falta::kPorDefecto);
     v("ultimos", s.ultimos, Falta::kError);
+  }
+};
+
+// What the page's sending loop needs on every change, cheaply: the message
+// in flight, and when the next may be made.
+struct TurnoEnvio {
+  static constexpr const char* kTipo = "TurnoEnvio";
+  std::optional<std::string> enCurso;
+  std::optional<double> proximo;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("enCurso", s.enCurso, Falta::kPorDefecto);
+    v("proximo", s.proximo, Falta::kPorDefecto);
   }
 };
 
@@ -133,7 +153,58 @@ struct ArgsTerminarEnvio {
   }
 };
 
+// A local address for the records instead of the agency's; empty goes back to the agency.
+struct ArgsDireccionEnvio {
+  static constexpr const char* kTipo = "ArgsDireccionEnvio";
+  std::string direccion;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("direccion", s.direccion, Falta::kError);
+  }
+};
+
+// The shop's certificate as the window read it.
+struct ArgsCertificado {
+  static constexpr const char* kTipo = "ArgsCertificado";
+  std::string titular;
+  std::string nif;
+  std::string caduca;  // ISO 8601
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("titular", s.titular, Falta::kError);
+    v("nif", s.nif, Falta::kError);
+    v("caduca", s.caduca, Falta::kError);
+  }
+};
+
+// What the settings show of the certificate, and its warnings: expired,
+// expiring within 30 days, or a NIF that is not the shop's.
+struct VistaCertificado {
+  static constexpr const char* kTipo = "VistaCertificado";
+  std::string titular;
+  std::string nif;     // "NIF B06987654"
+  std::string caduca;  // "Caduca el 12/05/2027"
+  std::vector<std::string> avisos;
+  bool valido = true;  // false when it cannot be used (expired)
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("titular", s.titular, Falta::kError);
+    v("nif", s.nif, Falta::kError);
+    v("caduca", s.caduca, Falta::kError);
+    v("avisos", s.avisos, Falta::kError);
+    v("valido", s.valido, Falta::kError);
+  }
+};
+
 Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&);
+Resultado<TurnoEnvio> turnoEnvio(Almacen& a, const SinArgumentos&);
+// "N registros sin enviar a Hacienda" while that needs the shopkeeper's
+// eye: sending stopped, the last message got no answer, or a record has
+// waited beyond the agency's pace (no connection, no certificate, a
+// browser that cannot send). Nothing while records merely wait their turn.
+std::optional<std::string> avisoSinEnviar(const Almacen& a);
+Resultado<Nada> usarDireccionDeEnvio(Almacen& a, const ArgsDireccionEnvio& args);
+Resultado<VistaCertificado> vistaCertificado(Almacen& a, const ArgsCertificado& args);
 // The next message, made and stored as being sent; the one in flight when
 // there is one.
 Resultado<EnvioPreparado> empezarEnvio(Almacen& a, const SinArgumentos&);

@@ -18,8 +18,8 @@ Resultado<VistaFacturas> listaFacturas(Almacen& a, const ArgsTramo& args) {
   v.resumen = "Serie " + a.serieFactura() + " · numeración correlativa · " +
               std::to_string(facturas.size()) + " emitidas";
   const std::size_t desde = static_cast<std::size_t>(std::max(args.desde, 0));
-  const std::size_t hasta =
-      std::min(facturas.size(), desde + static_cast<std::size_t>(std::clamp(args.cuantos, 0, 1000)));
+  const std::size_t hasta = std::min(
+      facturas.size(), desde + static_cast<std::size_t>(std::clamp(args.cuantos, 0, 1000)));
   for (std::size_t i = desde; i < hasta; ++i) {
     const Factura& f = facturas[i];
     FilaFactura fila;

@@ -29,7 +29,7 @@ struct FilaFactura {
   std::string cliente;  // empty when the customer is not found
   std::string nif;
   std::optional<std::string> ticket;  // the sale's number; none when not found
-  std::string total;    // money text of the lines total
+  std::string total;                  // money text of the lines total
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("id", s.id, Falta::kError);

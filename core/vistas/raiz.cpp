@@ -1,6 +1,7 @@
 #include "core/vistas/raiz.hpp"
 
 #include "core/texto.hpp"
+#include "core/vistas/envio.hpp"
 
 namespace quimbo::vistas {
 
@@ -13,7 +14,7 @@ Resultado<VistaCabecera> cabecera(Almacen& a, const SinArgumentos&) {
   const auto& t = a.tienda();
   return VistaCabecera{t && t->nombre ? *t->nombre : "",
                        textoFechaLarga(a.reloj().ahoraMs(), a.reloj()), textoDinero(a.cajaDeHoy()),
-                       static_cast<int>(a.porReponer())};
+                       static_cast<int>(a.porReponer()), avisoSinEnviar(a)};
 }
 
 Resultado<std::vector<Json>> entradasQueSeQuedan(Almacen& a, const SinArgumentos&) {

@@ -45,12 +45,15 @@ struct VistaCabecera {
   std::string fechaLarga;  // "viernes, 31 de enero"
   std::string cajaDeHoy;   // today's takings as money text
   int reponer = 0;         // products at or below their minimum
+  // "N registros sin enviar a Hacienda", only while that needs attention.
+  std::optional<std::string> hacienda;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("nombre", s.nombre, Falta::kError);
     v("fechaLarga", s.fechaLarga, Falta::kError);
     v("cajaDeHoy", s.cajaDeHoy, Falta::kError);
     v("reponer", s.reponer, Falta::kError);
+    v("hacienda", s.hacienda, Falta::kPorDefecto);
   }
 };
 

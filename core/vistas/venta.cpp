@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/argumentos.hpp"
 #include "core/cadenas.hpp"
 #include "core/dinero.hpp"
 #include "core/numero_tecleado.hpp"
-#include "core/argumentos.hpp"
 #include "core/texto.hpp"
 #include "core/vistas/productos.hpp"
 

@@ -40,8 +40,9 @@ export function PantallaFacturas() {
       </Panel>
       <p class="pantalla-lista__nota">
         Cada ticket y cada factura dejan su registro de facturación (VeriFactu), encadenado con el anterior y
-        guardado en este aparato, y llevan su código QR. Lo siguiente es el envío de los registros a Hacienda, que
-        llega antes de que sea obligatorio: enero de 2027 para sociedades y julio de 2027 para autónomos.
+        guardado en este aparato, y llevan su código QR. La caja instalada en el ordenador los envía a Hacienda con
+        el certificado electrónico de la tienda, en orden y en cuanto hay conexión, como se exige desde enero de 2027
+        para sociedades y julio de 2027 para autónomos.
       </p>
       {facturando && (
         <DialogoFacturarTicket

@@ -10,7 +10,6 @@ export const HOJA_DE_RUTA: readonly EntradaHojaDeRuta[] = [
   { titulo: 'Devoluciones y abonos', descripcion: 'Devolver una línea de un ticket, generar el abono y reponer el stock.' },
   { titulo: 'Empleados y turnos', descripcion: 'Cada dependiente con su clave, quién ha vendido qué y el cierre por turno.' },
   { titulo: 'Etiquetas y códigos propios', descripcion: 'Imprimir etiquetas con código de barras para el género que llega sin él.' },
-  { titulo: 'Envío a la AEAT (VeriFactu)', descripcion: 'Encadenado de facturas y envío automático a Hacienda antes de que sea obligatorio.' },
   { titulo: 'Datáfono integrado', descripcion: 'Que el importe salte al datáfono solo, sin teclearlo dos veces.' },
   { titulo: 'Tienda online', descripcion: 'El mismo catálogo y el mismo stock vendiendo también por internet.' },
   { titulo: 'Varias tiendas', descripcion: 'Dos o más locales, cada uno con su caja y su almacén, y un resumen común.' },
