@@ -10,7 +10,7 @@ export type FinDeEnvio =
   | { fallo: 'red' | 'servidor' | 'cliente'; textoFallo: string };
 
 interface CanalHacienda {
-  postMessage(mensaje: { sobre: string }): Promise<unknown>;
+  postMessage(mensaje: { sobre: string; direccion: string }): Promise<unknown>;
 }
 
 /** The window's handler, or null in a browser. */
@@ -19,10 +19,10 @@ export function canalHacienda(): CanalHacienda | null {
   return w.webkit?.messageHandlers?.hacienda ?? null;
 }
 
-/** Posts `sobre` through `canal`; a handler that fails is a request without answer. */
-export async function enviarAHacienda(canal: CanalHacienda, sobre: string): Promise<FinDeEnvio> {
+/** Posts `sobre` to the service at `direccion` through `canal`; a handler that fails is a request without answer. */
+export async function enviarAHacienda(canal: CanalHacienda, sobre: string, direccion: string): Promise<FinDeEnvio> {
   try {
-    const r = (await canal.postMessage({ sobre })) as FinDeEnvio | null;
+    const r = (await canal.postMessage({ sobre, direccion })) as FinDeEnvio | null;
     if (r && ('respuesta' in r || 'fallo' in r)) return r;
     return { fallo: 'red', textoFallo: 'La ventana no ha dado respuesta del envío.' };
   } catch (error) {

@@ -6,6 +6,7 @@
 // corrected. Where nothing can send (a browser), nothing runs.
 import { effect } from '@preact/signals';
 import { canalHacienda, enviarAHacienda } from '../plataforma/hacienda';
+import { avisarDelCertificado, certificado, certificadoListo, leerCertificado } from './certificado';
 import type { Tienda } from './tienda';
 
 type Canal = NonNullable<ReturnType<typeof canalHacienda>>;
@@ -13,6 +14,9 @@ type Canal = NonNullable<ReturnType<typeof canalHacienda>>;
 /** Starts sending; returns what stops it. */
 export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacienda()): () => void {
   if (!canal) return () => {};
+  void leerCertificado()
+    .then((c) => avisarDelCertificado(tienda, c))
+    .catch((error) => console.error('No se ha podido leer el certificado', error));
   let temporizador: ReturnType<typeof setTimeout> | undefined;
   let enCurso = false;
   let parado = false;
@@ -24,7 +28,9 @@ export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacie
   };
 
   async function intentar() {
-    if (enCurso || parado || tienda.ocupada.value) return;
+    // Without the shop's certificate nothing can go: a try would only fail
+    // and mark the records late.
+    if (enCurso || parado || tienda.ocupada.value || !certificadoListo()) return;
     let cola;
     try {
       cola = tienda.ver('turnoEnvio');
@@ -39,7 +45,7 @@ export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacie
       const empezado = tienda.hacer('empezarEnvio', {});
       // Never a message that is not on the disk as being sent.
       if (!empezado.ok || !(await empezado.guardado)) return;
-      const fin = await enviarAHacienda(canal!, empezado.valor.sobre);
+      const fin = await enviarAHacienda(canal!, empezado.valor.sobre, cola.direccion);
       if (parado) return;
       await tienda.hacer('terminarEnvio', { id: empezado.valor.id, ...fin }).guardado;
     } finally {
@@ -48,9 +54,11 @@ export function enviarRegistros(tienda: Tienda, canal: Canal | null = canalHacie
     if (!parado) programar(0);
   }
 
-  // Every change may bring a record to send, or an "Enviar ahora".
+  // Every change may bring a record to send, or an "Enviar ahora"; a
+  // certificate opened lets the waiting ones go.
   const dejar = effect(() => {
     void tienda.revision.value;
+    void certificado.value;
     if (!enCurso) programar(0);
   });
   return () => {

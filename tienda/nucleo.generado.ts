@@ -187,6 +187,7 @@ export interface VistaEnvio {
 }
 
 export interface TurnoEnvio {
+  direccion: string;
   enCurso: string | null;
   proximo: number | null;
 }

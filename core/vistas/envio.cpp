@@ -1,7 +1,9 @@
 #include "core/vistas/envio.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "core/cadenas.hpp"
 #include "core/fecha.hpp"
@@ -41,21 +43,24 @@ std::string estadoDe(const Remision& r) {
   return s;
 }
 
+// Where messages go, and that as the settings name it.
+std::pair<std::string, std::string> servicioDe(const Almacen& a) {
+  const auto& t = a.tienda();
+  if (t && t->verifactuDireccion) {
+    return {*t->verifactuDireccion,
+            "Dirección de pruebas en este ordenador: " + *t->verifactuDireccion};
+  }
+  if (t && t->verifactuPruebas.value_or(false)) {
+    return {verifactu::kServicioPruebas, "Servicio de pruebas de Hacienda"};
+  }
+  return {verifactu::kServicioProduccion, "Hacienda"};
+}
+
 }  // namespace
 
 Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
   VistaEnvio v;
-  const auto& t = a.tienda();
-  if (t && t->verifactuDireccion) {
-    v.direccion = *t->verifactuDireccion;
-    v.servicio = "Dirección de pruebas en este ordenador: " + v.direccion;
-  } else if (t && t->verifactuPruebas.value_or(false)) {
-    v.direccion = verifactu::kServicioPruebas;
-    v.servicio = "Servicio de pruebas de Hacienda";
-  } else {
-    v.direccion = verifactu::kServicioProduccion;
-    v.servicio = "Hacienda";
-  }
+  std::tie(v.direccion, v.servicio) = servicioDe(a);
   const Remision* enCurso = a.remisionEnCurso();
   const std::size_t pendientes = a.sinEnviar().size() + (enCurso ? enCurso->lineas.size() : 0);
   v.pendientes = static_cast<int>(pendientes);
@@ -109,6 +114,7 @@ Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
 
 Resultado<TurnoEnvio> turnoEnvio(Almacen& a, const SinArgumentos&) {
   TurnoEnvio t;
+  t.direccion = servicioDe(a).first;
   if (const Remision* e = a.remisionEnCurso()) t.enCurso = e->id;
   t.proximo = a.proximaRemision();
   return t;
@@ -207,10 +213,37 @@ Resultado<Nada> terminarEnvio(Almacen& a, const ArgsTerminarEnvio& args) {
                           l.codigoDuplicado.value_or(""),
                           l.descripcionDuplicado.value_or("")});
     }
-    return a.responderRemision(args.id, r);
+    auto hecho = a.responderRemision(args.id, r);
+    if (!hecho.ok()) return hecho;
+    // A warning for what the agency objected to; the corrections are made already.
+    std::size_t reparos = 0;
+    const auto& todas = a.remisiones();
+    const auto m = std::find_if(todas.rbegin(), todas.rend(),
+                                [&](const Remision& x) { return x.id == args.id; });
+    if (m != todas.rend()) {
+      for (const LineaRemision& l : m->lineas) {
+        if (l.estado == "Incorrecto" || l.estado == "AceptadoConErrores") ++reparos;
+      }
+    }
+    if (reparos > 0) {
+      a.avisar("Hacienda ha puesto reparos a " +
+                   cuantos(reparos, "registro: se le envía corregido.",
+                           "registros: se les envía corregidos.") +
+                   " Míralo en Ajustes.",
+               true);
+    }
+    return hecho;
   }
   if (!args.fallo) return Fallo{"Falta la respuesta de Hacienda o el fallo del envío."};
-  return a.fallarRemision(args.id, *args.fallo, args.textoFallo.value_or(""));
+  auto hecho = a.fallarRemision(args.id, *args.fallo, args.textoFallo.value_or(""));
+  if (hecho.ok() && *args.fallo == "cliente") {
+    std::string porque = args.textoFallo.value_or("");
+    while (!porque.empty() && (porque.back() == '.' || porque.back() == ' ')) porque.pop_back();
+    a.avisar("Hacienda no ha aceptado el envío: " + (porque.empty() ? "sin más detalle" : porque) +
+                 ". Los registros esperan hasta «Enviar ahora» en Ajustes.",
+             true);
+  }
+  return hecho;
 }
 
 Resultado<Nada> enviarAhora(Almacen& a, const SinArgumentos&) { return a.reanudarRemision(); }

@@ -69,10 +69,12 @@ struct VistaEnvio {
 // in flight, and when the next may be made.
 struct TurnoEnvio {
   static constexpr const char* kTipo = "TurnoEnvio";
+  std::string direccion;  // where it goes
   std::optional<std::string> enCurso;
   std::optional<double> proximo;
   template <class S, class V>
   static void campos(S& s, V&& v) {
+    v("direccion", s.direccion, Falta::kError);
     v("enCurso", s.enCurso, Falta::kPorDefecto);
     v("proximo", s.proximo, Falta::kPorDefecto);
   }
