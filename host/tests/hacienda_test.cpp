@@ -144,10 +144,10 @@ TEST_F(Hacienda, ElCertificadoDeLaTienda) {
   const std::string p12 = leerFichero(inicio_["p12"].get<std::string>());
   const auto mal = abrirCertificado(p12, "otra");
   ASSERT_FALSE(mal.ok());
-  EXPECT_EQ(mal.fallo().mensaje, "La contraseña del certificado no es correcta.");
+  EXPECT_EQ(mal.fallo().mensaje, "La contraseña no abre ese certificado.");
   const auto noEs = abrirCertificado("esto no es un certificado", "prueba");
   ASSERT_FALSE(noEs.ok());
-  EXPECT_EQ(noEs.fallo().mensaje, "El fichero no es un certificado electrónico (.p12 o .pfx).");
+  EXPECT_EQ(noEs.fallo().mensaje, "Ese archivo no es un certificado electrónico (.p12 o .pfx).");
 }
 
 TEST_F(Hacienda, UnEnvioContestadoLineaALinea) {
