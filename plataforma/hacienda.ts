@@ -1,7 +1,8 @@
 // Posting a request to the tax agency. Only the desktop window can: it holds
 // the shop's certificate and speaks to the agency through its message
-// handler "hacienda" (host/hacienda.hpp), answering what the core's
-// terminarEnvio takes. A browser has no such handler.
+// handler "hacienda" (host/gtk/hacienda_gtk.hpp), answering what the core's
+// terminarEnvio takes. A browser has no such handler. The window posts only
+// to an https address, and only with a certificate open (certificado.ts).
 import type { RespuestaAgencia } from '../tienda/nucleo.generado';
 
 /** What came of one request: the agency's answer, or why there is none. */
@@ -10,7 +11,7 @@ export type FinDeEnvio =
   | { fallo: 'red' | 'servidor' | 'cliente'; textoFallo: string };
 
 interface CanalHacienda {
-  postMessage(mensaje: { sobre: string }): Promise<unknown>;
+  postMessage(mensaje: { sobre: string; direccion?: string }): Promise<unknown>;
 }
 
 /** The window's handler, or null in a browser. */
@@ -19,10 +20,14 @@ export function canalHacienda(): CanalHacienda | null {
   return w.webkit?.messageHandlers?.hacienda ?? null;
 }
 
-/** Posts `sobre` through `canal`; a handler that fails is a request without answer. */
-export async function enviarAHacienda(canal: CanalHacienda, sobre: string): Promise<FinDeEnvio> {
+/**
+ * Posts `sobre` to the service at `direccion` through `canal`; a handler that
+ * fails is a request without answer. Without `direccion` the window refuses
+ * it as the client's fault.
+ */
+export async function enviarAHacienda(canal: CanalHacienda, sobre: string, direccion?: string): Promise<FinDeEnvio> {
   try {
-    const r = (await canal.postMessage({ sobre })) as FinDeEnvio | null;
+    const r = (await canal.postMessage(direccion === undefined ? { sobre } : { sobre, direccion })) as FinDeEnvio | null;
     if (r && ('respuesta' in r || 'fallo' in r)) return r;
     return { fallo: 'red', textoFallo: 'La ventana no ha dado respuesta del envío.' };
   } catch (error) {
