@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
@@ -102,6 +103,22 @@ std::size_t alRecibir(char* datos, std::size_t tam, std::size_t n, void* destino
 
 }  // namespace
 
+void prepararHacienda() {
+  static const bool listo = [] {
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }();
+  (void)listo;
+}
+
+void borrarSecretos(Certificado& certificado) {
+  for (std::string* s : {&certificado.p12, &certificado.clave}) {
+    OPENSSL_cleanse(s->data(), s->size());
+    s->clear();
+    s->shrink_to_fit();
+  }
+}
+
 Resultado<Certificado> abrirCertificado(std::string p12, std::string clave) {
   // Many certificates handed out today still come wrapped with the older
   // ciphers (RC2, 3DES) that OpenSSL 3 keeps in its legacy provider.
@@ -114,14 +131,14 @@ Resultado<Certificado> abrirCertificado(std::string p12, std::string clave) {
   Puntero<PKCS12, PKCS12_free> paquete(bio ? d2i_PKCS12_bio(bio.get(), nullptr) : nullptr);
   if (!paquete) {
     ERR_clear_error();
-    return Fallo{"El fichero no es un certificado electrónico (.p12 o .pfx)."};
+    return Fallo{"Ese archivo no es un certificado electrónico (.p12 o .pfx)."};
   }
   EVP_PKEY* claveRaw = nullptr;
   X509* certRaw = nullptr;
   STACK_OF(X509)* cadena = nullptr;
   if (PKCS12_parse(paquete.get(), clave.c_str(), &claveRaw, &certRaw, &cadena) != 1) {
     ERR_clear_error();
-    return Fallo{"La contraseña del certificado no es correcta."};
+    return Fallo{"La contraseña no abre ese certificado."};
   }
   Puntero<EVP_PKEY, EVP_PKEY_free> claveP(claveRaw);
   Puntero<X509, X509_free> cert(certRaw);

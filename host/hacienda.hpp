@@ -26,6 +26,15 @@ struct Certificado {
   std::string caduca;   // notAfter, ISO 8601 in UTC
 };
 
+// Readies the libraries the sender uses, on the main thread before any
+// request: libcurl's global state, and OpenSSL without its clean-up at exit,
+// so a program that ends with a request still in flight on another thread
+// does not pull the library from under it.
+void prepararHacienda();
+
+// Overwrites the certificate's file bytes and password, then empties them.
+void borrarSecretos(Certificado& certificado);
+
 // Opens a PKCS#12 file's bytes with its password.
 [[nodiscard]] Resultado<Certificado> abrirCertificado(std::string p12, std::string clave);
 

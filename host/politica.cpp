@@ -50,4 +50,6 @@ bool atenderPapel(std::string_view uriPagina) { return deNuestroOrigen(uriPagina
 
 bool atenderGuardarCopia(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
 
+bool atenderHacienda(std::string_view uriPagina) { return deNuestroOrigen(uriPagina); }
+
 }  // namespace quimbo::host

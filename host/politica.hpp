@@ -48,4 +48,9 @@ enum class Permiso {
 // backup where the shopkeeper chooses: our own origin only.
 [[nodiscard]] bool atenderGuardarCopia(std::string_view uriPagina);
 
+// Returns whether the page now showing this URI may use the shop's
+// electronic certificate: open, keep or forget it, and send the invoicing
+// records to the tax agency with it. Our own origin only.
+[[nodiscard]] bool atenderHacienda(std::string_view uriPagina);
+
 }  // namespace quimbo::host

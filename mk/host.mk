@@ -15,10 +15,13 @@
 # window. nlohmann-json: the host checks what the safety copy stores with
 # the core's own JSON reader. libcurl (OpenSSL), OpenSSL and libxml2: the
 # window sends the invoicing records to the tax agency with the shop's
-# certificate and reads its answers.
+# certificate and reads its answers; libsecret keeps that certificate in the
+# desktop's secret store, and the window tests start gnome-keyring's secret
+# service on a D-Bus session of their own.
 APT_PACKAGES += cmake g++ make pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libbrotli-dev nlohmann-json3-dev \
   gperf libgtest-dev googletest xvfb xauth desktop-file-utils dpkg-dev file nodejs libsoup-3.0-dev \
-  poppler-utils zint libcurl4-openssl-dev libssl-dev libxml2-dev openssl
+  poppler-utils zint libcurl4-openssl-dev libssl-dev libxml2-dev openssl libsecret-1-dev \
+  gnome-keyring dbus-daemon
 TEST_TARGETS += host-test
 RUN_TARGETS += host-run
 

@@ -1,7 +1,8 @@
 // Posting a request to the tax agency. Only the desktop window can: it holds
 // the shop's certificate and speaks to the agency through its message
-// handler "hacienda" (host/hacienda.hpp), answering what the core's
-// terminarEnvio takes. A browser has no such handler.
+// handler "hacienda" (host/gtk/hacienda_gtk.hpp), answering what the core's
+// terminarEnvio takes. A browser has no such handler. The window posts only
+// to an https address, and only with a certificate open (certificado.ts).
 import type { RespuestaAgencia } from '../tienda/nucleo.generado';
 
 /** What came of one request: the agency's answer, or why there is none. */

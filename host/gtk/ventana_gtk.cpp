@@ -167,6 +167,8 @@ Resultado<std::unique_ptr<VentanaGtk>> VentanaGtk::abrir(
   yo->impresion_ = std::make_unique<ImpresionGtk>(yo->vista_);
   yo->base_ = std::make_unique<BaseDeDatosGtk>(yo->vista_, carpetaPerfil());
   yo->guardarCopia_ = std::make_unique<GuardarCopiaGtk>(yo->vista_, carpetaPerfil());
+  yo->certificado_ = std::make_unique<CertificadoGtk>(yo->vista_, carpetaPerfil());
+  yo->hacienda_ = std::make_unique<HaciendaGtk>(yo->vista_, *yo->certificado_);
   g_signal_connect(vista, "load-changed", G_CALLBACK(alCambiarCarga), yo.get());
   g_signal_connect(vista, "web-process-terminated", G_CALLBACK(alTerminarProceso), yo.get());
   presentarVentana(yo->vista_);

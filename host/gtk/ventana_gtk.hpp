@@ -2,7 +2,8 @@
 // The GTK 3 + WebKitGTK 4.1 backend of the window. It owns the top-level
 // window (and through it the web view), the web context with the profile,
 // the channels the page talks to the host through (safety copy, paper,
-// database, saving a backup), and the page shown when the web view keeps
+// database, saving a backup, the shop's certificate and sending to the tax
+// agency), and the page shown when the web view keeps
 // crashing as it starts.
 // Seen by the test harness too, which drives the same window.
 
@@ -15,9 +16,11 @@
 
 #include "host/caidas.hpp"
 #include "host/gtk/base_datos_gtk.hpp"
+#include "host/gtk/certificado_gtk.hpp"
 #include "host/gtk/copia_segura_gtk.hpp"
 #include "host/gtk/gobjeto.hpp"
 #include "host/gtk/guardar_copia_gtk.hpp"
+#include "host/gtk/hacienda_gtk.hpp"
 #include "host/gtk/impresion_gtk.hpp"
 #include "host/resultado.hpp"
 #include "host/ventana.hpp"
@@ -66,7 +69,9 @@ class VentanaGtk final : public Ventana {
   std::unique_ptr<ImpresionGtk> impresion_;
   std::unique_ptr<BaseDeDatosGtk> base_;
   std::unique_ptr<GuardarCopiaGtk> guardarCopia_;
-  bool mostrada_ = false;  // the start page has loaded once
+  std::unique_ptr<CertificadoGtk> certificado_;
+  std::unique_ptr<HaciendaGtk> hacienda_;  // uses certificado_: goes first
+  bool mostrada_ = false;                  // the start page has loaded once
   Caidas caidas_;
   std::optional<std::string> fallo_;
 };

@@ -19,10 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/verifactu/formato.hpp"
-#include "core/verifactu/huella.hpp"
-#include "core/verifactu/mensaje.hpp"
-#include "core/verifactu/sistema.hpp"
+#include "host/tests/agencia_prueba.hpp"
 
 namespace quimbo::host {
 namespace {
@@ -36,60 +33,27 @@ std::string leerFichero(const fs::path& p) {
   return s.str();
 }
 
-// POSTs `cuerpo` to the stand-in's control port.
-void controlar(int puerto, const std::string& ruta, const std::string& cuerpo = "") {
-  CURL* c = curl_easy_init();
-  const std::string url = "http://127.0.0.1:" + std::to_string(puerto) + ruta;
-  curl_slist* cab = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
-  curl_easy_setopt(
-      c, CURLOPT_WRITEFUNCTION, +[](char*, std::size_t t, std::size_t n, void*) { return t * n; });
-  const CURLcode r = curl_easy_perform(c);
-  curl_slist_free_all(cab);
-  curl_easy_cleanup(c);
-  ASSERT_EQ(r, CURLE_OK) << ruta;
+// POSTs `cuerpo` to the stand-in's control port; a test stops when it cannot.
+void ordenar(const prueba::Agencia& a, const std::string& ruta, const std::string& cuerpo = "") {
+  ASSERT_TRUE(prueba::controlar(a, ruta, cuerpo)) << ruta;
 }
 
 class Hacienda : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char plantilla[] = "/tmp/quimbo-agencia-XXXXXX";
-    ASSERT_NE(g_mkdtemp(plantilla), nullptr);
-    carpeta_ = plantilla;
-    const gchar* argv[] = {QUIMBO_NODE, QUIMBO_AGENCIA, "--dir", carpeta_.c_str(), "--puerto",
-                           "0",         "--control",    "0",     nullptr};
-    gint salida = -1;
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv), nullptr,
-                                         G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &agencia_,
-                                         nullptr, &salida, nullptr, &error))
-        << error->message;
-    // One JSON line once it listens.
-    FILE* f = fdopen(salida, "r");
-    char linea[2048] = "";
-    const bool leida = std::fgets(linea, sizeof linea, f) != nullptr;
-    std::fclose(f);
-    ASSERT_TRUE(leida) << "la agencia de prueba ha terminado sin escuchar";
-    inicio_ = nlohmann::json::parse(linea);
+    const std::string porque = prueba::arrancarAgencia(agencia_);
+    ASSERT_EQ(porque, "");
+    inicio_ = agencia_.inicio;
   }
 
-  static void TearDownTestSuite() {
-    if (agencia_ != 0) {
-      kill(agencia_, SIGTERM);
-      waitpid(agencia_, nullptr, 0);
-      g_spawn_close_pid(agencia_);
-    }
-    fs::remove_all(carpeta_);
-  }
+  static void TearDownTestSuite() { prueba::pararAgencia(agencia_); }
 
   void SetUp() override {
-    controlar(control(), "/reiniciar");
-    controlar(control(), "/arrancar");
+    ordenar(agencia_, "/reiniciar");
+    ordenar(agencia_, "/arrancar");
   }
 
-  static int control() { return inicio_["control"].get<int>(); }
+  static const prueba::Agencia& control() { return agencia_; }
 
   static Certificado certificado() {
     auto c = abrirCertificado(leerFichero(inicio_["p12"].get<std::string>()),
@@ -100,39 +64,14 @@ class Hacienda : public ::testing::Test {
 
   // A request of `n` chained tickets made now, numbered from `desde`.
   static std::string sobre(int n, int desde = 1) {
-    using namespace quimbo::verifactu;
-    const double ahora =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count());
-    const std::string nif = inicio_["nif"].get<std::string>();
-    std::vector<RegistroAlta> v;
-    for (int i = 0; i < n; ++i) {
-      RegistroAlta r;
-      r.idFactura = {nif, "T/H/" + std::to_string(desde + i), fechaExpedicion(ahora)};
-      r.nombreRazonEmisor = "Ultramarinos La Esquina SL";
-      r.tipoFactura = "F2";
-      r.descripcionOperacion = "Venta en tienda";
-      r.desglose = {{"01", "01", "S1", 21, 10.00, 2.10}};
-      r.cuotaTotal = 2.10;
-      r.importeTotal = 12.10;
-      if (!v.empty()) r.registroAnterior = enlaceCon(v.back());
-      r.sistemaInformatico = sistemaQuimbo("PRUEBA-HOST-" + std::to_string(desde));
-      r.fechaHoraHusoGenRegistro = fechaHoraHuso(ahora);
-      sellar(r);
-      v.push_back(r);
-    }
-    return sobreAlta({{"Ultramarinos La Esquina SL", nif}, false}, v);
+    return prueba::sobreDePrueba(inicio_["nif"].get<std::string>(), n, desde);
   }
 
   static Peticion peticion(const std::string& cuerpo, long segundos = 20) {
-    return {"https://127.0.0.1:" + std::to_string(inicio_["https"].get<int>()) +
-                "/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP",
-            cuerpo, segundos, inicio_["ca"].get<std::string>()};
+    return {agencia_.direccion(), cuerpo, segundos, inicio_["ca"].get<std::string>()};
   }
 
-  static inline std::string carpeta_;
-  static inline GPid agencia_ = 0;
+  static inline prueba::Agencia agencia_;
   static inline nlohmann::json inicio_;
 };
 
@@ -144,10 +83,10 @@ TEST_F(Hacienda, ElCertificadoDeLaTienda) {
   const std::string p12 = leerFichero(inicio_["p12"].get<std::string>());
   const auto mal = abrirCertificado(p12, "otra");
   ASSERT_FALSE(mal.ok());
-  EXPECT_EQ(mal.fallo().mensaje, "La contraseña del certificado no es correcta.");
+  EXPECT_EQ(mal.fallo().mensaje, "La contraseña no abre ese certificado.");
   const auto noEs = abrirCertificado("esto no es un certificado", "prueba");
   ASSERT_FALSE(noEs.ok());
-  EXPECT_EQ(noEs.fallo().mensaje, "El fichero no es un certificado electrónico (.p12 o .pfx).");
+  EXPECT_EQ(noEs.fallo().mensaje, "Ese archivo no es un certificado electrónico (.p12 o .pfx).");
 }
 
 TEST_F(Hacienda, UnEnvioContestadoLineaALinea) {
@@ -180,7 +119,7 @@ TEST_F(Hacienda, CadaFinalPosible) {
   };
   int desde = 100;
   for (const auto& c : casos) {
-    controlar(control(), "/guion", c.paso);
+    ordenar(control(), "/guion", c.paso);
     const nlohmann::json r = enviar(certificado(), peticion(sobre(1, desde), 3));
     desde += 10;
     if (c.fallo) {
@@ -193,13 +132,13 @@ TEST_F(Hacienda, CadaFinalPosible) {
     }
   }
   // The wait the agency asked for reaches the page.
-  controlar(control(), "/reiniciar");
-  controlar(control(), "/guion", R"({"paso":"espera","segundos":5})");
+  ordenar(control(), "/reiniciar");
+  ordenar(control(), "/guion", R"({"paso":"espera","segundos":5})");
   EXPECT_EQ(enviar(certificado(), peticion(sobre(1, 500)))["respuesta"]["tiempoEspera"], 5);
 }
 
 TEST_F(Hacienda, UnReenvioTrasQuedarseSinRespuestaEsUnDuplicado) {
-  controlar(control(), "/guion", R"({"paso":"sinRespuesta","segundos":30})");
+  ordenar(control(), "/guion", R"({"paso":"sinRespuesta","segundos":30})");
   const std::string s = sobre(2, 200);
   EXPECT_EQ(enviar(certificado(), peticion(s, 2))["fallo"], "red");
   const nlohmann::json r = enviar(certificado(), peticion(s));
@@ -210,10 +149,10 @@ TEST_F(Hacienda, UnReenvioTrasQuedarseSinRespuestaEsUnDuplicado) {
 }
 
 TEST_F(Hacienda, SinServicioOSinConfianzaNoHayRespuesta) {
-  controlar(control(), "/parar");
+  ordenar(control(), "/parar");
   const nlohmann::json parado = enviar(certificado(), peticion(sobre(1, 300)));
   EXPECT_EQ(parado["fallo"], "red") << parado.dump();
-  controlar(control(), "/arrancar");
+  ordenar(control(), "/arrancar");
   // A server the system's CAs do not vouch for is not the agency.
   Peticion sinCa = peticion(sobre(1, 310));
   sinCa.ca.clear();

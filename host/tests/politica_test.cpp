@@ -78,7 +78,8 @@ TEST(ConcederPermiso, SoloLaCamaraYSoloANuestroOrigen) {
   }
 }
 
-// The safety copy and the choice of paper answer our own pages only.
+// The safety copy, the choice of paper and the shop's certificate answer our
+// own pages only.
 TEST(AtenderCopiaSeguraYPapel, SoloANuestroOrigen) {
   const struct {
     const char* pagina;
@@ -100,6 +101,7 @@ TEST(AtenderCopiaSeguraYPapel, SoloANuestroOrigen) {
     EXPECT_EQ(atenderPapel(c.pagina), c.atendida) << "«" << c.pagina << "»";
     EXPECT_EQ(atenderBaseDeDatos(c.pagina), c.atendida) << "«" << c.pagina << "»";
     EXPECT_EQ(atenderGuardarCopia(c.pagina), c.atendida) << "«" << c.pagina << "»";
+    EXPECT_EQ(atenderHacienda(c.pagina), c.atendida) << "«" << c.pagina << "»";
   }
 }
 

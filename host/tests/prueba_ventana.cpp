@@ -41,6 +41,11 @@
 //                           RUTA as the shopkeeper would, or closes it with
 //                           RUTA "cancelar". Goes on at once: a later step
 //                           makes the page ask.
+//   elegir-en=RUTA          answers the next open dialog the window shows (the
+//                           shop's certificate): once it shows, prints
+//                           "elegir titulo=… filtro=…" and chooses the file
+//                           RUTA as the shopkeeper would, or closes it with
+//                           RUTA "cancelar". Goes on at once.
 //   sin-camara              takes away WebKit's made-up camera: from then on
 //                           the window has none, as under Xvfb
 //   matar-vista             kills the web process (SIGKILL, as a crash) and
@@ -106,6 +111,7 @@ struct Prueba {
   bool esperandoDialogo = false;
   bool esperandoRecarga = false;  // matar-vista: the page to load again
   std::string guardarEn;          // the answer to the next save dialog
+  std::string elegirEn;           // the answer to the next open dialog
   int estado = 0;
 };
 
@@ -394,11 +400,43 @@ void responderGuardar(Prueba& p, GtkFileChooserDialog* dialogo) {
                   dialogo);
 }
 
+void responderElegir(Prueba& p, GtkFileChooserDialog* dialogo) {
+  GtkFileChooser* selector = GTK_FILE_CHOOSER(dialogo);
+  GtkFileFilter* filtro = gtk_file_chooser_get_filter(selector);
+  std::printf("elegir titulo=%s filtro=%s\n", gtk_window_get_title(GTK_WINDOW(dialogo)),
+              filtro ? gtk_file_filter_get_name(filtro) : "");
+  std::fflush(stdout);
+  const std::string ruta = std::exchange(p.elegirEn, "");
+  if (ruta == "cancelar") {
+    g_idle_add_once([](gpointer d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL); },
+                    dialogo);
+    return;
+  }
+  auto* guardada = new std::string(ruta);
+  g_signal_connect_data(
+      selector, "selection-changed", G_CALLBACK(+[](GtkFileChooser* s, gpointer datos) {
+        const auto& ruta = *static_cast<std::string*>(datos);
+        Texto elegido(gtk_file_chooser_get_filename(s));
+        if (!elegido || ruta != elegido.get()) return;
+        g_signal_handlers_disconnect_by_data(s, datos);
+        g_idle_add_once([](gpointer d) { gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT); },
+                        s);
+      }),
+      guardada, [](gpointer d, GClosure*) { delete static_cast<std::string*>(d); },
+      G_CONNECT_DEFAULT);
+  gtk_file_chooser_set_filename(selector, ruta.c_str());
+}
+
 // Every widget's "map": the print dialog WebKitGTK opens, or the window's
-// save dialog, once it shows.
+// save or open dialog, once it shows.
 gboolean alMostrarse(GSignalInvocationHint*, guint, const GValue* valores, gpointer datos) {
   auto& p = *static_cast<Prueba*>(datos);
   GObject* objeto = static_cast<GObject*>(g_value_get_object(&valores[0]));
+  if (!p.elegirEn.empty() && GTK_IS_FILE_CHOOSER_DIALOG(objeto) &&
+      gtk_file_chooser_get_action(GTK_FILE_CHOOSER(objeto)) == GTK_FILE_CHOOSER_ACTION_OPEN) {
+    responderElegir(p, GTK_FILE_CHOOSER_DIALOG(objeto));
+    return TRUE;
+  }
   if (!p.guardarEn.empty() && GTK_IS_FILE_CHOOSER_DIALOG(objeto)) {
     responderGuardar(p, GTK_FILE_CHOOSER_DIALOG(objeto));
     return TRUE;
@@ -552,6 +590,9 @@ void seguir(Prueba& p) {
         &p);
   } else if (nombre == "guardar-en") {
     p.guardarEn = valor;
+    seguir(p);
+  } else if (nombre == "elegir-en") {
+    p.elegirEn = valor;
     seguir(p);
   } else if (nombre == "sin-camara") {
     webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(vista), FALSE);

@@ -3,8 +3,10 @@
 // nothing here touches the user's own profile. Each case compares the whole
 // standard output of a run with the lines it expects.
 
+#include <gio/gio.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,11 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/linea_diario.hpp"
+#include "host/hacienda.hpp"
+#include "host/tests/agencia_prueba.hpp"
 #include "host/tests/carpeta.hpp"
 #include "host/tests/compartidos.hpp"
 #include "host/tipos.hpp"
@@ -64,6 +69,10 @@ class Ventana : public ::testing::Test {
     for (const auto& [nombre, valor] : carpetas) {
       entorno = g_environ_setenv(entorno, nombre, valor.c_str(), TRUE);
     }
+    // No session bus unless a case brings its own: the window never reaches
+    // the user's own secret store.
+    entorno = g_environ_setenv(entorno, "DBUS_SESSION_BUS_ADDRESS",
+                               ("unix:path=" + (casa_ / "sin-bus").string()).c_str(), TRUE);
     for (const auto& c : cambios) {
       if (c.starts_with('-')) {
         entorno = g_environ_unsetenv(entorno, c.c_str() + 1);
@@ -786,35 +795,36 @@ TEST_F(Ventana, LosNumerosSeLeenConComaDecimal) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const Salida s = ejecutar(
-      {programa,
-       "js=" + kEsperar + kHasta + kMostrador +
-           "const teclear = async (campo, t) => { campo.focus(); campo.value = t;"
-           "  campo.dispatchEvent(new Event('input', {bubbles: true}));"
-           "  await new Promise(r => requestAnimationFrame(r)); };"
-           "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-           "boton('Entrar en la tienda de ejemplo').click();"
-           "await escanear('8410000010060');"
-           "const cantidad = () => document.querySelector('[aria-label=\"Cantidad de Plátano de Canarias\"]');"
-           "await hasta(cantidad);"
-           "await teclear(cantidad(), '1,5');"
-           "cantidad().blur();"
-           "await new Promise(r => requestAnimationFrame(r));"
-           "const linea = window.__quimbo.ver('carrito', {caja: 'mostrador'})[0].cantidad;"
-           "const enElCampo = cantidad().value;"
-           "boton('Cobrar').click();"
-           "await hasta(() => boton('Cobrar e imprimir'));"
-           "const entrega = document.querySelector('.cobro__campo-entrega input');"
-           "const total = entrega.value;"
-           "await teclear(entrega, '20,5');"
-           "boton('Cobrar e imprimir').click();"
-           "await hasta(() => boton('Nueva venta'));"
-           "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
-           "boton('Nueva venta').click();"
-           "await escrito();"
-           "const v = (await leer('ventas')).find(v => v.numero === numero);"
-           "return {linea, enElCampo, total, entregado: v.entregado,"
-           "  cambio: Math.round(v.cambio * 100)}"});
+  const Salida s =
+      ejecutar({programa,
+                "js=" + kEsperar + kHasta + kMostrador +
+                    "const teclear = async (campo, t) => { campo.focus(); campo.value = t;"
+                    "  campo.dispatchEvent(new Event('input', {bubbles: true}));"
+                    "  await new Promise(r => requestAnimationFrame(r)); };"
+                    "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                    "boton('Entrar en la tienda de ejemplo').click();"
+                    "await escanear('8410000010060');"
+                    "const cantidad = () => document.querySelector('[aria-label=\"Cantidad de "
+                    "Plátano de Canarias\"]');"
+                    "await hasta(cantidad);"
+                    "await teclear(cantidad(), '1,5');"
+                    "cantidad().blur();"
+                    "await new Promise(r => requestAnimationFrame(r));"
+                    "const linea = window.__quimbo.ver('carrito', {caja: 'mostrador'})[0].cantidad;"
+                    "const enElCampo = cantidad().value;"
+                    "boton('Cobrar').click();"
+                    "await hasta(() => boton('Cobrar e imprimir'));"
+                    "const entrega = document.querySelector('.cobro__campo-entrega input');"
+                    "const total = entrega.value;"
+                    "await teclear(entrega, '20,5');"
+                    "boton('Cobrar e imprimir').click();"
+                    "await hasta(() => boton('Nueva venta'));"
+                    "const numero = texto().match(/Ticket (T\\/\\d+\\/\\d+)/)[1];"
+                    "boton('Nueva venta').click();"
+                    "await escrito();"
+                    "const v = (await leer('ventas')).find(v => v.numero === numero);"
+                    "return {linea, enElCampo, total, entregado: v.entregado,"
+                    "  cambio: Math.round(v.cambio * 100)}"});
   EXPECT_EQ(s.salida,
             "js {\"linea\":1.5,\"enElCampo\":\"1,5\",\"total\":\"2,93\",\"entregado\":20.5,"
             "\"cambio\":1757}\n")
@@ -831,36 +841,39 @@ TEST_F(Ventana, UnaTiendaGrandeArrancaEnteraYSeRestaura) {
   if (programa.empty()) {
     GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
   }
-  const Salida llena = ejecutar(
-      {programa, "js=" + kEsperar + kHasta + kMostrador +
-                     "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
-                     "boton('Entrar en la tienda de ejemplo').click();"
-                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "await escrito();"
-                     "const [venta] = await leer('ventas');"
-                     "const db = await abrir();"
-                     "const t = db.transaction('ventas', 'readwrite');"
-                     "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
-                     "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
-                     "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
-                     "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
-                     "return (await leer('ventas')).length"});
+  const Salida llena =
+      ejecutar({programa,
+                "js=" + kEsperar + kHasta + kMostrador +
+                    "await hasta(() => boton('Entrar en la tienda de ejemplo'));"
+                    "boton('Entrar en la tienda de ejemplo').click();"
+                    "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+                    "await escrito();"
+                    "const [venta] = await leer('ventas');"
+                    "const db = await abrir();"
+                    "const t = db.transaction('ventas', 'readwrite');"
+                    "for (let i = 0; i < 9000; i++) t.objectStore('ventas').put("
+                    "  {...venta, id: 'v' + i, numero: 'T/2020/' + String(i + 1).padStart(6, '0'),"
+                    "   fecha: new Date(Date.UTC(2020, 0, 1) + i * 60000).toISOString()});"
+                    "await new Promise((r, f) => { t.oncomplete = r; t.onerror = f; }); db.close();"
+                    "return (await leer('ventas')).length"});
   ASSERT_EQ(llena.salida, "js 9005\n") << texto(llena);
   ASSERT_EQ(llena.estado, 0) << texto(llena);
 
   const Salida arranque = ejecutar(
-      {programa, "js=" + kEsperar + kHasta +
-                     "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
-                     "const ventas = () => JSON.parse(new TextDecoder().decode("
-                     "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
-                     "const leidas = ventas();"
-                     "const avances = [];"
-                     "const r = await window.__quimbo.restaurarCopia("
-                     "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
-                     "return {ventas: leidas,"
-                     "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
-                     "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
-                     "  comprobadaSinAyuda: performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
+      {programa,
+       "js=" + kEsperar + kHasta +
+           "await esperar(() => texto().includes('Ultramarinos La Esquina'));"
+           "const ventas = () => JSON.parse(new TextDecoder().decode("
+           "  window.__quimbo.copiaDeSeguridad().datos)).contenido.ventas.length;"
+           "const leidas = ventas();"
+           "const avances = [];"
+           "const r = await window.__quimbo.restaurarCopia("
+           "  new Blob([window.__quimbo.copiaDeSeguridad().datos]), (a) => avances.push(a));"
+           "return {ventas: leidas,"
+           "  sinAyuda: performance.getEntriesByName('quimbo:lectura-sin-ayuda').length,"
+           "  restaurada: r.ok, avance: avances.at(-1), tras: ventas(),"
+           "  comprobadaSinAyuda: "
+           "performance.getEntriesByName('quimbo:comprobacion-sin-ayuda').length}"});
   EXPECT_EQ(arranque.salida,
             "js {\"ventas\":9005,\"sinAyuda\":0,\"restaurada\":true,\"avance\":\"100 %\","
             "\"tras\":9005,\"comprobadaSinAyuda\":0}\n")
@@ -985,7 +998,8 @@ const std::string kLector =
     "const igual = (a, b) => JSON.stringify(a) === JSON.stringify(b);"
     "const campo = (etiqueta) => document.getElementById([...document.querySelectorAll('label')]"
     "  .find(l => l.textContent.trim() === etiqueta)?.htmlFor);"
-    "const cantidad = (nombre) => document.querySelector(`[aria-label=\"Cantidad de ${nombre}\"]`);";
+    "const cantidad = (nombre) => document.querySelector(`[aria-label=\"Cantidad de "
+    "${nombre}\"]`);";
 
 // Scanner first, in the window, with real key presses: a burst at a
 // scanner's pace (5 ms) reaches the code entry wherever the focus was left
@@ -1013,7 +1027,8 @@ TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
            "return {tras, enTesela: document.activeElement === tesela}",
       "teclear=5:8410000010039\n",
       js + "await hasta(() => carrito().length === 2 && enLector()); return carrito()",
-      js + "const c = cantidad('Pan de barra'); c.focus(); c.select(); return document.activeElement === c",
+      js + "const c = cantidad('Pan de barra'); c.focus(); c.select(); return "
+           "document.activeElement === c",
       "teclear=150:3",
       js + "await hasta(() => igual(carrito(), ['Leche entera 1 L 1', 'Pan de barra 3']));"
            "return cantidad('Pan de barra').value",
@@ -1022,7 +1037,8 @@ TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
            "return {carrito: carrito(), cantidad: cantidad('Pan de barra').value}",
       // 5,15 €: "+" opens the checkout on "Cobrar e imprimir"; 2 is 10 €.
       "teclear=150:+",
-      js + "await hasta(() => boton('Cobrar e imprimir')); return document.activeElement.textContent.trim()",
+      js + "await hasta(() => boton('Cobrar e imprimir')); return "
+           "document.activeElement.textContent.trim()",
       "teclear=150:2",
       js + "await hasta(() => campo('Entrega')?.value === '10,00'); return campo('Entrega').value",
       "teclear=150:\n",
@@ -1036,12 +1052,14 @@ TEST_F(Ventana, ElLectorLlegaAlCodigoEsteDondeEsteElFoco) {
       js + "boton('Entrada de género').click();"
            "await hasta(() => enLector() && texto().includes('Registrar entrada')); return true",
       "teclear=5:7770000000001\n",
-      js + "await hasta(() => texto().includes('Ese código no estaba en el catálogo: 7770000000001'));"
+      js + "await hasta(() => texto().includes('Ese código no estaba en el catálogo: "
+           "7770000000001'));"
            "await hasta(() => document.activeElement === campo('Nombre')); return true",
       "teclear=150:Caja",
       js + "await hasta(() => campo('Nombre').value === 'Caja'); return true",
       "teclear=5:8410000010015\n",
-      js + "await hasta(() => document.querySelector('.entrada__tabla')?.textContent.includes('Leche'));"
+      js + "await hasta(() => "
+           "document.querySelector('.entrada__tabla')?.textContent.includes('Leche'));"
            "return {codigo: campo('Código de barras').value, nombre: campo('Nombre').value}",
   });
   EXPECT_EQ(s.salida,
@@ -1076,9 +1094,9 @@ TEST_F(Ventana, DiezArticulosYUnCobroConCambioEnMenosDe20Pulsaciones) {
                      "boton('Entrar en la tienda de ejemplo').click();"
                      "await hasta(enLector); return true"};
   std::vector<std::string> pulsaciones;
-  for (const char* codigo : {"8410000010015", "8410000010022", "8410000010039", "8410000010039",
-                             "8410000010046", "8410000010053", "8410000010084", "8410000010091",
-                             "8410000010107", "8410000010114"}) {
+  for (const char* codigo :
+       {"8410000010015", "8410000010022", "8410000010039", "8410000010039", "8410000010046",
+        "8410000010053", "8410000010084", "8410000010091", "8410000010107", "8410000010114"}) {
     pulsaciones.push_back(std::string("teclear=5:") + codigo + "\n");
   }
   // 29,70 €: 1 is "Justo", 2 is 40 €, 3 is 50 €.
@@ -1086,11 +1104,13 @@ TEST_F(Ventana, DiezArticulosYUnCobroConCambioEnMenosDe20Pulsaciones) {
     pulsaciones.push_back(tecla);
   }
   pasos.insert(pasos.end(), pulsaciones.begin(), pulsaciones.end());
-  pasos.push_back(js + "await hasta(() => /Cambio: /.test(texto()));"
-                       "return texto().match(/Cambio: [^\\n]*/)[0].replace(/\\s/g, ' ')");
+  pasos.push_back(js +
+                  "await hasta(() => /Cambio: /.test(texto()));"
+                  "return texto().match(/Cambio: [^\\n]*/)[0].replace(/\\s/g, ' ')");
   pasos.push_back("teclear=150:\x1b");
   pulsaciones.push_back(pasos.back());
-  pasos.push_back(js + "await hasta(() => !/Cambio: /.test(texto()) && enLector()); return carrito()");
+  pasos.push_back(js +
+                  "await hasta(() => !/Cambio: /.test(texto()) && enLector()); return carrito()");
   const Salida s = ejecutar(pasos);
   EXPECT_EQ(s.salida, "js true\njs \"Cambio: 20,30 €\"\njs []\n") << texto(s);
   EXPECT_EQ(s.estado, 0) << texto(s);
@@ -1467,6 +1487,287 @@ TEST_F(Ventana, SinPantallaLoDiceYFalla) {
     // It never got as far as the profile.
     EXPECT_FALSE(fs::exists(casa_ / "datos" / QUIMBO_IDENTIFICADOR)) << c.causa;
   }
+}
+
+// The shop's certificate and the sender, with the agency's stand-in running
+// and trusted in place of the system's CAs. Its certificate's password is
+// one no other file here holds, so a leak of it can be looked for.
+class VentanaHacienda : public Ventana {
+ protected:
+  static constexpr const char* kClave = "Llave-Quimbo-7f3a9c";
+
+  static void SetUpTestSuite() {
+    ASSERT_EQ(quimbo::host::prueba::arrancarAgencia(agencia_, kClave), "");
+    auto c = quimbo::host::abrirCertificado(leerTexto(agencia_.inicio["p12"].get<std::string>()),
+                                            kClave);
+    ASSERT_TRUE(c.ok()) << c.mensaje();
+    estadoAbierto_ = nlohmann::json{
+        {"caduca", c.valor().caduca}, {"nif", c.valor().nif}, {"titular", c.valor().titular}};
+  }
+  static void TearDownTestSuite() { quimbo::host::prueba::pararAgencia(agencia_); }
+
+  void SetUp() override {
+    Ventana::SetUp();
+    ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/reiniciar"));
+    ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/arrancar"));
+  }
+
+  // A window run with the stand-in's CA trusted, its output kept to look
+  // for the password afterwards.
+  Salida correr(std::vector<std::string> pasos, std::vector<std::string> cambios = {}) {
+    pasos.insert(pasos.begin(), QUIMBO_PRUEBA);
+    cambios.push_back("QUIMBO_HACIENDA_CA=" + agencia_.inicio["ca"].get<std::string>());
+    Salida s = ejecutar(pasos, cambios);
+    salidas_ += s.salida + s.error;
+    return s;
+  }
+
+  // Checks that the password is in no file of the profile folder and in
+  // nothing the window printed.
+  void sinLaClave() {
+    EXPECT_EQ(salidas_.find(kClave), std::string::npos) << salidas_;
+    std::error_code error;
+    for (const auto& e : fs::recursive_directory_iterator(casa_ / "datos", error)) {
+      if (!e.is_regular_file()) continue;
+      EXPECT_EQ(leerTexto(e.path()).find(kClave), std::string::npos) << e.path();
+    }
+  }
+
+  static std::string p12() { return agencia_.inicio["p12"].get<std::string>(); }
+  // The certificate's state as the page reads it, keys in order.
+  static std::string abierto(const char* guardado) {
+    nlohmann::json e = estadoAbierto_;
+    e["guardado"] = guardado;
+    return e.dump();
+  }
+  static std::string abrir(const std::string& archivo, const std::string& clave) {
+    return "await t(() => c.postMessage({accion: 'abrir', archivo: " +
+           nlohmann::json(archivo).dump() + ", clave: " + nlohmann::json(clave).dump() + "}))";
+  }
+
+  static inline quimbo::host::prueba::Agencia agencia_;
+  static inline nlohmann::json estadoAbierto_;
+  std::string salidas_;
+};
+
+// The page's two handlers, and `t`, which runs one call and gives back its
+// value with the keys in order (the window's answers come without an
+// order), or "error: " and why it was refused.
+const std::string kCanales =
+    "js=const c = window.webkit.messageHandlers.certificado;"
+    "const h = window.webkit.messageHandlers.hacienda;"
+    "const orden = (v) => v && typeof v === 'object' && !Array.isArray(v) ?"
+    "  Object.fromEntries(Object.keys(v).sort().map(k => [k, orden(v[k])])) : v;"
+    "const t = async (f) => { try { return orden(await f()); }"
+    "  catch (e) { return 'error: ' + e.message; } };"
+    "const estado = () => t(() => c.postMessage({accion: 'estado'}));";
+
+// Without a secret store: the certificate chosen in the open dialog, refused
+// with why for a wrong password or a file that is not one, opened and kept
+// in memory; after a restart only its file is known, and its password is
+// asked again; forgotten, nothing is left. Other pages are not answered.
+TEST_F(VentanaHacienda, SinLlaveroElCertificadoSeRecuerdaPorSuArchivo) {
+  const std::string elegir = kCanales + "return await t(() => c.postMessage({accion: 'elegir'}))";
+  const Salida primera =
+      correr({"elegir-en=" + p12(), elegir, "elegir-en=cancelar", elegir,
+              kCanales + "return [await estado(), " + abrir(p12(), "otra") + ", " +
+                  abrir(agencia_.inicio["ca"].get<std::string>(), kClave) + ", " +
+                  abrir((casa_ / "no-esta.p12").string(), kClave) + ", " + abrir(p12(), kClave) +
+                  ", await estado()]"});
+  const std::string dialogo =
+      "elegir titulo=Elegir el certificado electrónico "
+      "filtro=Certificados electrónicos (.p12, .pfx)\n";
+  EXPECT_EQ(primera.salida,
+            dialogo + "js {\"archivo\":" + nlohmann::json(p12()).dump() + "}\n" + dialogo +
+                "js null\n"
+                "js [null,\"error: La contraseña no abre ese certificado.\","
+                "\"error: Ese archivo no es un certificado electrónico (.p12 o .pfx).\","
+                "\"error: No se encuentra el archivo " +
+                (casa_ / "no-esta.p12").string() + ".\"," + abierto("memoria") + "," +
+                abierto("memoria") + "]\n")
+      << texto(primera);
+  EXPECT_EQ(primera.estado, 0) << texto(primera);
+
+  const Salida segunda = correr(
+      {kCanales + "return [await estado(), await t(() => c.postMessage({accion: 'olvidar'})),"
+                  " await estado()]",
+       "cargar=about:blank",
+       kCanales + "return [await estado(), await t(() => h.postMessage({sobre: '<x/>',"
+                  " direccion: 'https://127.0.0.1/'}))]"});
+  EXPECT_EQ(segunda.salida,
+            "js [{\"archivo\":" + nlohmann::json(p12()).dump() +
+                ",\"falta\":\"clave\"},null,null]\n"
+                "js [\"error: el certificado solo se usa desde la página de la caja\","
+                "\"error: los envíos a Hacienda solo salen desde la página de la caja\"]\n")
+      << texto(segunda);
+  EXPECT_EQ(segunda.estado, 0) << texto(segunda);
+  EXPECT_FALSE(fs::exists(casa_ / "datos" / QUIMBO_IDENTIFICADOR / "certificado"));
+
+  const Salida tercera = correr({kCanales + "return await estado()"});
+  EXPECT_EQ(tercera.salida, "js null\n") << texto(tercera);
+  sinLaClave();
+}
+
+// A program of this test's own, started with `entorno`; its standard output
+// comes back as a pipe when `salida` is given.
+GPid lanzar(const std::vector<std::string>& argumentos, gchar** entorno, gint* entrada,
+            gint* salida) {
+  std::vector<gchar*> argv;
+  for (const auto& a : argumentos) argv.push_back(const_cast<gchar*>(a.c_str()));
+  argv.push_back(nullptr);
+  GPid pid = 0;
+  GError* error = nullptr;
+  if (!g_spawn_async_with_pipes(
+          nullptr, argv.data(), entorno,
+          static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_SEARCH_PATH), nullptr,
+          nullptr, &pid, entrada, salida, nullptr, &error)) {
+    ADD_FAILURE() << argumentos[0] << ": " << error->message;
+    g_error_free(error);
+    return 0;
+  }
+  return pid;
+}
+
+void terminar(GPid pid) {
+  if (pid == 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  g_spawn_close_pid(pid);
+}
+
+// With the desktop's secret store (gnome-keyring's, on a session bus of the
+// test's own): the certificate is found again after a restart, by this
+// profile only, and forgotten from it too.
+TEST_F(VentanaHacienda, ConLlaveroElCertificadoSigueTrasReiniciar) {
+  const std::string bus = QUIMBO_DBUS_DAEMON, llavero = QUIMBO_LLAVERO;
+  if (bus.empty() || llavero.empty()) GTEST_SKIP() << "sin dbus-daemon o gnome-keyring-daemon";
+  fs::create_directories(casa_ / "datos");
+  fs::create_directories(casa_ / "run");
+  fs::permissions(casa_ / "run", fs::perms::owner_all);
+  gchar** entorno = g_get_environ();
+  entorno = g_environ_setenv(entorno, "HOME", casa_.c_str(), TRUE);
+  entorno = g_environ_setenv(entorno, "XDG_DATA_HOME", (casa_ / "datos").c_str(), TRUE);
+  entorno = g_environ_setenv(entorno, "XDG_RUNTIME_DIR", (casa_ / "run").c_str(), TRUE);
+  gint salidaBus = -1;
+  const GPid pidBus =
+      lanzar({bus, "--session", "--nofork", "--print-address=1"}, entorno, nullptr, &salidaBus);
+  ASSERT_NE(pidBus, 0);
+  FILE* f = fdopen(salidaBus, "r");
+  char linea[512] = "";
+  const bool leida = std::fgets(linea, sizeof linea, f) != nullptr;
+  std::fclose(f);
+  std::string direccion = leida ? linea : "";
+  if (!direccion.empty() && direccion.back() == '\n') direccion.pop_back();
+  entorno = g_environ_setenv(entorno, "DBUS_SESSION_BUS_ADDRESS", direccion.c_str(), TRUE);
+  // The keyring made and unlocked with a password on its standard input.
+  gint entrada = -1;
+  const GPid pidLlavero = lanzar({llavero, "--foreground", "--unlock", "--components=secrets"},
+                                 entorno, &entrada, nullptr);
+  g_strfreev(entorno);
+  if (entrada >= 0) {
+    const char clave[] = "clave-del-llavero";
+    EXPECT_EQ(write(entrada, clave, sizeof clave - 1), static_cast<ssize_t>(sizeof clave - 1));
+    close(entrada);
+  }
+  // On once the secret service holds its name on the bus.
+  GDBusConnection* conexion = g_dbus_connection_new_for_address_sync(
+      direccion.c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  ASSERT_NE(conexion, nullptr) << direccion;
+  GMainLoop* bucle = g_main_loop_new(nullptr, FALSE);
+  const guint vigia = g_bus_watch_name_on_connection(
+      conexion, "org.freedesktop.secrets", G_BUS_NAME_WATCHER_FLAGS_NONE,
+      +[](GDBusConnection*, const gchar*, const gchar*, gpointer b) {
+        g_main_loop_quit(static_cast<GMainLoop*>(b));
+      },
+      nullptr, bucle, nullptr);
+  g_main_loop_run(bucle);
+  g_bus_unwatch_name(vigia);
+  g_main_loop_unref(bucle);
+
+  const std::vector<std::string> conBus = {"DBUS_SESSION_BUS_ADDRESS=" + direccion};
+  const Salida primera = correr(
+      {kCanales + "return [await estado(), " + abrir(p12(), kClave) + ", await estado()]"}, conBus);
+  EXPECT_EQ(primera.salida, "js [null," + abierto("llavero") + "," + abierto("llavero") + "]\n")
+      << texto(primera);
+  EXPECT_FALSE(fs::exists(casa_ / "datos" / QUIMBO_IDENTIFICADOR / "certificado"));
+
+  const Salida segunda = correr({kCanales + "return await estado()"}, conBus);
+  EXPECT_EQ(segunda.salida, "js " + abierto("llavero") + "\n") << texto(segunda);
+  // Another till on the same desktop (another profile folder) has none.
+  const Salida otra = correr({kCanales + "return await estado()"},
+                             {conBus[0], "XDG_DATA_HOME=" + (casa_ / "otra").string()});
+  EXPECT_EQ(otra.salida, "js null\n") << texto(otra);
+
+  const Salida olvidada = correr(
+      {kCanales + "return [await t(() => c.postMessage({accion: 'olvidar'})), await estado()]"},
+      conBus);
+  EXPECT_EQ(olvidada.salida, "js [null,null]\n") << texto(olvidada);
+  const Salida despues = correr({kCanales + "return await estado()"}, conBus);
+  EXPECT_EQ(despues.salida, "js null\n") << texto(despues);
+
+  g_object_unref(conexion);
+  terminar(pidLlavero);
+  terminar(pidBus);
+  sinLaClave();
+}
+
+// The sender: a message the core's record pieces made goes to the agency
+// with the certificate and its answer comes back whole; without a
+// certificate, to an http address, or while another is on its way it is
+// refused at once; with the service down it fails as the network's; and a
+// window closed with a message on its way ends cleanly.
+TEST_F(VentanaHacienda, ElEnvioSaleConElCertificadoYSeContesta) {
+  const std::string nif = agencia_.inicio["nif"].get<std::string>();
+  const auto sobre = [&](int desde) {
+    return nlohmann::json(quimbo::host::prueba::sobreDePrueba(nif, 2, desde)).dump();
+  };
+  const std::string https = nlohmann::json(agencia_.direccion()).dump();
+  const std::string http =
+      "'http://127.0.0.1:" + std::to_string(agencia_.inicio["https"].get<int>()) + "/'";
+  // The answer in short: its state, the CSV's length, each line.
+  const std::string enviar =
+      "const enviar = (sobre, direccion) => t(async () => {"
+      "  const r = await h.postMessage(direccion === undefined ? {sobre} : {sobre, direccion});"
+      "  return r.respuesta ? [r.respuesta.estadoEnvio, r.respuesta.csv.length,"
+      "    ...r.respuesta.lineas.map(l => l.numSerieFactura + ' ' + l.estado)] : r; });";
+  const Salida primera = correr(
+      {kCanales + enviar + "return [await enviar(" + sobre(10) + ", " + https + "), " +
+       abrir(p12(), kClave) + ", await enviar(" + sobre(20) + ", " + http + "), await enviar(" +
+       sobre(30) + "), await enviar(" + sobre(40) + ", " + https + "), await Promise.all([enviar(" +
+       sobre(50) + ", " + https + "), enviar(" + sobre(60) + ", " + https + ")])]"});
+  EXPECT_EQ(primera.salida,
+            "js [{\"fallo\":\"red\",\"textoFallo\":\"Falta el certificado electrónico de la "
+            "tienda.\"}," +
+                abierto("memoria") +
+                ",{\"fallo\":\"cliente\",\"textoFallo\":\"La dirección del servicio no es "
+                "https: " +
+                http.substr(1, http.size() - 2) +
+                "\"},{\"fallo\":\"cliente\",\"textoFallo\":\"La dirección del servicio no es "
+                "https: \"},[\"Correcto\",16,\"T/H/40 Correcto\",\"T/H/41 Correcto\"],"
+                "[[\"Correcto\",16,\"T/H/50 Correcto\",\"T/H/51 Correcto\"],"
+                "{\"fallo\":\"red\",\"textoFallo\":\"Ya hay un envío en curso.\"}]]\n")
+      << texto(primera);
+  EXPECT_EQ(primera.estado, 0) << texto(primera);
+
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/parar"));
+  const Salida parada = correr(
+      {kCanales + enviar + abrir(p12(), kClave) + ";" + "const r = await enviar(" + sobre(70) +
+       ", " + https +
+       "); return [r.fallo, r.textoFallo.startsWith('No se ha podido hablar con Hacienda')]"});
+  EXPECT_EQ(parada.salida, "js [\"red\",true]\n") << texto(parada);
+
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/arrancar"));
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/guion",
+                                              R"({"paso":"sinRespuesta","segundos":30})"));
+  const Salida cerrada =
+      correr({kCanales + abrir(p12(), kClave) + "; h.postMessage({sobre: " + sobre(80) +
+              ", direccion: " + https + "}); return 'enviado'"});
+  EXPECT_EQ(cerrada.salida, "js \"enviado\"\n") << texto(cerrada);
+  EXPECT_EQ(cerrada.estado, 0) << texto(cerrada);
+  sinLaClave();
 }
 
 }  // namespace
