@@ -103,6 +103,12 @@ export function Escritorio({ onVerMovil }: { onVerMovil: () => void }) {
             <p class="cabecera__seccion-actual">{titulo}</p>
             <p class="cabecera__fecha">{cabecera.fechaLarga}</p>
           </div>
+          {cabecera.hacienda && (
+            <button type="button" class="cabecera__hacienda" onClick={() => setSeleccion('ajustes')}>
+              <Icono nombre="advertencia" tamano={16} />
+              {cabecera.hacienda}
+            </button>
+          )}
           <button type="button" class="cabecera__caja" onClick={() => setSeleccion('caja')}>
             <span class="cabecera__caja-rotulo">Caja de hoy</span>
             <span class="cabecera__caja-valor numeros">{cabecera.cajaDeHoy}</span>

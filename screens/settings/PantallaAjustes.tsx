@@ -22,6 +22,7 @@ import {
 import { PistaInstalar } from '../admin/PistaInstalar';
 import { exportarRegistros } from './exportarRegistros';
 import { HOJA_DE_RUTA } from './hojaDeRuta';
+import { PanelEnvio } from './PanelEnvio';
 import { PanelFacturacion } from './PanelFacturacion';
 import './PantallaAjustes.css';
 
@@ -64,6 +65,7 @@ export function PantallaAjustes() {
   const selector = useRef<HTMLInputElement>(null);
   const v = useVista('vistaAjustes', { tienda: copia });
   const facturacion = useVista('panelFacturacion');
+  const envio = useVista('colaEnvio');
   const ocupada = tienda.ocupada.value !== null || avanceCopia !== null || restaurando;
   if (!tienda.estado().tienda) return null;
 
@@ -182,6 +184,7 @@ export function PantallaAjustes() {
             // The switch is stored at once: the working copy takes it too, so "Guardar" keeps it.
             onPruebas={() => setCopia((c) => ({ ...c, verifactuPruebas: tienda.estado().tienda?.verifactuPruebas }))}
           />
+          <PanelEnvio v={envio} ocupada={ocupada} />
         </div>
 
         <div class="ajustes__columna">

@@ -21,6 +21,23 @@ async function conVentanaFalsa(page: Page) {
     w.__fallos = 0;
     w.webkit = {
       messageHandlers: {
+        // The shop's certificate, open in the window.
+        // The shop's certificate as the window would keep it (open, unless
+        // a test puts null in window.__certificado first); its password is "buena".
+        certificado: {
+          async postMessage({ accion, clave }: { accion: string; clave?: string }) {
+            const v = window as unknown as { __certificado?: unknown };
+            const abierto = { titular: 'ULTRAMARINOS LA ESQUINA SL', nif: 'B06987654', caduca: '2030-01-01T00:00:00Z', guardado: 'memoria' };
+            if (!('__certificado' in v)) v.__certificado = abierto;
+            if (accion === 'elegir') return { archivo: '/home/tienda/certificado.p12' };
+            if (accion === 'abrir') {
+              if (clave !== 'buena') throw new Error('La contraseña no abre ese certificado.');
+              v.__certificado = abierto;
+            }
+            if (accion === 'olvidar') v.__certificado = null;
+            return v.__certificado;
+          },
+        },
         hacienda: {
           async postMessage({ sobre }: { sobre: string }) {
             w.__sobres.push(sobre);
@@ -81,12 +98,66 @@ test('un envío sin respuesta vuelve con incidencia y después no se repite', as
   await expect.poll(async () => (await sobres(page)).length).toBe(1);
   await expect.poll(async () => (await page.evaluate(leerBase))!.remisiones.map((m) => m.estado)).toEqual(['fallida']);
   expect(await pendientes(page)).toBe(1);
-  // "Enviar ahora" instead of the minute's wait.
-  await page.evaluate(() => (window as unknown as { __quimbo: { hacer(n: string, a: object): unknown } }).__quimbo.hacer('enviarAhora', {}));
+  // The header says so at once, and leads to the settings' "Enviar ahora"
+  // instead of the minute's wait.
+  const cabecera = page.getByRole('banner').getByRole('button', { name: '1 registro sin enviar a Hacienda' });
+  await cabecera.click();
+  const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
+  await expect(panel.getByRole('status')).toHaveText('1 registro sin enviar a Hacienda.');
+  await expect(panel.getByRole('list', { name: 'Últimos envíos' })).toContainText('Sin respuesta; se reenviará');
+  await panel.getByRole('button', { name: 'Enviar ahora' }).click();
   await expect.poll(() => pendientes(page)).toBe(0);
+  await expect(cabecera).toHaveCount(0);
+  await expect(panel.getByRole('status')).toHaveText('Todos los registros han llegado a Hacienda.');
+  await expect(panel.getByRole('listitem').first()).toContainText('CorrectoCSV A-PRUEBA00000001');
   const todos = await sobres(page);
   expect(todos).toHaveLength(2);
   expect(numeros(todos[1])).toEqual(numeros(todos[0]));
   expect(todos[0]).not.toContain('<sf:Incidencia>S</sf:Incidencia>');
   expect(todos[1]).toContain('<sf:Incidencia>S</sf:Incidencia>');
+});
+
+test('sin certificado no sale nada; elegido y abierto con su contraseña, salen los que esperaban', async ({ page }) => {
+  await conVentanaFalsa(page);
+  await page.addInitScript(() => ((window as unknown as { __certificado: unknown }).__certificado = null));
+  await entrarEnElEjemplo(page);
+  await vender(page);
+  await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
+  const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
+  await expect(panel).toContainText('Falta el certificado electrónico de la tienda');
+  expect(await sobres(page)).toEqual([]);
+
+  await panel.getByRole('button', { name: 'Elegir el certificado…' }).click();
+  const dialogo = page.getByRole('dialog', { name: 'Contraseña del certificado' });
+  await expect(dialogo).toContainText('/home/tienda/certificado.p12');
+  await dialogo.getByLabel('Contraseña').fill('mala');
+  await dialogo.getByRole('button', { name: 'Abrir el certificado' }).click();
+  await expect(dialogo.getByRole('alert')).toHaveText('La contraseña no abre ese certificado.');
+  await dialogo.getByLabel('Contraseña').fill('buena');
+  await dialogo.getByRole('button', { name: 'Abrir el certificado' }).click();
+  await expect(dialogo).toHaveCount(0);
+  const cert = panel.getByRole('group', { name: 'Certificado electrónico' });
+  await expect(cert).toContainText('ULTRAMARINOS LA ESQUINA SL');
+  await expect(cert).toContainText('NIF B06987654 · Caduca el 01/01/2030');
+  await expect.poll(() => pendientes(page), { timeout: 15_000 }).toBe(0);
+  expect((await sobres(page)).length).toBe(1);
+});
+
+test('en el navegador el panel dice que enviar necesita la caja instalada', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  await vender(page);
+  await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
+  const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
+  await expect(panel.getByRole('status')).toHaveText('1 registro sin enviar a Hacienda.');
+  await expect(panel).toContainText('hace falta la caja instalada en el ordenador');
+  await expect(panel.getByRole('button', { name: 'Enviar ahora' })).toHaveCount(0);
+  await expect(panel).toContainText('Se envían a: Hacienda');
+  // A stand-in elsewhere than this computer is refused.
+  const campo = panel.getByLabel('Dirección de pruebas en este ordenador');
+  await campo.fill('https://ejemplo.es/servicio');
+  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
+  await expect(page.getByRole('status').filter({ hasText: 'ha de ser https en este ordenador' })).toBeVisible();
+  await campo.fill('https://127.0.0.1:41900/servicio');
+  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
+  await expect(panel).toContainText('Se envían a: Dirección de pruebas en este ordenador: https://127.0.0.1:41900/servicio');
 });
