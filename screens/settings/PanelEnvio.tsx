@@ -41,9 +41,7 @@ export function PanelEnvio({ v, ocupada }: { v: VistaEnvio; ocupada: boolean }) 
 
   return (
     <Panel titulo="Envío a Hacienda">
-      <p class="envio__cifra" role="status">
-        {v.resumen}
-      </p>
+      <p class="envio__cifra">{v.resumen}</p>
       <p class="envio__texto">Se envían a: {v.servicio}</p>
       {v.detenido && <p class="envio__aviso">{v.detenido}</p>}
       {v.rechazados && <p class="envio__aviso">{v.rechazados}</p>}
@@ -88,21 +86,23 @@ export function PanelEnvio({ v, ocupada }: { v: VistaEnvio; ocupada: boolean }) 
         </ul>
       )}
 
-      <div class="envio__separado">
-        <CampoTexto
-          etiqueta="Dirección de pruebas en este ordenador"
-          ayuda="Solo para probar la caja con un servicio de pruebas propio (https://127.0.0.1…). Vacía: Hacienda."
-          autoComplete="off"
-          spellcheck={false}
-          value={direccion ?? (v.servicio.startsWith('Dirección') ? v.direccion : '')}
-          onInput={(e) => setDireccion(e.currentTarget.value)}
-        />
-        {direccion !== null && (
-          <Boton variante="secundario" ancho class="envio__boton" disabled={ocupada} onClick={guardarDireccion}>
-            Guardar la dirección
-          </Boton>
-        )}
-      </div>
+      {ventana && (
+        <div class="envio__separado">
+          <CampoTexto
+            etiqueta="Dirección de pruebas en este ordenador"
+            ayuda="Solo para probar la caja con un servicio de pruebas propio (https://127.0.0.1…). Vacía: Hacienda."
+            autoComplete="off"
+            spellcheck={false}
+            value={direccion ?? (v.servicio.startsWith('Dirección') ? v.direccion : '')}
+            onInput={(e) => setDireccion(e.currentTarget.value)}
+          />
+          {direccion !== null && (
+            <Boton variante="secundario" ancho class="envio__boton" disabled={ocupada} onClick={guardarDireccion}>
+              Guardar la dirección
+            </Boton>
+          )}
+        </div>
+      )}
 
       {pidiendo && <DialogoClave archivo={pidiendo} onCerrar={() => setPidiendo(null)} />}
     </Panel>

@@ -16,8 +16,9 @@ const PAN = '8410000010039';
  */
 async function conVentanaFalsa(page: Page) {
   await page.addInitScript(() => {
-    const w = window as unknown as { __sobres: string[]; __fallos: number; webkit: unknown };
+    const w = window as unknown as { __sobres: string[]; __direcciones: string[]; __fallos: number; webkit: unknown };
     w.__sobres = [];
+    w.__direcciones = [];
     w.__fallos = 0;
     w.webkit = {
       messageHandlers: {
@@ -39,8 +40,9 @@ async function conVentanaFalsa(page: Page) {
           },
         },
         hacienda: {
-          async postMessage({ sobre }: { sobre: string }) {
+          async postMessage({ sobre, direccion }: { sobre: string; direccion: string }) {
             w.__sobres.push(sobre);
+            w.__direcciones.push(direccion);
             if (w.__fallos > 0) {
               w.__fallos--;
               return { fallo: 'red', textoFallo: 'No se ha podido conectar.' };
@@ -85,6 +87,9 @@ test('cada registro llega una vez, en orden, con la espera de la agencia entre e
   await expect.poll(() => pendientes(page), { timeout: 15_000 }).toBe(0);
   const enviados = (await sobres(page)).flatMap(numeros);
   expect(enviados).toEqual(['T/2026/0006', 'T/2026/0007', 'T/2026/0008'].map((n) => n.replace('2026', String(new Date().getFullYear()))));
+  expect(new Set(await page.evaluate(() => (window as unknown as { __direcciones: string[] }).__direcciones))).toEqual(
+    new Set(['https://www1.agenciatributaria.gob.es/wlpl/TIKE-CONT/ws/SistemaFacturacion/VerifactuSOAP']),
+  );
   const base = await page.evaluate(leerBase);
   expect(base!.remisiones.every((m) => m.estado === 'respondida')).toBe(true);
   expect(base!.remisiones.flatMap((m) => m.lineas)).toEqual(['Correcto', 'Correcto', 'Correcto']);
@@ -103,12 +108,12 @@ test('un envío sin respuesta vuelve con incidencia y después no se repite', as
   const cabecera = page.getByRole('banner').getByRole('button', { name: '1 registro sin enviar a Hacienda' });
   await cabecera.click();
   const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
-  await expect(panel.getByRole('status')).toHaveText('1 registro sin enviar a Hacienda.');
+  await expect(panel.getByText('1 registro sin enviar a Hacienda.')).toBeVisible();
   await expect(panel.getByRole('list', { name: 'Últimos envíos' })).toContainText('Sin respuesta; se reenviará');
   await panel.getByRole('button', { name: 'Enviar ahora' }).click();
   await expect.poll(() => pendientes(page)).toBe(0);
   await expect(cabecera).toHaveCount(0);
-  await expect(panel.getByRole('status')).toHaveText('Todos los registros han llegado a Hacienda.');
+  await expect(panel.getByText('Todos los registros han llegado a Hacienda.')).toBeVisible();
   await expect(panel.getByRole('listitem').first()).toContainText('CorrectoCSV A-PRUEBA00000001');
   const todos = await sobres(page);
   expect(todos).toHaveLength(2);
@@ -141,6 +146,15 @@ test('sin certificado no sale nada; elegido y abierto con su contraseña, salen 
   await expect(cert).toContainText('NIF B06987654 · Caduca el 01/01/2030');
   await expect.poll(() => pendientes(page), { timeout: 15_000 }).toBe(0);
   expect((await sobres(page)).length).toBe(1);
+
+  // A stand-in elsewhere than this computer is refused.
+  const campo = panel.getByLabel('Dirección de pruebas en este ordenador');
+  await campo.fill('https://ejemplo.es/servicio');
+  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
+  await expect(page.getByRole('alert').filter({ hasText: 'ha de ser https en este ordenador' })).toBeVisible();
+  await campo.fill('https://127.0.0.1:41900/servicio');
+  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
+  await expect(panel).toContainText('Se envían a: Dirección de pruebas en este ordenador: https://127.0.0.1:41900/servicio');
 });
 
 test('en el navegador el panel dice que enviar necesita la caja instalada', async ({ page }) => {
@@ -148,16 +162,9 @@ test('en el navegador el panel dice que enviar necesita la caja instalada', asyn
   await vender(page);
   await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
   const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
-  await expect(panel.getByRole('status')).toHaveText('1 registro sin enviar a Hacienda.');
+  await expect(panel.getByText('1 registro sin enviar a Hacienda.')).toBeVisible();
   await expect(panel).toContainText('hace falta la caja instalada en el ordenador');
   await expect(panel.getByRole('button', { name: 'Enviar ahora' })).toHaveCount(0);
   await expect(panel).toContainText('Se envían a: Hacienda');
-  // A stand-in elsewhere than this computer is refused.
-  const campo = panel.getByLabel('Dirección de pruebas en este ordenador');
-  await campo.fill('https://ejemplo.es/servicio');
-  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
-  await expect(page.getByRole('status').filter({ hasText: 'ha de ser https en este ordenador' })).toBeVisible();
-  await campo.fill('https://127.0.0.1:41900/servicio');
-  await panel.getByRole('button', { name: 'Guardar la dirección' }).click();
-  await expect(panel).toContainText('Se envían a: Dirección de pruebas en este ordenador: https://127.0.0.1:41900/servicio');
+  await expect(panel.getByLabel('Dirección de pruebas en este ordenador')).toHaveCount(0);
 });
