@@ -38,6 +38,7 @@ HOST_PRUEBAS_DEPS ?= dist-pruebas
 HOST_PRUEBAS_DIST ?= $(BUILD)/pruebas
 host-test: HOST_CON_PRUEBAS := si
 bench-ventana-grande: HOST_CON_PRUEBAS := si
+bench-envio: HOST_CON_PRUEBAS := si
 
 # "si" when the rule $(1) exists in this Makefile (not merely as a file named
 # somewhere).
@@ -48,7 +49,7 @@ host_hay_regla = $(shell $(MAKE) --no-print-directory -pRrq -f $(firstword $(MAK
 host_reglas = $(foreach r,$(HOST_DIST_DEPS) $(if $(HOST_CON_PRUEBAS),$(HOST_PRUEBAS_DEPS)),\
   $(if $(call host_hay_regla,$(r)),$(r)))
 
-.PHONY: host-build host-test host-run install deb host-iconos bench-ventana bench-ventana-grande
+.PHONY: host-build host-test host-run install deb host-iconos bench-ventana bench-ventana-grande bench-envio
 
 host-build: | deps-apt
 	$(if $(strip $(host_reglas)),$(MAKE) --no-print-directory $(strip $(host_reglas)))
@@ -76,6 +77,12 @@ bench: bench-ventana
 bench-ventana-grande: host-build
 	QUIMBO_PRUEBA_TIENDA=$(abspath $(HOST_BUILD))/quimbo-prueba-tienda node bench/ventana-grande.mjs
 bench: bench-ventana-grande
+
+# 1,000 waiting invoicing records sent in one message from the window to the
+# agency's stand-in, beside the time to make the message (figures, never fails).
+bench-envio: host-build
+	QUIMBO_PRUEBA_TIENDA=$(abspath $(HOST_BUILD))/quimbo-prueba-tienda node bench/envio.mjs
+bench: bench-envio
 
 install: host-build
 	cmake --install $(HOST_BUILD) --prefix $(PREFIX) --strip
