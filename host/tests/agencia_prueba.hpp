@@ -91,6 +91,26 @@ inline bool controlar(const Agencia& a, const std::string& ruta, const std::stri
   return r == CURLE_OK;
 }
 
+// GETs `ruta` from the stand-in's control port; its JSON answer, or null
+// when it did not answer.
+inline nlohmann::json consultar(const Agencia& a, const std::string& ruta) {
+  CURL* c = curl_easy_init();
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(a.inicio["control"].get<int>()) + ruta;
+  std::string cuerpo;
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &cuerpo);
+  curl_easy_setopt(
+      c, CURLOPT_WRITEFUNCTION, +[](char* datos, std::size_t t, std::size_t n, void* destino) {
+        static_cast<std::string*>(destino)->append(datos, t * n);
+        return t * n;
+      });
+  const CURLcode r = curl_easy_perform(c);
+  curl_easy_cleanup(c);
+  if (r != CURLE_OK) return nullptr;
+  return nlohmann::json::parse(cuerpo, nullptr, false);
+}
+
 // A request of `n` chained tickets of the shop `nif` made now, numbered
 // from `desde` (a chain of its own: each call numbers apart).
 inline std::string sobreDePrueba(const std::string& nif, int n, int desde) {

@@ -54,6 +54,10 @@
 //                           "vista recargada" or "vista apartada"
 //   textos                  prints "texto LINE" for every label the window
 //                           shows, in order
+//   aguardar                waits until the test writes a line on the
+//                           program's standard input (it has done its part
+//                           outside the window); fails if the input closes
+//                           first. Prints nothing.
 //   esperar=MS              waits MS milliseconds with the window as it is (to
 //                           look at it from outside, e.g. a screen grab)
 //   cerrar                  closes the window as the user would
@@ -70,6 +74,7 @@
 // a step failed.
 
 #include <gdk/gdkkeysyms.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #include <signal.h>
@@ -517,6 +522,20 @@ void imprimirTextos(GtkWidget* w) {
   }
 }
 
+// aguardar: reads the standard input a byte at a time up to the line's end.
+gboolean alLeerEntrada(gint fd, GIOCondition, gpointer datos) {
+  auto& p = *static_cast<Prueba*>(datos);
+  char c = 0;
+  const ssize_t n = read(fd, &c, 1);
+  if (n == 1 && c != '\n') return G_SOURCE_CONTINUE;
+  if (n == 1) {
+    seguir(p);
+  } else {
+    fallar(p, "aguardar: la entrada se ha cerrado");
+  }
+  return G_SOURCE_REMOVE;
+}
+
 void seguir(Prueba& p) {
   std::fflush(stdout);
   if (p.siguiente == p.pasos.size()) {
@@ -603,6 +622,9 @@ void seguir(Prueba& p) {
   } else if (nombre == "textos") {
     imprimirTextos(GTK_WIDGET(p.ventana->ventana()));
     seguir(p);
+  } else if (nombre == "aguardar") {
+    g_unix_fd_add(STDIN_FILENO, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                  alLeerEntrada, &p);
   } else if (nombre == "esperar") {
     g_timeout_add_once(
         static_cast<guint>(std::stoul(valor.empty() ? "0" : valor)),

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -56,10 +57,10 @@ class Ventana : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(casa_); }
 
-  // Runs a program with the home, data, cache and config folders inside this
-  // case's own folder. `cambios` are "NAME=value" or "-NAME" (unset).
-  Salida ejecutar(const std::vector<std::string>& argumentos,
-                  const std::vector<std::string>& cambios = {}) const {
+  // The environment of a run: the home, data, cache and config folders
+  // inside this case's own folder. `cambios` are "NAME=value" or "-NAME"
+  // (unset). The caller frees it.
+  gchar** entornoDePrueba(const std::vector<std::string>& cambios) const {
     gchar** entorno = g_get_environ();
     const std::vector<std::pair<const char*, fs::path>> carpetas = {
         {"HOME", casa_},
@@ -82,6 +83,13 @@ class Ventana : public ::testing::Test {
                                    TRUE);
       }
     }
+    return entorno;
+  }
+
+  // Runs a program in this case's folders (entornoDePrueba) to its end.
+  Salida ejecutar(const std::vector<std::string>& argumentos,
+                  const std::vector<std::string>& cambios = {}) const {
+    gchar** entorno = entornoDePrueba(cambios);
     std::vector<gchar*> argv;
     for (const auto& a : argumentos) argv.push_back(const_cast<gchar*>(a.c_str()));
     argv.push_back(nullptr);
@@ -1767,6 +1775,371 @@ TEST_F(VentanaHacienda, ElEnvioSaleConElCertificadoYSeContesta) {
               ", direccion: " + https + "}); return 'enviado'"});
   EXPECT_EQ(cerrada.salida, "js \"enviado\"\n") << texto(cerrada);
   EXPECT_EQ(cerrada.estado, 0) << texto(cerrada);
+  sinLaClave();
+}
+
+// The page's sending loop in the real till, through the window's sender to
+// the agency's stand-in: the sample shop opened, its records sent to the
+// stand-in's address with the certificate opened in Ajustes. A run goes on
+// while the test looks at the stand-in and orders it about between its
+// steps (the step "aguardar").
+class VentanaEnvio : public VentanaHacienda {
+ protected:
+  // A window run still going: its output read a line at a time, its
+  // standard input the test's signal to go on, its errors kept in a file.
+  class EnMarcha {
+   public:
+    EnMarcha(GSubprocess* proceso, fs::path errores, std::string& salidas)
+        : proceso_(proceso), errores_(std::move(errores)), salidas_(salidas) {
+      if (proceso_ != nullptr) {
+        salida_ = g_data_input_stream_new(g_subprocess_get_stdout_pipe(proceso_));
+      }
+    }
+    EnMarcha(const EnMarcha&) = delete;
+    EnMarcha& operator=(const EnMarcha&) = delete;
+    ~EnMarcha() {
+      if (proceso_ != nullptr && !terminado_) {
+        g_subprocess_force_exit(proceso_);
+        g_subprocess_wait(proceso_, nullptr, nullptr);
+      }
+      if (salida_ != nullptr) g_object_unref(salida_);
+      if (proceso_ != nullptr) g_object_unref(proceso_);
+    }
+
+    // The next line the window prints, or "" once it has ended.
+    std::string linea() {
+      if (salida_ == nullptr) return "";
+      gchar* l = g_data_input_stream_read_line_utf8(salida_, nullptr, nullptr, nullptr);
+      if (l == nullptr) return "";
+      std::string s = l;
+      g_free(l);
+      salidas_ += s + "\n";
+      return s;
+    }
+    // What the step printed as "js VALUE", parsed; null for any other line.
+    nlohmann::json valor() {
+      const std::string l = linea();
+      if (!l.starts_with("js ")) return nullptr;
+      return nlohmann::json::parse(l.substr(3), nullptr, false);
+    }
+    // Lets the window's "aguardar" go on.
+    bool seguir() {
+      if (proceso_ == nullptr) return false;
+      GOutputStream* entrada = g_subprocess_get_stdin_pipe(proceso_);
+      return g_output_stream_write_all(entrada, "\n", 1, nullptr, nullptr, nullptr) &&
+             g_output_stream_flush(entrada, nullptr, nullptr);
+    }
+    // Waits for the window to end: its exit status, the rest of its output
+    // and what it wrote on its standard error.
+    Salida acabar() {
+      Salida s;
+      if (proceso_ == nullptr) return s;
+      for (std::string l = linea(); !l.empty(); l = linea()) s.salida += l + "\n";
+      g_output_stream_close(g_subprocess_get_stdin_pipe(proceso_), nullptr, nullptr);
+      g_subprocess_wait(proceso_, nullptr, nullptr);
+      terminado_ = true;
+      s.estado = g_subprocess_get_if_exited(proceso_) ? g_subprocess_get_exit_status(proceso_)
+                                                      : 128 + g_subprocess_get_term_sig(proceso_);
+      s.error = leerTexto(errores_);
+      salidas_ += s.error;
+      return s;
+    }
+
+   private:
+    GSubprocess* proceso_;
+    fs::path errores_;
+    std::string& salidas_;
+    GDataInputStream* salida_ = nullptr;
+    bool terminado_ = false;
+  };
+
+  // Starts the till's test build with `pasos`, the stand-in's CA trusted;
+  // the certificate's open dialog answered with the stand-in's .p12 first.
+  std::unique_ptr<EnMarcha> abrirVentana(std::vector<std::string> pasos) {
+    pasos.insert(pasos.begin(), {QUIMBO_PRUEBA_TIENDA, "elegir-en=" + p12()});
+    gchar** entorno =
+        entornoDePrueba({"QUIMBO_HACIENDA_CA=" + agencia_.inicio["ca"].get<std::string>()});
+    GSubprocessLauncher* lanzador = g_subprocess_launcher_new(static_cast<GSubprocessFlags>(
+        G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE));
+    g_subprocess_launcher_set_environ(lanzador, entorno);
+    const fs::path errores = casa_ / ("errores-" + std::to_string(++ventanas_) + ".txt");
+    g_subprocess_launcher_set_stderr_file_path(lanzador, errores.c_str());
+    std::vector<const gchar*> argv;
+    for (const auto& a : pasos) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    GError* fallo = nullptr;
+    GSubprocess* proceso = g_subprocess_launcher_spawnv(lanzador, argv.data(), &fallo);
+    if (proceso == nullptr) {
+      ADD_FAILURE() << fallo->message;
+      g_error_free(fallo);
+    }
+    g_object_unref(lanzador);
+    g_strfreev(entorno);
+    return std::make_unique<EnMarcha>(proceso, errores, salidas_);
+  }
+
+  // The sample shop opened, its records sent to the stand-in, and the
+  // certificate opened in Ajustes as the shopkeeper does: chosen, its
+  // password typed. Returns where the records go, as the panel says.
+  static std::string abrirTiendaConCertificado() {
+    return kPagina +
+           "await hasta(() => /La caja de tu tienda/.test(document.body.innerText), 'la "
+           "bienvenida');"
+           "const a = q.hacer('abrirTienda', {tienda: q.ver('tiendaDeEjemplo'), conEjemplos: "
+           "true});"
+           "if (!(await a.guardado)) return 'tienda sin guardar';"
+           "const d = q.hacer('usarDireccionDeEnvio', {direccion: " +
+           nlohmann::json(agencia_.direccion()).dump() +
+           "});"
+           "if (!d.ok || !(await d.guardado)) return 'dirección sin guardar';"
+           "await hasta(() => boton('Ajustes'), 'el botón Ajustes'); boton('Ajustes').click();"
+           "await hasta(() => panel() && boton('Elegir el certificado…', panel()), 'el panel');"
+           "boton('Elegir el certificado…', panel()).click();"
+           "await hasta(() => document.querySelector('[role=dialog] input[type=password]'),"
+           "  'la contraseña');"
+           "const campo = document.querySelector('[role=dialog] input[type=password]');"
+           "campo.value = " +
+           nlohmann::json(kClave).dump() +
+           ";"
+           "campo.dispatchEvent(new Event('input', {bubbles: true}));"
+           "await hasta(() => boton('Abrir el certificado'), 'el botón de abrir');"
+           "boton('Abrir el certificado').click();"
+           "await hasta(() => panel().querySelector('[aria-label=\"Certificado electrónico\"]'),"
+           "  'el certificado abierto');"
+           "return panel().querySelector('.envio__texto').textContent";
+  }
+
+  // What the panel says of the stand-in once the certificate is open.
+  static std::string servicio() {
+    return "js " + nlohmann::json("Se envían a: Dirección de pruebas en este ordenador: " +
+                                  agencia_.direccion())
+                       .dump();
+  }
+
+  // The page's tools for a step: `hasta` polls until cond() holds
+  // (failing the step, with what it waited for, after a generous limit),
+  // `q` the till once it is there, `boton` an enabled button by its text,
+  // `panel` the settings' "Envío a Hacienda", `cabecera` the header's count
+  // (null when hidden), `cola` the core's view of what waits, `vender`
+  // sells a loaf at the counter and returns the sale's number, `envios` the
+  // moments the window started each message, from the database.
+  static inline const std::string kPagina =
+      "js=const hasta = async (cond, que, segundos = 120) => {"
+      "  for (const fin = Date.now() + segundos * 1000; !cond();) {"
+      "    if (Date.now() > fin) throw new Error('sin ' + que + ' en ' + segundos + ' s');"
+      "    await new Promise(r => setTimeout(r, 100)); } };"
+      "await hasta(() => window.__quimbo, 'la caja');"
+      "const q = window.__quimbo;"
+      "const boton = (texto, dentro = document) => [...dentro.querySelectorAll('button')]"
+      "  .find(b => b.textContent.trim() === texto && !b.disabled);"
+      "const panel = () => document.querySelector('section[aria-label=\"Envío a Hacienda\"]');"
+      "const cabecera = () =>"
+      "  document.querySelector('.cabecera__hacienda')?.textContent.trim() ?? null;"
+      "const cola = () => q.ver('colaEnvio', {});"
+      "const vender = async () => {"
+      "  const pan = q.ver('porCodigo', {codigo: '8410000010039'});"
+      "  if (!(await q.hacer('añadir', {caja: 'mostrador', productoId: pan.id, cantidad: 1})"
+      "    .guardado)) throw new Error('pan sin añadir');"
+      "  const r = q.hacer('cobrar', {caja: 'mostrador', pago: 'efectivo', entregado: 5});"
+      "  if (!(await r.guardado)) throw new Error('venta sin guardar');"
+      "  return r.valor.venta.numero; };"
+      "const envios = async () => {"
+      "  const db = await new Promise((r, f) => { const p = indexedDB.open('quimbo');"
+      "    p.onsuccess = () => r(p.result); p.onerror = () => f(p.error); });"
+      "  const p = db.transaction('remisiones').objectStore('remisiones').getAll();"
+      "  const todas = await new Promise((r, f) => {"
+      "    p.onsuccess = () => r(p.result); p.onerror = () => f(p.error); });"
+      "  db.close(); return todas.map(m => m.fecha).sort(); };";
+
+  static inline const std::string kDialogo =
+      "elegir titulo=Elegir el certificado electrónico "
+      "filtro=Certificados electrónicos (.p12, .pfx)";
+
+  int ventanas_ = 0;
+};
+
+// Each record the stand-in received, in order, as "message: number state
+// [Subsanacion RechazoPrevio]", and any fault it found in them.
+std::vector<std::string> registrosRecibidos(const nlohmann::json& recibidos) {
+  std::vector<std::string> v;
+  for (const auto& m : recibidos) {
+    for (const auto& r : m["registros"]) {
+      std::string s = std::to_string(m["n"].get<int>()) + ": " +
+                      r["idFactura"]["numSerieFactura"].get<std::string>() + " " +
+                      r["estado"].get<std::string>();
+      const auto campo = [](const nlohmann::json& c) {
+        return c.is_string() ? c.get<std::string>() : c.dump();
+      };
+      if (!r["subsanacion"].is_null() || !r["rechazoPrevio"].is_null()) {
+        s += " Subsanacion=" + campo(r["subsanacion"]) +
+             " RechazoPrevio=" + campo(r["rechazoPrevio"]);
+      }
+      for (const auto& f : r["fallos"]) s += " FALLO " + f.get<std::string>();
+      v.push_back(s);
+    }
+    for (const auto& f : m["fallos"]) v.push_back("FALLO " + f.get<std::string>());
+  }
+  return v;
+}
+
+// Microseconds from the moment `desde` to `hasta` (ISO 8601 texts).
+GTimeSpan entre(const std::string& desde, const std::string& hasta) {
+  GDateTime* a = g_date_time_new_from_iso8601(desde.c_str(), nullptr);
+  GDateTime* b = g_date_time_new_from_iso8601(hasta.c_str(), nullptr);
+  if (a == nullptr || b == nullptr) {
+    ADD_FAILURE() << desde << " " << hasta;
+    return 0;
+  }
+  const GTimeSpan t = g_date_time_difference(b, a);
+  g_date_time_unref(a);
+  g_date_time_unref(b);
+  return t;
+}
+
+// Sales made while the service is down wait, and the header counts them
+// at once; with it back, "Enviar ahora" sends them all: each record
+// arrives once, in order and chained, and nothing is left waiting. The
+// password is in no file of the profile, nor in the till's backup.
+TEST_F(VentanaEnvio, LoVendidoSinServicioLlegaEnteroYEnOrdenAlEnviarAhora) {
+  if (std::string(QUIMBO_PRUEBA_TIENDA).empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/parar"));
+  auto ventana = abrirVentana(
+      {abrirTiendaConCertificado(),
+       kPagina +
+           "const numeros = [await vender(), await vender(), await vender()];"
+           "await hasta(() => cabecera() === '3 registros sin enviar a Hacienda', 'la cabecera');"
+           "return {numeros, cabecera: cabecera(), pendientes: cola().pendientes}",
+       "aguardar",
+       kPagina +
+           "boton('Enviar ahora', panel()).click();"
+           "await hasta(() => cola().pendientes === 0 && cabecera() === null, 'todo enviado');"
+           "return [cola().pendientes, cabecera(), panel().querySelector('[role=status]')"
+           "  .textContent]",
+       kPagina +
+           "const copia = new TextDecoder().decode(q.copiaDeSeguridad().datos);"
+           "return [copia.includes(" +
+           nlohmann::json(kClave).dump() + "), copia.includes(cola().ultimos[0].csv)]"});
+  EXPECT_EQ(ventana->linea(), kDialogo);
+  EXPECT_EQ(ventana->linea(), servicio());
+  const nlohmann::json vendido = ventana->valor();
+  ASSERT_TRUE(vendido.is_object()) << vendido << "\n" << salidas_;
+  EXPECT_EQ(vendido["cabecera"], "3 registros sin enviar a Hacienda");
+  EXPECT_EQ(vendido["pendientes"], 3);
+  // Nothing got through while it was down.
+  EXPECT_EQ(quimbo::host::prueba::consultar(agencia_, "/recibidos"), nlohmann::json::array());
+
+  ASSERT_TRUE(
+      quimbo::host::prueba::controlar(agencia_, "/guion", R"({"paso":"espera","segundos":1})"));
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/arrancar"));
+  ASSERT_TRUE(ventana->seguir());
+  EXPECT_EQ(ventana->linea(), "js [0,null,\"Todos los registros han llegado a Hacienda.\"]");
+  // The backup holds the answers (their CSV) but not the password.
+  EXPECT_EQ(ventana->linea(), "js [false,true]");
+  const Salida fin = ventana->acabar();
+  EXPECT_EQ(fin.salida, "") << texto(fin);
+  EXPECT_EQ(fin.estado, 0) << texto(fin);
+
+  std::vector<std::string> llegados;
+  for (const auto& l : registrosRecibidos(quimbo::host::prueba::consultar(agencia_, "/recibidos")))
+    llegados.push_back(l.substr(l.find(' ') + 1));  // without the message's number
+  std::vector<std::string> esperados;
+  for (const auto& n : vendido["numeros"]) esperados.push_back(n.get<std::string>() + " Correcto");
+  EXPECT_EQ(llegados, esperados);
+  const nlohmann::json cadena = quimbo::host::prueba::consultar(agencia_, "/cadena");
+  ASSERT_EQ(cadena.size(), 1u) << cadena;
+  const nlohmann::json& instalacion = cadena.begin().value();
+  EXPECT_EQ(instalacion["roturas"], nlohmann::json::array()) << cadena;
+  EXPECT_EQ(instalacion["duplicados"], 0) << cadena;
+  std::vector<std::string> tenidos;
+  for (const auto& r : instalacion["registros"])
+    tenidos.push_back(r["idFactura"]["numSerieFactura"].get<std::string>() + " Correcto");
+  EXPECT_EQ(tenidos, esperados);
+  sinLaClave();
+}
+
+// The agency's wait is kept: with 5 s asked in its answer, the next sale's
+// record reaches it no sooner than 5 s after, and it does reach it.
+TEST_F(VentanaEnvio, LaEsperaQuePideLaAgenciaSeCumple) {
+  if (std::string(QUIMBO_PRUEBA_TIENDA).empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  ASSERT_TRUE(
+      quimbo::host::prueba::controlar(agencia_, "/guion", R"({"paso":"espera","segundos":5})"));
+  auto ventana =
+      abrirVentana({abrirTiendaConCertificado(),
+                    kPagina + "const primera = await vender();"
+                              "await hasta(() => cola().pendientes === 0, 'la primera respuesta');"
+                              "const segunda = await vender();"
+                              "await hasta(() => cola().pendientes === 0, 'la segunda respuesta');"
+                              "return [primera, segunda, await envios()]"});
+  EXPECT_EQ(ventana->linea(), kDialogo);
+  EXPECT_EQ(ventana->linea(), servicio());
+  const nlohmann::json numeros = ventana->valor();
+  ASSERT_TRUE(numeros.is_array()) << numeros << "\n" << salidas_;
+  const Salida fin = ventana->acabar();
+  EXPECT_EQ(fin.estado, 0) << texto(fin);
+
+  const nlohmann::json recibidos = quimbo::host::prueba::consultar(agencia_, "/recibidos");
+  EXPECT_EQ(registrosRecibidos(recibidos),
+            (std::vector<std::string>{"1: " + numeros[0].get<std::string>() + " Correcto",
+                                      "2: " + numeros[1].get<std::string>() + " Correcto"}));
+  ASSERT_EQ(recibidos.size(), 2u) << recibidos;
+  EXPECT_EQ(recibidos[0]["respuesta"]["tiempoEsperaEnvio"], 5);
+  // The wait counts from the previous send, as the agency has it: the
+  // second message reached it no sooner than 5 s after the window started
+  // sending the first.
+  ASSERT_EQ(numeros[2].size(), 2u) << numeros;
+  EXPECT_GE(entre(numeros[2][0], recibidos[1]["hora"]), 5 * G_TIME_SPAN_SECOND) << numeros << "\n"
+                                                                                << recibidos;
+  sinLaClave();
+}
+
+// A record the agency refuses is corrected by the till: the correction
+// (Subsanacion=S, RechazoPrevio=X) of the same invoice goes after the wait
+// and is accepted, and the settings no longer speak of a refusal.
+TEST_F(VentanaEnvio, UnRegistroRechazadoSeSubsanaYSeAcepta) {
+  if (std::string(QUIMBO_PRUEBA_TIENDA).empty()) {
+    GTEST_SKIP() << "sin la construcción de pruebas de la interfaz (make dist-pruebas)";
+  }
+  ASSERT_TRUE(quimbo::host::prueba::controlar(agencia_, "/guion",
+                                              R"([{"paso":"espera","segundos":1},"incorrecto"])"));
+  auto ventana = abrirVentana(
+      {abrirTiendaConCertificado(),
+       kPagina + "const primera = await vender();"
+                 "await hasta(() => cola().pendientes === 0, 'la primera respuesta');"
+                 "const segunda = await vender();"
+                 "await hasta(() => cola().pendientes === 0 && cola().ultimos.length === 3,"
+                 "  'la subsanación respondida');"
+                 "return {primera, segunda, rechazados: cola().rechazados,"
+                 "  estados: cola().ultimos.map(m => m.estado), envios: await envios()}"});
+  EXPECT_EQ(ventana->linea(), kDialogo);
+  EXPECT_EQ(ventana->linea(), servicio());
+  const nlohmann::json hecho = ventana->valor();
+  ASSERT_TRUE(hecho.is_object()) << hecho << "\n" << salidas_;
+  EXPECT_EQ(hecho["rechazados"], nullptr);
+  EXPECT_EQ(hecho["estados"], nlohmann::json({"Correcto", "1 rechazado", "Correcto"})) << hecho;
+  const Salida fin = ventana->acabar();
+  EXPECT_EQ(fin.estado, 0) << texto(fin);
+
+  const std::string primera = hecho["primera"], segunda = hecho["segunda"];
+  const nlohmann::json recibidos = quimbo::host::prueba::consultar(agencia_, "/recibidos");
+  EXPECT_EQ(
+      registrosRecibidos(recibidos),
+      (std::vector<std::string>{"1: " + primera + " Correcto", "2: " + segunda + " Incorrecto",
+                                "3: " + segunda + " Correcto Subsanacion=S RechazoPrevio=X"}));
+  ASSERT_EQ(recibidos.size(), 3u) << recibidos;
+  EXPECT_EQ(recibidos[2]["registros"][0]["idFactura"], recibidos[1]["registros"][0]["idFactura"]);
+  EXPECT_EQ(recibidos[2]["respuesta"]["estadoEnvio"], "Correcto");
+  // The correction waited the agency's second from the refused message's send.
+  ASSERT_EQ(hecho["envios"].size(), 3u) << hecho;
+  EXPECT_GE(entre(hecho["envios"][1], recibidos[2]["hora"]), 1 * G_TIME_SPAN_SECOND)
+      << hecho << "\n"
+      << recibidos;
+  const nlohmann::json cadena = quimbo::host::prueba::consultar(agencia_, "/cadena");
+  ASSERT_EQ(cadena.size(), 1u) << cadena;
+  EXPECT_EQ(cadena.begin().value()["roturas"], nlohmann::json::array()) << cadena;
   sinLaClave();
 }
 
