@@ -67,7 +67,7 @@ Almacen::SinRespuesta Almacen::sinRespuesta() const {
     return c->valor;
   }
   c = CacheSinRespuesta{registros.size(), respuestas_, {}};
-  sinEnviar();  // moves respondidosHasta_ past the answered front
+  (void)sinEnviar();  // moves respondidosHasta_ past the answered front
   contar(std::min(respondidosHasta_, registros.size()), c->valor);
   return c->valor;
 }
