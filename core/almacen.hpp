@@ -328,6 +328,8 @@ class Almacen {
   // ones: Correcto, AceptadoConErrores, Incorrecto), from the messages.
   void reindexarRemisiones();
   Remision* remisionPorId(const std::string& id);
+  // The first of the till's own checks that record `r` fails, or none.
+  [[nodiscard]] std::optional<std::string> faltaPropia(const RegistroFacturacion& r) const;
   void ordenarProductos();
   void reindexarProductos();
   void reemplazarProducto(std::size_t pos, Producto p);

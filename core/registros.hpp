@@ -320,6 +320,9 @@ struct LineaRemision {
   bool duplicado = false;                 // refused as a duplicate
   bool yaRegistrado = false;              // …of its own earlier send, so registered
   std::optional<std::string> correccion;  // the record made to correct it
+  // Why no correction was made: the record fails this till's own checks,
+  // so a correction would carry the same fault. Shown, never sent again.
+  std::optional<std::string> sinCorregir;
   bool operator==(const LineaRemision&) const = default;
 
   template <class S, class V>
@@ -331,6 +334,7 @@ struct LineaRemision {
     v("duplicado", s.duplicado, Falta::kPorDefecto);
     v("yaRegistrado", s.yaRegistrado, Falta::kPorDefecto);
     v("correccion", s.correccion, Falta::kOmitir);
+    v("sinCorregir", s.sinCorregir, Falta::kOmitir);
   }
 };
 
@@ -354,6 +358,8 @@ struct Remision {
   std::optional<std::string> fallo;
   std::optional<std::string> textoFallo;
   bool reanudada = false;  // "Enviar ahora" after a stop
+  // Sent again as it was after the till stopped while it was on its way.
+  bool reenviada = false;
   Json otros;
   bool operator==(const Remision&) const = default;
 
@@ -371,6 +377,7 @@ struct Remision {
     v("fallo", s.fallo, Falta::kOmitir);
     v("textoFallo", s.textoFallo, Falta::kOmitir);
     v("reanudada", s.reanudada, Falta::kPorDefecto);
+    v("reenviada", s.reenviada, Falta::kPorDefecto);
   }
 };
 

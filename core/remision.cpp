@@ -8,6 +8,7 @@
 
 #include "core/almacen.hpp"
 #include "core/fecha.hpp"
+#include "core/verifactu/comprobacion.hpp"
 #include "core/verifactu/formato.hpp"
 #include "core/verifactu/huella.hpp"
 #include "core/verifactu/mensaje.hpp"
@@ -153,7 +154,36 @@ std::string Almacen::sobreDeRemision(const Remision& r) const {
 }
 
 Resultado<const Remision*> Almacen::empezarRemision() {
-  if (const Remision* e = remisionEnCurso()) return e;
+  if (const Remision* e = remisionEnCurso()) {
+    // Asked for again: the till stopped while it was on its way, and the
+    // agency may hold it already. Its duplicates then count as registered,
+    // and records past their time go flagged as late.
+    Remision* r = remisionPorId(e->id);
+    bool cambia = !r->reenviada;
+    r->reenviada = true;
+    if (!r->incidencia) {
+      int espera = verifactu::kEsperaInicial;
+      for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
+        if (it->tiempoEspera) {
+          espera = *it->tiempoEspera;
+          break;
+        }
+      }
+      std::unordered_set<std::string> suyos;
+      for (const auto& l : r->lineas) suyos.insert(l.registro);
+      for (const auto& reg : sinReglas_.registrosFacturacion) {
+        if (!suyos.contains(reg.id)) continue;
+        const auto generado = verifactu::leerFechaHoraHuso(reg.alta.fechaHoraHusoGenRegistro);
+        if (verifactu::vaTarde({generado.value_or(0), false}, reloj_.ahoraMs(), espera)) {
+          r->incidencia = true;
+          cambia = true;
+          break;
+        }
+      }
+    }
+    if (cambia) escribir("remisiones", std::vector<const Remision*>{r});
+    return r;
+  }
   if (auto d = remisionDetenida()) return Fallo{*d};
   const auto pendientes = sinEnviar();
   if (pendientes.empty()) return Fallo{"No hay registros de facturación por enviar."};
@@ -199,6 +229,23 @@ Resultado<const Remision*> Almacen::empezarRemision() {
   return &sinReglas_.remisiones.back();
 }
 
+std::optional<std::string> Almacen::faltaPropia(const RegistroFacturacion& r) const {
+  const auto& hechos = sinReglas_.registrosFacturacion;
+  const std::string& instalacion = r.alta.sistemaInformatico.numeroInstalacion;
+  // The record it follows in its chain: its link is checked against it.
+  const verifactu::RegistroAlta* anterior = nullptr;
+  for (const auto& h : hechos) {
+    if (h.id == r.id) break;
+    if (h.alta.sistemaInformatico.numeroInstalacion == instalacion) anterior = &h.alta;
+  }
+  // Checked as of when it was made: a clock check then, not now.
+  const double cuando =
+      verifactu::leerFechaHoraHuso(r.alta.fechaHoraHusoGenRegistro).value_or(reloj_.ahoraMs());
+  const auto fallos = verifactu::comprobarRegistro(r.alta, anterior, cuando);
+  if (fallos.empty()) return std::nullopt;
+  return fallos.front();
+}
+
 Resultado<Nada> Almacen::responderRemision(const std::string& id,
                                            const verifactu::Respuesta& respuesta) {
   Remision* r = remisionPorId(id);
@@ -217,7 +264,7 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
   for (const auto& l : r->lineas) {
     auto it = porId.find(l.registro);
     enviados.push_back(it == porId.end() ? verifactu::RegistroAlta{} : it->second->alta);
-    reenviados.push_back(fallidos.contains(l.registro));
+    reenviados.push_back(r->reenviada || fallidos.contains(l.registro));
   }
   const auto desenlaces = verifactu::desenlaces(enviados, reenviados, respuesta.lineas);
   r->estado = "respondida";
@@ -240,7 +287,14 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
     ++respuestas_;
     const auto c = verifactu::correccionPara(enviados[i], d);
     if (c != verifactu::Correccion::kNinguna && porId.contains(l.registro)) {
-      corregir.emplace_back(*porId.at(l.registro), c == verifactu::Correccion::kTrasRechazo);
+      const RegistroFacturacion& original = *porId.at(l.registro);
+      // A record that fails the till's own checks would be corrected with
+      // the same fault, and refused again: it is shown instead.
+      if (auto fallo = faltaPropia(original)) {
+        l.sinCorregir = std::move(fallo);
+      } else {
+        corregir.emplace_back(original, c == verifactu::Correccion::kTrasRechazo);
+      }
     }
   }
   // The corrections follow in the chain, each written with its record; the

@@ -165,6 +165,11 @@ export interface ArgsPruebas {
   pruebas: boolean;
 }
 
+export interface FilaReparo {
+  numero: string;
+  texto: string;
+}
+
 export interface FilaEnvio {
   fecha: string;
   registros: string;
@@ -183,6 +188,7 @@ export interface VistaEnvio {
   proximo: number | null;
   detenido: string | null;
   rechazados: string | null;
+  reparos: FilaReparo[];
   ultimos: FilaEnvio[];
 }
 

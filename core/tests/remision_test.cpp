@@ -179,8 +179,27 @@ TEST_F(Remisiones, UnMensajeEnCursoAlPararseSeEnviaOtraVezTalCual) {
   auto otra = despues.almacen.empezarRemision();
   ASSERT_TRUE(otra.ok());
   EXPECT_EQ(otra.valor()->id, id);
-  EXPECT_EQ(despues.almacen.sobreDeRemision(*otra.valor()),
-            t.almacen.sobreDeRemision(remision(id)));
+  // The same records; ten minutes on they are late, and say so.
+  const std::string antes = t.almacen.sobreDeRemision(remision(id));
+  std::string ahora = despues.almacen.sobreDeRemision(*otra.valor());
+  const std::string tarde =
+      "<sf:RemisionVoluntaria><sf:Incidencia>S</sf:Incidencia></sf:RemisionVoluntaria>";
+  EXPECT_EQ(antes.find(tarde), std::string::npos);
+  const auto s = ahora.find(tarde);
+  ASSERT_NE(s, std::string::npos);
+  ahora.erase(s, tarde.size());
+  EXPECT_EQ(ahora, antes);
+
+  // The agency held it already: its duplicates are registered, not refused.
+  Respuesta r{"A-CSV0000000002", "Incorrecto", 60, {}};
+  for (const auto& l : otra.valor()->lineas) {
+    const auto& alta = registro(l.registro).alta;
+    r.lineas.push_back(
+        {alta.idFactura, "Incorrecto", "3000", "Registro duplicado", "Correcta", "", ""});
+  }
+  ASSERT_TRUE(despues.almacen.responderRemision(id, r).ok());
+  EXPECT_EQ(vistas::colaEnvio(despues.almacen, {}).valor().rechazados, std::nullopt);
+  EXPECT_EQ(vistas::colaEnvio(despues.almacen, {}).valor().pendientes, 0);
 }
 
 TEST_F(Remisiones, UnMensajeRechazadoEnteroParaElEnvioHastaEnviarAhora) {
@@ -236,6 +255,30 @@ TEST_F(Remisiones, ElAvisoDeLaCabeceraSoloCuandoHaceFalta) {
   vender();
   EXPECT_EQ(cabecera(), "2 registros sin enviar a Hacienda");
   EXPECT_EQ(cola().pendientes, 2);
+}
+
+// A record that fails the till's own checks would be corrected with the
+// same fault: the agency's objection is shown, and nothing more is sent.
+TEST_F(Remisiones, LoQueNoPasaLasComprobacionesPropiasNoSeCorrigeSolo) {
+  t.almacen.añadir("mostrador", t.producto("Pan de barra"), 4000);  // a ticket over 3,000 €
+  t.reloj.avanzar(1000);
+  ASSERT_TRUE(t.almacen.cobrar({}).ok());
+  vender();
+  const std::string id = empezar();
+  Respuesta r = respuesta(remision(id), "AceptadoConErrores", 60, "1234");
+  ASSERT_TRUE(t.almacen.responderRemision(id, r).ok());
+  const auto& lineas = remision(id).lineas;
+  ASSERT_EQ(lineas.size(), 2u);
+  EXPECT_TRUE(lineas[0].sinCorregir);  // the big ticket
+  EXPECT_FALSE(lineas[0].correccion);
+  EXPECT_FALSE(lineas[1].sinCorregir);  // the other is corrected as usual
+  EXPECT_TRUE(lineas[1].correccion);
+  EXPECT_EQ(cola().pendientes, 1);  // only the correction waits
+  const auto reparos = cola().reparos;
+  ASSERT_EQ(reparos.size(), 1u);
+  EXPECT_EQ(reparos[0].numero, registro(lineas[0].registro).alta.idFactura.numSerieFactura);
+  EXPECT_TRUE(reparos[0].texto.starts_with("Aceptado con errores: 1234")) << reparos[0].texto;
+  EXPECT_NE(reparos[0].texto.find("No se corrige solo: "), std::string::npos) << reparos[0].texto;
 }
 
 // Where messages go: the agency, its test service, or a stand-in on this

@@ -80,15 +80,36 @@ Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
   // Records whose last word from the agency is a refusal or errors and
   // that no correction stands for (a corrected one's fate is its correction's).
   std::unordered_map<std::string, const LineaRemision*> ultima;
+  std::vector<const LineaRemision*> orden;  // each record's first answer, oldest first
   for (const Remision& r : a.remisiones()) {
     for (const LineaRemision& l : r.lineas) {
-      if (!l.estado.empty()) ultima[l.registro] = &l;
+      if (l.estado.empty()) continue;
+      if (!ultima.contains(l.registro)) orden.push_back(&l);
+      ultima[l.registro] = &l;
     }
   }
+  const auto conReparos = [](const LineaRemision& l) {
+    return !l.correccion && (l.estado == "Incorrecto" || l.estado == "AceptadoConErrores");
+  };
   std::size_t rechazados = 0;
   for (const auto& [registro, l] : ultima) {
-    if (l->correccion) continue;
-    if (l->estado == "Incorrecto" || l->estado == "AceptadoConErrores") ++rechazados;
+    if (conReparos(*l)) ++rechazados;
+  }
+  for (auto it = orden.rbegin(); it != orden.rend() && v.reparos.size() < 20; ++it) {
+    const LineaRemision& l = *ultima.at((*it)->registro);
+    if (!conReparos(l)) continue;
+    FilaReparo f;
+    const auto& registros = a.registrosFacturacion();
+    const auto reg = std::find_if(registros.begin(), registros.end(),
+                                  [&](const auto& r) { return r.id == l.registro; });
+    f.numero = reg == registros.end() ? l.registro : reg->alta.idFactura.numSerieFactura;
+    f.texto = l.estado == "Incorrecto" ? "Rechazado" : "Aceptado con errores";
+    if (l.codigo || l.descripcion) {
+      f.texto += ": " + l.codigo.value_or("") + (l.codigo && l.descripcion ? " " : "") +
+                 l.descripcion.value_or("");
+    }
+    if (l.sinCorregir) f.texto += ". No se corrige solo: " + *l.sinCorregir;
+    v.reparos.push_back(std::move(f));
   }
   if (rechazados > 0) {
     v.rechazados = rechazados == 1

@@ -31,6 +31,18 @@ struct FilaEnvio {
   }
 };
 
+// A record the agency objected to and that no correction stands for.
+struct FilaReparo {
+  static constexpr const char* kTipo = "FilaReparo";
+  std::string numero;  // "T/2026/0009"
+  std::string texto;   // what the agency said, and why the till does not correct it
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("numero", s.numero, Falta::kError);
+    v("texto", s.texto, Falta::kError);
+  }
+};
+
 struct VistaEnvio {
   static constexpr const char* kTipo = "VistaEnvio";
   std::string direccion;  // where messages go now
@@ -49,7 +61,8 @@ struct VistaEnvio {
   std::optional<std::string> detenido;
   // Records the agency refused or took with errors, and not corrected.
   std::optional<std::string> rechazados;
-  std::vector<FilaEnvio> ultimos;  // the last ten messages
+  std::vector<FilaReparo> reparos;  // newest first, twenty at most
+  std::vector<FilaEnvio> ultimos;   // the last ten messages
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("direccion", s.direccion, Falta::kError);
@@ -61,6 +74,7 @@ struct VistaEnvio {
     v("proximo", s.proximo, Falta::kPorDefecto);
     v("detenido", s.detenido, Falta::kPorDefecto);
     v("rechazados", s.rechazados, Falta::kPorDefecto);
+    v("reparos", s.reparos, Falta::kError);
     v("ultimos", s.ultimos, Falta::kError);
   }
 };
