@@ -105,13 +105,27 @@ async function abrirCertificado({ archivo, clave, direccion }) {
   return { titular: estado?.titular ?? null };
 }
 
-/** Waits until the page has a message in flight; answers its id, or null after `ms`. */
-async function esperarEnCurso({ ms }) {
+/**
+ * The message in flight now (one a kill left, sent again until it is
+ * answered), or null; kept in the page for esperarEnCurso.
+ */
+async function enCursoAhora() {
+  window.__cortesEnCurso = window.__quimbo.ver('turnoEnvio', {}).enCurso ?? null;
+  return window.__cortesEnCurso;
+}
+
+/**
+ * Waits until the page has a message in flight (when `otro`, other than the
+ * one enCursoAhora saw: the one a kill left goes first, then a new one);
+ * answers its id, or null after `ms`.
+ */
+async function esperarEnCurso({ ms, otro }) {
   const q = window.__quimbo;
+  const distintoDe = otro ? window.__cortesEnCurso : null;
   const fin = performance.now() + ms;
   while (performance.now() < fin) {
     const t = q.ver('turnoEnvio', {});
-    if (t.enCurso) return { enCurso: t.enCurso };
+    if (t.enCurso && t.enCurso !== distintoDe) return { enCurso: t.enCurso };
     await new Promise((r) => setTimeout(r, 5));
   }
   const c = q.ver('colaEnvio', {});
@@ -141,7 +155,7 @@ async function esperarCola({ ms }) {
 const confirmadas = new Set(); // sale numbers acknowledged
 const perdidas = new Set(); // of them, found missing once (counted once)
 const porModo = new Map(
-  MODOS.map(([m]) => [m, { cortes: 0, ventas: 0, perdidas: 0, conMensajeEnAgencia: 0, sinEnCurso: 0 }]),
+  MODOS.map(([m]) => [m, { cortes: 0, ventas: 0, perdidas: 0, conMensajeEnAgencia: 0, sinEnCurso: 0, reenviados: 0 }]),
 );
 const cortesHechos = []; // {modo, hora}
 const sucesos = [];
@@ -192,8 +206,11 @@ async function ronda(vuelta, modoAnterior, modo, agencia, direccion) {
     paso(leerBase),
   ];
   if (modo) {
-    pasos.push(paso(vender, { n, codigos: CODIGOS.slice(vuelta % CODIGOS.length) }));
-    pasos.push(paso(esperarEnCurso, { ms: PLAZO_EN_CURSO }), paso(sinFin));
+    pasos.push(paso(enCursoAhora), paso(vender, { n, codigos: CODIGOS.slice(vuelta % CODIGOS.length) }));
+    // Every other round lets the message a kill left be answered and kills
+    // the next one: kills while it goes again, round after round, would
+    // never let the records behind it go.
+    pasos.push(paso(esperarEnCurso, { ms: PLAZO_EN_CURSO, otro: vuelta % 2 === 0 }), paso(sinFin));
   } else {
     pasos.push(paso(esperarCola, { ms: PLAZO_COLA }), paso(leerBase));
   }
@@ -253,6 +270,8 @@ async function ronda(vuelta, modoAnterior, modo, agencia, direccion) {
   }
 
   const f = porModo.get(modo);
+  // Left in flight by the kill before: goes again as it was.
+  if ((await leer('el mensaje en vuelo al empezar')) && modoAnterior) porModo.get(modoAnterior).reenviados++;
   for (const v of await leer('vender')) {
     if (v.error) {
       ventasFallidas++;
@@ -439,10 +458,18 @@ if (process.env.QUIMBO_CORTES_CONSERVAR !== '1') rmSync(perfil, { recursive: tru
 
 const segundos = Math.round((Date.now() - inicio) / 1000);
 console.log(`Cortes durante el envío a Hacienda en la ventana nativa (${segundos} s)`);
-const columnas = ['corte', 'cortes', 'ventas confirmadas', 'perdidas', 'esperando la respuesta', 'sin mensaje en vuelo'];
+const columnas = [
+  'corte',
+  'cortes',
+  'ventas confirmadas',
+  'perdidas',
+  'esperando la respuesta',
+  'sin mensaje en vuelo',
+  'mensaje que volvió a ir',
+];
 const filas = MODOS.map(([m, nombre]) => {
   const f = porModo.get(m);
-  return [nombre, f.cortes, f.ventas, f.perdidas, f.conMensajeEnAgencia, f.sinEnCurso].map(String);
+  return [nombre, f.cortes, f.ventas, f.perdidas, f.conMensajeEnAgencia, f.sinEnCurso, f.reenviados].map(String);
 });
 const anchos = columnas.map((t, i) => Math.max(t.length, ...filas.map((f) => f[i].length)));
 const linea = (celdas) => celdas.map((c, i) => (i > 0 ? c.padStart(anchos[i]) : c.padEnd(anchos[i]))).join('  ');
