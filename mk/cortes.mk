@@ -50,3 +50,26 @@ cortes-chromium: dist-pruebas
 cortes-nativo: dist-pruebas cortes-host
 	QUIMBO_CORTES_NATIVO=$(CORTES_NATIVO) QUIMBO_PRUEBA=$(abspath $(HOST_PRUEBAS))/quimbo-prueba \
 	  node tests/cortes/nativo.mjs
+
+# Kills while the window sends the invoicing records to the agency's
+# stand-in (tests/cortes/envio.mjs): every record must reach it exactly
+# once, in order, and no acknowledged sale may be lost.
+#   make cortes-envio         CORTES_ENVIO kills (the window, its web and its
+#                             network process in turn), then a round that
+#                             sends everything left
+#   make cortes-envio-corto   CORTES_CORTO_ENVIO kills (about two minutes)
+# The stand-in listens on ports 42200 and 42201 (QUIMBO_CORTES_ENVIO_PUERTO).
+TEST_TARGETS += cortes-envio-corto
+
+CORTES_ENVIO ?= 50
+CORTES_CORTO_ENVIO ?= 8
+
+.PHONY: cortes-envio cortes-envio-corto
+
+cortes-envio: dist-pruebas cortes-host
+	QUIMBO_CORTES_ENVIO=$(CORTES_ENVIO) QUIMBO_PRUEBA=$(abspath $(HOST_PRUEBAS))/quimbo-prueba \
+	  node tests/cortes/envio.mjs
+
+cortes-envio-corto: dist-pruebas cortes-host
+	QUIMBO_CORTES_ENVIO=$(CORTES_CORTO_ENVIO) QUIMBO_PRUEBA=$(abspath $(HOST_PRUEBAS))/quimbo-prueba \
+	  node tests/cortes/envio.mjs
