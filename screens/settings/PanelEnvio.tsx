@@ -45,6 +45,16 @@ export function PanelEnvio({ v, ocupada }: { v: VistaEnvio; ocupada: boolean }) 
       <p class="envio__texto">Se envían a: {v.servicio}</p>
       {v.detenido && <p class="envio__aviso">{v.detenido}</p>}
       {v.rechazados && <p class="envio__aviso">{v.rechazados}</p>}
+      {v.reparos.length > 0 && (
+        <ul class="envio__lista" aria-label="Registros con reparos">
+          {v.reparos.map((r) => (
+            <li key={r.numero} class="envio__fila">
+              <span class="envio__fila-arriba numeros">{r.numero}</span>
+              <span class="envio__estado envio__estado--aviso">{r.texto}</span>
+            </li>
+          ))}
+        </ul>
+      )}
 
       {ventana ? (
         <Certificado onElegir={() => void elegir()} onClave={setPidiendo} ocupada={ocupada} />
