@@ -2015,7 +2015,7 @@ TEST_F(VentanaEnvio, LoVendidoSinServicioLlegaEnteroYEnOrdenAlEnviarAhora) {
        kPagina +
            "boton('Enviar ahora', panel()).click();"
            "await hasta(() => cola().pendientes === 0 && cabecera() === null, 'todo enviado');"
-           "return [cola().pendientes, cabecera(), panel().querySelector('[role=status]')"
+           "return [cola().pendientes, cabecera(), panel().querySelector('.envio__cifra')"
            "  .textContent]",
        kPagina +
            "const copia = new TextDecoder().decode(q.copiaDeSeguridad().datos);"
