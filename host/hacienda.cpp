@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/esquema_hacienda.hpp"
+
 namespace quimbo::host {
 
 namespace {
@@ -208,6 +210,11 @@ nlohmann::json leerRespuesta(long estado, std::string_view cuerpo) {
 }
 
 nlohmann::json enviar(const Certificado& certificado, const Peticion& peticion) {
+  // A message the agency's schema refuses would be refused whole: it does
+  // not leave, and sending stops there with the reason.
+  if (auto falta = faltaDeEsquema(peticion.sobre)) {
+    return fallo("cliente", "El mensaje no cumple el esquema de Hacienda: " + *falta);
+  }
   Puntero<CURL, curl_easy_cleanup> c(curl_easy_init());
   if (!c) return fallo("red", "No se ha podido preparar la conexión.");
   std::string recibido;

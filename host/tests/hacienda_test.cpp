@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,35 @@ TEST_F(Hacienda, UnEnvioContestadoLineaALinea) {
   EXPECT_EQ(a["lineas"][0]["numSerieFactura"], "T/H/1");
   EXPECT_EQ(a["lineas"][2]["estado"], "Correcto");
   EXPECT_EQ(a["lineas"][0]["idEmisorFactura"], "B06987654");
+}
+
+// A message the agency's schema refuses does not leave: the client's
+// fault, with the reason, and nothing reaches the service.
+TEST_F(Hacienda, LoQueNoCumpleElEsquemaNoSale) {
+  const std::string bueno = sobre(1, 400);
+  struct Caso {
+    std::string que, por;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"<sf:TipoFactura>F2</sf:TipoFactura>", "<sf:TipoFactura>Z9</sf:TipoFactura>"},
+           {"<sf:ImporteTotal>", "<sf:Importe>"},
+           {"RegFactuSistemaFacturacion", "OtraCosa"}}) {
+    std::string malo = bueno;
+    const auto i = malo.find(c.que);
+    ASSERT_NE(i, std::string::npos) << c.que;
+    malo.replace(i, c.que.size(), c.por);
+    if (c.que == "<sf:ImporteTotal>") {
+      const auto j = malo.find("</sf:ImporteTotal>");
+      malo.replace(j, std::strlen("</sf:ImporteTotal>"), "</sf:Importe>");
+    }
+    const nlohmann::json r = enviar(certificado(), peticion(malo));
+    EXPECT_EQ(r["fallo"], "cliente") << r.dump();
+    EXPECT_TRUE(r["textoFallo"].get<std::string>().starts_with(
+        "El mensaje no cumple el esquema de Hacienda: "))
+        << r.dump();
+  }
+  EXPECT_EQ(prueba::consultar(control(), "/recibidos").size(), 0u);
+  EXPECT_TRUE(enviar(certificado(), peticion(bueno)).contains("respuesta"));
 }
 
 // Each step of the stand-in's script, and what the page's core is handed.
