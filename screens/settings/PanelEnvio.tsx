@@ -10,6 +10,7 @@ import { useTienda } from '../../tienda/contexto';
 import {
   abrirCertificado,
   certificado,
+  certificadoListo,
   elegirCertificado,
   hayCertificados,
   olvidarCertificado,
@@ -71,7 +72,8 @@ export function PanelEnvio({ v, ocupada }: { v: VistaEnvio; ocupada: boolean }) 
           variante="secundario"
           ancho
           class="envio__boton"
-          disabled={ocupada || v.pendientes === 0}
+          // Nothing can leave without the certificate.
+          disabled={ocupada || v.pendientes === 0 || !certificadoListo()}
           onClick={() => {
             const r = tienda.hacer('enviarAhora', {});
             if (!r.ok) avisar(textoDelFallo(r));

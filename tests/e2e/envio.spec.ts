@@ -130,6 +130,7 @@ test('sin certificado no sale nada; elegido y abierto con su contraseña, salen 
   await page.getByRole('complementary').getByRole('button', { name: 'Ajustes' }).click();
   const panel = page.getByRole('region', { name: 'Envío a Hacienda' });
   await expect(panel).toContainText('Falta el certificado electrónico de la tienda');
+  await expect(panel.getByRole('button', { name: 'Enviar ahora' })).toBeDisabled();
   expect(await sobres(page)).toEqual([]);
 
   await panel.getByRole('button', { name: 'Elegir el certificado…' }).click();
