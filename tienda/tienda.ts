@@ -14,7 +14,7 @@
 // Its parts: persistencia.ts stores what the core hands back, arranque.ts
 // loads the shop, restauracion.ts replaces it from a backup or the safety
 // copy; estado.ts holds what they share.
-import type { ReadonlySignal } from '@preact/signals';
+import { signal, type ReadonlySignal } from '@preact/signals';
 import type { PuenteNucleo } from '@nucleo/nucleo.mjs';
 import { ceder } from '../plataforma/ceder';
 import { arrancar } from './arranque';
@@ -38,6 +38,12 @@ export interface Copia {
 export interface Tienda {
   /** Changes after every operation; reading it subscribes a component. */
   readonly revision: ReadonlySignal<number>;
+  /**
+   * The same, once the frame after the change is drawn: what stands behind
+   * a dialog follows this one, so the dialog's answer to a press is drawn
+   * first, on its own.
+   */
+  readonly revisionDeFondo: ReadonlySignal<number>;
   /** True while another window of this device holds the till. */
   readonly enOtraVentana: ReadonlySignal<boolean>;
   /** Why this page may not keep the till (an insecure address…); the shop is then never loaded. */
@@ -104,12 +110,34 @@ const CARGANDO: VistaEstado = {
 /** A backup is taken for this long before the page may draw again. */
 const TRAMO_COPIA_MS = 40;
 
+/**
+ * A signal that takes `fuente`'s value after the next frame is drawn (or
+ * a moment later on a hidden page, which draws none).
+ */
+function seguirTrasElFotograma(fuente: ReadonlySignal<number>): ReadonlySignal<number> {
+  const tras = signal(fuente.peek());
+  let pendiente = false;
+  const alDia = () => {
+    if (!pendiente) return;
+    pendiente = false;
+    tras.value = fuente.peek();
+  };
+  fuente.subscribe(() => {
+    if (pendiente || tras.peek() === fuente.peek()) return;
+    pendiente = true;
+    requestAnimationFrame(() => setTimeout(alDia));
+    setTimeout(alDia, 100);
+  });
+  return tras;
+}
+
 export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>): Promise<void> } {
   const estado = crearEstado();
   const { revision, ocupada, recuperable, copiaIlegible } = estado;
   const persistencia = crearPersistencia(estado);
   const restauracion = crearRestauracion(estado, persistencia);
   const elPuente = () => estado.elPuente();
+  const revisionDeFondo = seguirTrasElFotograma(revision);
 
   /**
    * Stores one operation's records at once: true once they are on the disk.
@@ -122,6 +150,7 @@ export function crearTienda(): Tienda & { arrancar(modulo: Promise<PuenteNucleo>
 
   const tienda = {
     revision,
+    revisionDeFondo,
     enOtraVentana: estado.enOtraVentana,
     sinSeguridad: estado.sinSeguridad,
     ocupada,

@@ -4,8 +4,9 @@
 // screen; what the screen holds (search, category, notice, customer) starts
 // afresh each time it is shown. The core writes every figure and filters
 // the grid; only the tiles in view are drawn.
-import { useEffect, useRef, useState } from 'preact/hooks';
-import { useTienda, useVista } from '../../tienda/contexto';
+import { memo } from 'preact/compat';
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { ContextoDeFondo, useTienda, useVista } from '../../tienda/contexto';
 import { textoDelFallo } from '../../tienda/errores';
 import { Boton, Dialogo, EstadoVacio, Icono, Insignia, Panel, Tecla, Visor, useTramoVisible } from '../../ui';
 import { DialogoProducto } from '../catalog/DialogoProducto';
@@ -68,53 +69,60 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
   };
 
   const cerrar = () => setAbierto(null);
-  const cobrar = () => {
+  // Kept from one draw to the next, so the grid and the ticket behind a
+  // dialog are not drawn again with it.
+  const cobrar = useCallback(() => {
     if (tienda.ver('ticketVenta', { caja }).lineas.length > 0) setAbierto({ que: 'cobro' });
-  };
+  }, [tienda, caja]);
+  const abrirCobro = useCallback(() => setAbierto({ que: 'cobro' }), []);
+  const elegirCliente = useCallback(() => setAbierto({ que: 'cliente' }), []);
+  const preguntarVaciar = useCallback(() => setAbierto({ que: 'vaciar' }), []);
 
   return (
     <div class="venta">
-      <div class="venta__vender">
-        <div class="venta__codigo">
-          <EntradaCodigo onCodigo={alCodigo} onCobrar={cobrar} />
-          <Boton variante="secundario" onClick={() => setAbierto({ que: 'camara' })}>
-            <Icono nombre="camara" tamano={18} /> Cámara
-          </Boton>
-        </div>
-        {rechazado && (
-          <div class="venta__aviso" role="alert">
-            <p class="venta__aviso-texto">{rechazado}</p>
+      <ContextoDeFondo.Provider value={abierto !== null}>
+        <div class="venta__vender">
+          <div class="venta__codigo">
+            <EntradaCodigo onCodigo={alCodigo} onCobrar={cobrar} />
+            <Boton variante="secundario" onClick={() => setAbierto({ que: 'camara' })}>
+              <Icono nombre="camara" tamano={18} /> Cámara
+            </Boton>
           </div>
-        )}
-        {noEncontrado !== null && (
-          <div class="venta__aviso" role="status">
-            <p class="venta__aviso-texto">
-              El código <bdi class="venta__aviso-codigo numeros">{noEncontrado}</bdi> no está en el catálogo.
-            </p>
-            <div class="venta__aviso-botones">
-              <Boton variante="secundario" onClick={() => setAbierto({ que: 'producto', codigo: noEncontrado })}>
-                Darlo de alta
-              </Boton>
-              <Boton variante="fantasma" onClick={() => setNoEncontrado(null)}>
-                Ignorar
-              </Boton>
+          {rechazado && (
+            <div class="venta__aviso" role="alert">
+              <p class="venta__aviso-texto">{rechazado}</p>
             </div>
+          )}
+          {noEncontrado !== null && (
+            <div class="venta__aviso" role="status">
+              <p class="venta__aviso-texto">
+                El código <bdi class="venta__aviso-codigo numeros">{noEncontrado}</bdi> no está en el catálogo.
+              </p>
+              <div class="venta__aviso-botones">
+                <Boton variante="secundario" onClick={() => setAbierto({ que: 'producto', codigo: noEncontrado })}>
+                  Darlo de alta
+                </Boton>
+                <Boton variante="fantasma" onClick={() => setNoEncontrado(null)}>
+                  Ignorar
+                </Boton>
+              </div>
+            </div>
+          )}
+          <div class="venta__busqueda">
+            <CampoBusqueda valor={busqueda} onCambio={setBusqueda} placeholder="Buscar producto por nombre…" />
           </div>
-        )}
-        <div class="venta__busqueda">
-          <CampoBusqueda valor={busqueda} onCambio={setBusqueda} placeholder="Buscar producto por nombre…" />
+          <Rejilla caja={caja} busqueda={busqueda} categoria={categoria} onCategoria={setCategoria} />
         </div>
-        <Rejilla caja={caja} busqueda={busqueda} categoria={categoria} onCategoria={setCategoria} />
-      </div>
 
-      <TicketEnCurso
-        caja={caja}
-        cliente={cliente}
-        onCliente={() => setAbierto({ que: 'cliente' })}
-        onCobrar={cobrar}
-        onVaciar={() => setAbierto({ que: 'vaciar' })}
-      />
-      <BarraDelTicket caja={caja} cliente={cliente} onCobrar={() => setAbierto({ que: 'cobro' })} />
+        <TicketEnCurso
+          caja={caja}
+          cliente={cliente}
+          onCliente={elegirCliente}
+          onCobrar={cobrar}
+          onVaciar={preguntarVaciar}
+        />
+        <BarraDelTicket caja={caja} cliente={cliente} onCobrar={abrirCobro} />
+      </ContextoDeFondo.Provider>
 
       {abierto?.que === 'camara' && (
         <Camara
@@ -199,7 +207,7 @@ function useConsulta(consulta: string): boolean {
   return cumple;
 }
 
-function Rejilla({
+const Rejilla = memo(function Rejilla({
   caja,
   busqueda,
   categoria,
@@ -286,14 +294,22 @@ function Rejilla({
       )}
     </>
   );
-}
+});
 
 /**
  * Below 1280 px the ticket stands under the grid: while it has lines, its
  * title, total and "Cobrar" stay in view at the bottom of the window
  * (PantallaVenta.css shows the bar only there).
  */
-function BarraDelTicket({ caja, cliente, onCobrar }: { caja: Caja; cliente: string | null; onCobrar: () => void }) {
+const BarraDelTicket = memo(function BarraDelTicket({
+  caja,
+  cliente,
+  onCobrar,
+}: {
+  caja: Caja;
+  cliente: string | null;
+  onCobrar: () => void;
+}) {
   const v = useVista('ticketVenta', { caja, clienteId: cliente ?? undefined });
   if (v.lineas.length === 0) return null;
   return (
@@ -305,9 +321,9 @@ function BarraDelTicket({ caja, cliente, onCobrar }: { caja: Caja; cliente: stri
       </Boton>
     </div>
   );
-}
+});
 
-function TicketEnCurso({
+const TicketEnCurso = memo(function TicketEnCurso({
   caja,
   cliente,
   onCliente,
@@ -420,4 +436,4 @@ function TicketEnCurso({
       </Panel>
     </div>
   );
-}
+});
