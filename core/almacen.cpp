@@ -356,8 +356,11 @@ void Almacen::reindexarNumeros() {
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
   registroPorNumero_.clear();
+  registroPorId_.clear();
   for (std::size_t i = 0; i < sinReglas_.registrosFacturacion.size(); ++i) {
-    registroPorNumero_[sinReglas_.registrosFacturacion[i].alta.idFactura.numSerieFactura] = i;
+    const RegistroFacturacion& r = sinReglas_.registrosFacturacion[i];
+    registroPorNumero_[r.alta.idFactura.numSerieFactura] = i;
+    registroPorId_[r.id] = i;
   }
   // A number an invoicing record names was issued: it is never issued
   // again, even when the sale or invoice itself is not in the lists (a
@@ -662,15 +665,20 @@ void Almacen::registrar(const Venta& venta, const Factura* factura) {
                " se ha hecho, pero no pasa sus comprobaciones: " + fallos.front(),
            true);
   }
+  anadirRegistro(std::move(r));
+}
+
+const RegistroFacturacion& Almacen::anadirRegistro(RegistroFacturacion r) {
   // The list is kept in chain order (sorted on load, appended here): the
   // last one holds the highest place.
-  const auto& hechos = sinReglas_.registrosFacturacion;
+  auto& hechos = sinReglas_.registrosFacturacion;
   r.orden = (hechos.empty() ? 0 : hechos.back().orden) + 1;
   r.id = ids_.nuevo();
-  registroPorNumero_[r.alta.idFactura.numSerieFactura] = sinReglas_.registrosFacturacion.size();
-  sinReglas_.registrosFacturacion.push_back(std::move(r));
-  escribir("registrosFacturacion",
-           std::vector<const RegistroFacturacion*>{&sinReglas_.registrosFacturacion.back()});
+  registroPorNumero_[r.alta.idFactura.numSerieFactura] = hechos.size();
+  registroPorId_[r.id] = hechos.size();
+  hechos.push_back(std::move(r));
+  escribir("registrosFacturacion", std::vector<const RegistroFacturacion*>{&hechos.back()});
+  return hechos.back();
 }
 
 bool Almacen::restaurarCopia() {
@@ -689,6 +697,11 @@ const Producto* Almacen::porCodigo(std::string_view codigo) const {
 const RegistroFacturacion* Almacen::registroPorNumero(std::string_view numSerie) const {
   auto it = registroPorNumero_.find(std::string(numSerie));
   return it == registroPorNumero_.end() ? nullptr : &sinReglas_.registrosFacturacion[it->second];
+}
+
+const RegistroFacturacion* Almacen::registroPorId(std::string_view id) const {
+  auto it = registroPorId_.find(std::string(id));
+  return it == registroPorId_.end() ? nullptr : &sinReglas_.registrosFacturacion[it->second];
 }
 
 const Producto* Almacen::porId(std::string_view id) const {

@@ -122,6 +122,7 @@ class Almacen {
   // The invoicing record of the ticket or invoice numbered `numSerie`, or
   // nullptr: the latest, should two name one number.
   [[nodiscard]] const RegistroFacturacion* registroPorNumero(std::string_view numSerie) const;
+  [[nodiscard]] const RegistroFacturacion* registroPorId(std::string_view id) const;
   // Sending this installation's records to the agency (remision.cpp, with
   // the rules of verifactu/cola.hpp). The messages made so far, oldest first.
   [[nodiscard]] const std::vector<Remision>& remisiones() const { return sinReglas_.remisiones; }
@@ -141,6 +142,9 @@ class Almacen {
   // Why sending stopped (the agency refused a message whole), until
   // reanudarRemision.
   [[nodiscard]] std::optional<std::string> remisionDetenida() const;
+  // The agency's last word on the wait between messages, in s
+  // (verifactu::kEsperaInicial until it has spoken).
+  [[nodiscard]] int esperaDeHacienda() const;
   // When the next message may be made, in ms: none while one is being sent,
   // sending is stopped or nothing waits.
   [[nodiscard]] std::optional<double> proximaRemision() const;
@@ -328,6 +332,9 @@ class Almacen {
   // ones: Correcto, AceptadoConErrores, Incorrecto), from the messages.
   void reindexarRemisiones();
   Remision* remisionPorId(const std::string& id);
+  // Puts a new record at the end of the chain (its place and id given
+  // here), indexes it and writes it.
+  const RegistroFacturacion& anadirRegistro(RegistroFacturacion r);
   // The first of the till's own checks that record `r` fails, or none.
   [[nodiscard]] std::optional<std::string> faltaPropia(const RegistroFacturacion& r) const;
   void ordenarProductos();
@@ -376,6 +383,7 @@ class Almacen {
   std::unordered_map<std::string, std::size_t> clientePorId_;
   // Invoicing records by their document's number, into sinReglas_.
   std::unordered_map<std::string, std::size_t> registroPorNumero_;
+  std::unordered_map<std::string, std::size_t> registroPorId_;
   // Records the agency answered, by id: their outcome.
   std::unordered_map<std::string, std::string> respondidos_;
   // Every record of sinReglas_ before this position is answered or another

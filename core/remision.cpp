@@ -118,18 +118,18 @@ std::optional<std::string> Almacen::remisionDetenida() const {
   return std::nullopt;
 }
 
+int Almacen::esperaDeHacienda() const {
+  for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
+    if (it->tiempoEspera) return *it->tiempoEspera;
+  }
+  return verifactu::kEsperaInicial;
+}
+
 std::optional<double> Almacen::proximaRemision() const {
   if (remisionEnCurso() || remisionDetenida()) return std::nullopt;
   // None is in flight: every record without answer waits.
   const std::size_t pendientes = sinRespuesta().cuantos;
-  // The agency's last word on the wait, 60 s until it has spoken.
-  int espera = verifactu::kEsperaInicial;
-  for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
-    if (it->tiempoEspera) {
-      espera = *it->tiempoEspera;
-      break;
-    }
-  }
+  const int espera = esperaDeHacienda();
   std::optional<double> ultimo;
   if (!sinReglas_.remisiones.empty()) {
     const Remision& u = sinReglas_.remisiones.back();
@@ -140,11 +140,9 @@ std::optional<double> Almacen::proximaRemision() const {
 }
 
 std::string Almacen::sobreDeRemision(const Remision& r) const {
-  std::unordered_map<std::string, const RegistroFacturacion*> porId;
-  for (const auto& reg : sinReglas_.registrosFacturacion) porId.try_emplace(reg.id, &reg);
   std::vector<verifactu::RegistroAlta> altas;
   for (const auto& l : r.lineas) {
-    if (auto it = porId.find(l.registro); it != porId.end()) altas.push_back(it->second->alta);
+    if (const RegistroFacturacion* reg = registroPorId(l.registro)) altas.push_back(reg->alta);
   }
   verifactu::Cabecera c;
   if (!altas.empty())
@@ -162,18 +160,11 @@ Resultado<const Remision*> Almacen::empezarRemision() {
     bool cambia = !r->reenviada;
     r->reenviada = true;
     if (!r->incidencia) {
-      int espera = verifactu::kEsperaInicial;
-      for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
-        if (it->tiempoEspera) {
-          espera = *it->tiempoEspera;
-          break;
-        }
-      }
-      std::unordered_set<std::string> suyos;
-      for (const auto& l : r->lineas) suyos.insert(l.registro);
-      for (const auto& reg : sinReglas_.registrosFacturacion) {
-        if (!suyos.contains(reg.id)) continue;
-        const auto generado = verifactu::leerFechaHoraHuso(reg.alta.fechaHoraHusoGenRegistro);
+      const int espera = esperaDeHacienda();
+      for (const auto& l : r->lineas) {
+        const RegistroFacturacion* reg = registroPorId(l.registro);
+        if (!reg) continue;
+        const auto generado = verifactu::leerFechaHoraHuso(reg->alta.fechaHoraHusoGenRegistro);
         if (verifactu::vaTarde({generado.value_or(0), false}, reloj_.ahoraMs(), espera)) {
           r->incidencia = true;
           cambia = true;
@@ -190,16 +181,11 @@ Resultado<const Remision*> Almacen::empezarRemision() {
 
   // A record goes late when a message with it got no answer.
   std::unordered_set<std::string> fallidos;
-  int espera = verifactu::kEsperaInicial;
-  bool conEspera = false;
-  for (auto it = sinReglas_.remisiones.rbegin(); it != sinReglas_.remisiones.rend(); ++it) {
-    if (!conEspera && it->tiempoEspera) {
-      espera = *it->tiempoEspera;
-      conEspera = true;
-    }
-    if (it->estado != "fallida") continue;
-    for (const auto& l : it->lineas) fallidos.insert(l.registro);
+  for (const auto& r : sinReglas_.remisiones) {
+    if (r.estado != "fallida") continue;
+    for (const auto& l : r.lineas) fallidos.insert(l.registro);
   }
+  const int espera = esperaDeHacienda();
   std::vector<verifactu::Pendiente> cola;
   cola.reserve(pendientes.size());
   for (const RegistroFacturacion* p : pendientes) {
@@ -234,9 +220,12 @@ std::optional<std::string> Almacen::faltaPropia(const RegistroFacturacion& r) co
   const std::string& instalacion = r.alta.sistemaInformatico.numeroInstalacion;
   // The record it follows in its chain: its link is checked against it.
   const verifactu::RegistroAlta* anterior = nullptr;
-  for (const auto& h : hechos) {
-    if (h.id == r.id) break;
-    if (h.alta.sistemaInformatico.numeroInstalacion == instalacion) anterior = &h.alta;
+  auto it = registroPorId_.find(r.id);
+  for (std::size_t i = it == registroPorId_.end() ? hechos.size() : it->second; i-- > 0;) {
+    if (hechos[i].alta.sistemaInformatico.numeroInstalacion == instalacion) {
+      anterior = &hechos[i].alta;
+      break;
+    }
   }
   // Checked as of when it was made: a clock check then, not now.
   const double cuando =
@@ -250,8 +239,6 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
                                            const verifactu::Respuesta& respuesta) {
   Remision* r = remisionPorId(id);
   if (!r || r->estado != "enCurso") return Fallo{"Ese envío a Hacienda ya no está en curso."};
-  std::unordered_map<std::string, const RegistroFacturacion*> porId;
-  for (const auto& reg : sinReglas_.registrosFacturacion) porId.try_emplace(reg.id, &reg);
   // Sent before in a message that got no answer: a duplicate then is the
   // agency holding that first send.
   std::unordered_set<std::string> fallidos;
@@ -262,8 +249,8 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
   std::vector<verifactu::RegistroAlta> enviados;
   std::vector<bool> reenviados;
   for (const auto& l : r->lineas) {
-    auto it = porId.find(l.registro);
-    enviados.push_back(it == porId.end() ? verifactu::RegistroAlta{} : it->second->alta);
+    const RegistroFacturacion* reg = registroPorId(l.registro);
+    enviados.push_back(reg ? reg->alta : verifactu::RegistroAlta{});
     reenviados.push_back(r->reenviada || fallidos.contains(l.registro));
   }
   const auto desenlaces = verifactu::desenlaces(enviados, reenviados, respuesta.lineas);
@@ -286,8 +273,9 @@ Resultado<Nada> Almacen::responderRemision(const std::string& id,
     if (esFinal(l.estado)) respondidos_[l.registro] = l.estado;
     ++respuestas_;
     const auto c = verifactu::correccionPara(enviados[i], d);
-    if (c != verifactu::Correccion::kNinguna && porId.contains(l.registro)) {
-      const RegistroFacturacion& original = *porId.at(l.registro);
+    const RegistroFacturacion* reg = registroPorId(l.registro);
+    if (c != verifactu::Correccion::kNinguna && reg) {
+      const RegistroFacturacion& original = *reg;
       // A record that fails the till's own checks would be corrected with
       // the same fault, and refused again: it is shown instead.
       if (auto fallo = faltaPropia(original)) {
@@ -360,14 +348,7 @@ std::string Almacen::registrarCorreccion(const RegistroFacturacion& original, bo
   a.sistemaInformatico = verifactu::sistemaQuimbo(instalacion);
   a.fechaHoraHusoGenRegistro = verifactu::fechaHoraHuso(ahora, reloj_.desfaseMinutos(ahora));
   verifactu::sellar(a);
-  const auto& hechos = sinReglas_.registrosFacturacion;
-  r.orden = (hechos.empty() ? 0 : hechos.back().orden) + 1;
-  r.id = ids_.nuevo();
-  registroPorNumero_[r.alta.idFactura.numSerieFactura] = sinReglas_.registrosFacturacion.size();
-  sinReglas_.registrosFacturacion.push_back(std::move(r));
-  escribir("registrosFacturacion",
-           std::vector<const RegistroFacturacion*>{&sinReglas_.registrosFacturacion.back()});
-  return sinReglas_.registrosFacturacion.back().id;
+  return anadirRegistro(std::move(r)).id;
 }
 
 }  // namespace quimbo

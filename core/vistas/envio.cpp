@@ -99,10 +99,8 @@ Resultado<VistaEnvio> colaEnvio(Almacen& a, const SinArgumentos&) {
     const LineaRemision& l = *ultima.at((*it)->registro);
     if (!conReparos(l)) continue;
     FilaReparo f;
-    const auto& registros = a.registrosFacturacion();
-    const auto reg = std::find_if(registros.begin(), registros.end(),
-                                  [&](const auto& r) { return r.id == l.registro; });
-    f.numero = reg == registros.end() ? l.registro : reg->alta.idFactura.numSerieFactura;
+    const RegistroFacturacion* reg = a.registroPorId(l.registro);
+    f.numero = reg ? reg->alta.idFactura.numSerieFactura : l.registro;
     f.texto = l.estado == "Incorrecto" ? "Rechazado" : "Aceptado con errores";
     if (l.codigo || l.descripcion) {
       f.texto += ": " + l.codigo.value_or("") + (l.codigo && l.descripcion ? " " : "") +
@@ -145,21 +143,14 @@ std::optional<std::string> avisoSinEnviar(const Almacen& a) {
   const Almacen::SinRespuesta sin = a.sinRespuesta();
   if (sin.cuantos == 0) return std::nullopt;
   const auto& todas = a.remisiones();
-  int espera = verifactu::kEsperaInicial;
-  for (auto it = todas.rbegin(); it != todas.rend(); ++it) {
-    if (it->tiempoEspera) {
-      espera = *it->tiempoEspera;
-      break;
-    }
-  }
   bool atender = a.remisionDetenida().has_value();
   for (auto it = todas.rbegin(); !atender && it != todas.rend(); ++it) {
     if (it->estado == "enCurso") continue;
     atender = it->estado == "fallida";
     break;
   }
-  atender = atender ||
-            (sin.desde && verifactu::vaTarde({*sin.desde, false}, a.reloj().ahoraMs(), espera));
+  atender = atender || (sin.desde && verifactu::vaTarde({*sin.desde, false}, a.reloj().ahoraMs(),
+                                                        a.esperaDeHacienda()));
   if (!atender) return std::nullopt;
   return cuantos(sin.cuantos, "registro sin enviar a Hacienda", "registros sin enviar a Hacienda");
 }
