@@ -32,25 +32,18 @@
 // Runs itself under xvfb-run -a. WebKit's log goes to build/cortes/envio.log,
 // the stand-in's to build/cortes/envio-agencia.log, what it received to
 // build/cortes/envio-recibidos.json.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { createWriteStream, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
 import { arrancarAgencia, RUTA } from '../agencia/arrancar.mjs';
 import { revisarCadena } from './cadena.mjs';
 import { CODIGOS, azar, dormir } from './cuenta.mjs';
 import { leerBase, paso, prepararCaja, sinFin, vender } from './pagina.mjs';
-import { descendientes, esperarFin, matar } from './procesos.mjs';
+import { descendientes, esperarFin } from './procesos.mjs';
+import { bajoXvfb, cortar, respuestasDe } from './ventana.mjs';
 
-if (process.env.QUIMBO_CORTES_XVFB !== '1') {
-  const r = spawnSync(
-    'xvfb-run',
-    ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
-    { stdio: 'inherit', env: { ...process.env, QUIMBO_CORTES_XVFB: '1' } },
-  );
-  process.exit(r.status ?? 2);
-}
+bajoXvfb();
 
 const raiz = resolve(import.meta.dirname, '../..');
 const PROGRAMA = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host-pruebas/quimbo-prueba');
@@ -229,24 +222,11 @@ async function ronda(vuelta, modoAnterior, modo, agencia, direccion) {
   const terminado = new Promise((r) => hijo.once('close', (codigo, senal) => r({ codigo, senal })));
   hijo.stderr.on('data', (trozo) => registro.write(trozo));
 
-  const lineas = createInterface({ input: hijo.stdout });
-  const siguiente = lineas[Symbol.asyncIterator]();
-  const leer = async (que) => {
-    let plazo;
-    const r = await Promise.race([
-      siguiente.next(),
-      new Promise((listo) => (plazo = setTimeout(() => listo({ plazo: true }), PLAZO_PASO))),
-    ]);
-    clearTimeout(plazo);
-    if (r.plazo || r.done) {
-      for (const pid of [hijo.pid, ...descendientes(hijo.pid).map((p) => p.pid)]) matar(pid);
-      await terminado;
-      throw new Error(`${que}: ${r.plazo ? 'sin respuesta' : 'el programa terminó'} (ronda ${vuelta})`);
-    }
-    apuntar(`[arnés] ${reloj()} ${r.value.slice(0, 300)}`);
-    if (!r.value.startsWith('js ')) throw new Error(`${que}: ${r.value} (ronda ${vuelta})`);
-    return JSON.parse(r.value.slice(3));
-  };
+  const { leer, cerrar: dejarDeLeer } = respuestasDe(hijo, terminado, {
+    plazo: PLAZO_PASO,
+    apuntar: (texto) => apuntar(`[arnés] ${reloj()} ${texto}`),
+    ronda: vuelta, ancho: 300,
+  });
 
   const estado = await leer('mostrar la caja');
   if (estado.estado === 'atascada') throw new Error(`la caja no arranca: ${estado.texto ?? ''} (ronda ${vuelta})`);
@@ -264,7 +244,7 @@ async function ronda(vuelta, modoAnterior, modo, agencia, direccion) {
     const cola = await leer('esperar a que se envíe todo');
     const final = await leer('leer la base de datos al final');
     const { codigo } = await terminado;
-    lineas.close();
+    dejarDeLeer();
     if (codigo !== 0) throw new Error(`la última ronda terminó con ${codigo}`);
     return { cola, base: final };
   }
@@ -291,28 +271,11 @@ async function ronda(vuelta, modoAnterior, modo, agencia, direccion) {
     );
   }
   await dormir(azar(0, 300));
-  const ayudantes = descendientes(hijo.pid);
-  const web = ayudantes.filter((p) => p.linea.includes('WebKitWebProcess')).map((p) => p.pid);
-  const red = ayudantes.filter((p) => p.linea.includes('WebKitNetworkProcess')).map((p) => p.pid);
-  const todos = [hijo.pid, ...ayudantes.map((p) => p.pid)];
-  apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${modo} (ventana ${hijo.pid}, web ${web}, red ${red})`);
-  if (modo === 'ventana') matar(hijo.pid);
-  else if (modo === 'web') for (const pid of web) matar(pid);
-  else for (const pid of red) matar(pid);
   f.cortes++;
   cortesHechos.push({ modo, hora: Date.now() });
-  if (modo === 'web') {
-    // The window sees its page die, fails the step and closes by itself.
-    if ((await esperarFin([hijo.pid], 10_000)).length) apuntar('[arnés] la ventana no se cerró tras caer el proceso web');
-  } else if (modo === 'red') {
-    // The database goes with the network process; the window is killed too.
-    await dormir(500);
-    matar(hijo.pid);
-  }
-  const quedan = await esperarFin(todos);
-  if (quedan.length) apuntar(`[arnés] procesos que no se fueron solos: ${quedan.join(' ')}`);
+  await cortar(hijo, modo, (texto) => apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${texto}`));
   await terminado;
-  lineas.close();
+  dejarDeLeer();
   return null;
 }
 

@@ -20,11 +20,10 @@
 //
 // Runs itself under xvfb-run -a. WebKit's log goes to build/cortes/nativo.log;
 // what it says about databases is summed up after the table.
-import { spawn, spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { createWriteStream, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { createInterface } from 'node:readline';
 import {
   Cuenta,
   PRODUCTOS_DE_ENTRADA,
@@ -36,16 +35,10 @@ import {
   planDeRonda,
 } from './cuenta.mjs';
 import { cerrar, contar, leerBase, paso, prepararCaja, prepararProductos, recibir, sinFin, vender } from './pagina.mjs';
-import { descendientes, esperarFin, matar } from './procesos.mjs';
+import { descendientes, esperarFin } from './procesos.mjs';
+import { bajoXvfb, cortar, respuestasDe } from './ventana.mjs';
 
-if (process.env.QUIMBO_CORTES_XVFB !== '1') {
-  const r = spawnSync(
-    'xvfb-run',
-    ['-a', '-s', '-screen 0 1280x1024x24', process.execPath, ...process.argv.slice(1)],
-    { stdio: 'inherit', env: { ...process.env, QUIMBO_CORTES_XVFB: '1' } },
-  );
-  process.exit(r.status ?? 2);
-}
+bajoXvfb();
 
 const raiz = resolve(import.meta.dirname, '../..');
 const PROGRAMA = process.env.QUIMBO_PRUEBA ?? join(raiz, 'build/host-pruebas/quimbo-prueba');
@@ -129,25 +122,11 @@ async function ronda(vuelta, modoAnterior, modo) {
     textoDeWebKit += trozo.toString();
   });
 
-  const lineas = createInterface({ input: hijo.stdout });
-  const siguiente = lineas[Symbol.asyncIterator]();
-  const leer = async (que) => {
-    let plazo;
-    const r = await Promise.race([
-      siguiente.next(),
-      new Promise((listo) => (plazo = setTimeout(() => listo({ plazo: true }), PLAZO_PASO))),
-    ]);
-    clearTimeout(plazo);
-    if (r.plazo || r.done) {
-      const todos = [hijo.pid, ...descendientes(hijo.pid).map((p) => p.pid)];
-      for (const pid of todos) matar(pid);
-      await terminado;
-      throw new Error(`${que}: ${r.plazo ? 'sin respuesta' : 'el programa terminó'} (ronda ${vuelta})`);
-    }
-    apuntar(`[arnés] ${reloj()} ${r.value.slice(0, 200)}`);
-    if (!r.value.startsWith('js ')) throw new Error(`${que}: ${r.value} (ronda ${vuelta})`);
-    return JSON.parse(r.value.slice(3));
-  };
+  const { leer, cerrar: dejarDeLeer } = respuestasDe(hijo, terminado, {
+    plazo: PLAZO_PASO,
+    apuntar: (texto) => apuntar(`[arnés] ${reloj()} ${texto}`),
+    ronda: vuelta,
+  });
 
   const estado = await leer('mostrar la caja');
   const base = await leer('leer la base de datos');
@@ -175,27 +154,9 @@ async function ronda(vuelta, modoAnterior, modo) {
     return;
   }
   await dormir(esperaAntesDelCorte());
-  const ayudantes = descendientes(hijo.pid);
-  const web = ayudantes.filter((p) => p.linea.includes('WebKitWebProcess')).map((p) => p.pid);
-  const red = ayudantes.filter((p) => p.linea.includes('WebKitNetworkProcess')).map((p) => p.pid);
-  const todos = [hijo.pid, ...ayudantes.map((p) => p.pid)];
-  apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${modo} (ventana ${hijo.pid}, web ${web}, red ${red})`);
-  if (modo === 'ventana') {
-    matar(hijo.pid);
-  } else if (modo === 'web') {
-    // The window sees its page die, fails the step and closes by itself.
-    for (const pid of web) matar(pid);
-    const quedan = await esperarFin([hijo.pid], 10_000);
-    if (quedan.length) apuntar('[arnés] la ventana no se cerró tras caer el proceso web');
-  } else {
-    for (const pid of red) matar(pid);
-    await dormir(500);
-    matar(hijo.pid);
-  }
-  const quedan = await esperarFin(todos);
-  if (quedan.length) apuntar(`[arnés] procesos que no se fueron solos: ${quedan.join(' ')}`);
+  await cortar(hijo, modo, (texto) => apuntar(`[arnés] ${reloj()} corte ${vuelta + 1}: ${texto}`));
   await terminado;
-  lineas.close();
+  dejarDeLeer();
 }
 
 let fallo = null;
