@@ -64,30 +64,12 @@ std::size_t inicioEnOrden(const Recientes<R>& lista) {
 
 bool bajoMinimo(const Producto& p) { return p.stock <= p.stockMin; }
 
-// Returns a lines total in whole cents. Every stored sale's total keeps
-// within the limits (limites.hpp), far inside 64 bits; anything else
-// counts as none rather than overflow.
-std::int64_t centimos(double euros) {
-  if (!numeroAdmitido(euros)) return 0;
-  return static_cast<std::int64_t>(redondeoEntero(euros * 100));
-}
-
 bool esEntradaTienda(const Json& e) {
   auto clave = e.find("clave");
   return clave != e.end() && *clave == "tienda";
 }
 
 // --- what the shopkeeper is told when a figure would not fit ----------------
-
-// "pasarían de 1.000.000.000" or "bajarían de -1.000.000.000".
-std::string pasarian(double valor) {
-  return (valor < 0 ? "bajarían de " : "pasarían de ") + textoLimite(valor);
-}
-
-// "como mucho 1.000.000.000 €" or "como poco -1.000.000.000 €".
-std::string comoMucho(double valor) {
-  return (valor < 0 ? "como poco " : "como mucho ") + textoLimite(valor) + " €";
-}
 
 // A field of a record, by the label the shopkeeper typed it under.
 struct Etiqueta {
@@ -102,32 +84,6 @@ std::string noCabe(const Exceso& e, const std::vector<Etiqueta>& etiquetas) {
     if (e.campo == et.campo) return textoNoCabe(et.texto, e.valor);
   }
   return textoNoCabe("«" + e.campo + "»", e.valor);
-}
-
-// A sale's or an invoice's lines, their total or its number would not fit.
-std::string noCabeDocumento(const Exceso& e, const std::vector<LineaVenta>& lineas,
-                            const std::string& serie, const char* documentos) {
-  switch (e.tipo) {
-    case Exceso::Tipo::kTotal:
-      return "Esta venta suma " + textoDinero(e.valor) +
-             " y no cabe en la caja: " + comoMucho(e.valor) + ".";
-    case Exceso::Tipo::kNumeroDocumento:
-      return std::string("Con la serie «") + serie + "» los números de " + documentos +
-             " no caben en la caja: cambia la serie en Ajustes.";
-    case Exceso::Tipo::kNumero:
-      break;
-  }
-  if (e.linea > 0 && e.linea <= lineas.size()) {
-    return textoNoCabe("«" + lineas[e.linea - 1].nombre + "»", e.valor);
-  }
-  return textoNoCabe("«" + e.campo + "»", e.valor);
-}
-
-// A series that has given its last number this year.
-std::string serieAgotada(const std::string& serie, int anio) {
-  return "La serie «" + serie + "» ya ha dado su último número de " + std::to_string(anio) + " (" +
-         textoCantidad(static_cast<double>(kNumeroDocumentoMaximo)) +
-         "): cambia la serie en Ajustes para seguir.";
 }
 
 }  // namespace
@@ -192,6 +148,8 @@ void Almacen::escribirTodos(const char* almacen, const Lista& lista) {
 // The sending to the agency (remision.cpp) writes these too.
 template void Almacen::escribir(const char*, const std::vector<const RegistroFacturacion*>&);
 template void Almacen::escribir(const char*, const std::vector<const Remision*>&);
+// And the returns (devolucion.cpp).
+template void Almacen::escribir(const char*, const std::vector<const Abono*>&);
 
 void Almacen::tocar() { ++generacion_; }
 
@@ -274,6 +232,7 @@ void Almacen::reservarNumero(std::size_t almacen, const std::string& numero) {
   if (almacen == kLugarDe<&Contenido::ventas>) numerosVentas_.anotar(numero);
   if (almacen == kLugarDe<&Contenido::compras>) numerosCompras_.anotar(numero);
   if (almacen == kLugarDe<&Contenido::facturas>) numerosFacturas_.anotar(numero);
+  if (almacen == kLugarDe<&Contenido::abonos>) numerosAbonos_.anotar(numero);
 }
 
 void Almacen::fallaEscritura() {
@@ -335,11 +294,15 @@ void Almacen::ponerContenido(Contenido c, Origen origen) {
   // The messages to the agency in the order they were made.
   std::stable_sort(sinReglas_.remisiones.begin(), sinReglas_.remisiones.end(),
                    [](const Remision& a, const Remision& b) { return a.fecha < b.fecha; });
+  // The returns in the order they were made.
+  std::stable_sort(sinReglas_.abonos.begin(), sinReglas_.abonos.end(),
+                   [](const Abono& a, const Abono& b) { return a.fecha < b.fecha; });
   mostrador_.clear();
   movil_.clear();
   reindexarProductos();
   clientePorId_.clear();
   for (std::size_t i = 0; i < clientes_.size(); ++i) clientePorId_.try_emplace(clientes_[i].id, i);
+  reindexarAbonos();
   reindexarNumeros();
   reindexarRemisiones();
   ventasDesordenadas_ = inicioEnOrden(ventas_);
@@ -355,6 +318,8 @@ void Almacen::reindexarNumeros() {
   for (const auto& c : compras_) numerosCompras_.anotar(c.numero);
   numerosFacturas_.vaciar();
   for (const auto& f : facturas_) numerosFacturas_.anotar(f.numero);
+  numerosAbonos_.vaciar();
+  for (const auto& a : sinReglas_.abonos) numerosAbonos_.anotar(a.numero);
   registroPorNumero_.clear();
   registroPorId_.clear();
   for (std::size_t i = 0; i < sinReglas_.registrosFacturacion.size(); ++i) {
@@ -368,7 +333,11 @@ void Almacen::reindexarNumeros() {
   for (const auto& r : sinReglas_.registrosFacturacion) {
     const std::string& numero = r.alta.idFactura.numSerieFactura;
     if (!numeroDocumentoAdmitido(numero)) continue;
-    (r.alta.tipoFactura == "F2" ? numerosVentas_ : numerosFacturas_).anotar(numero);
+    const std::string& tipo = r.alta.tipoFactura;
+    (tipo == "F2"   ? numerosVentas_
+     : tipo == "R5" ? numerosAbonos_
+                    : numerosFacturas_)
+        .anotar(numero);
   }
   // Documents set aside keep their numbers, also in a shop restored from a
   // backup that lists them.
@@ -612,30 +581,23 @@ std::string Almacen::numeroInstalacion() {
 }
 
 void Almacen::registrar(const Venta& venta, const Factura* factura) {
-  const double ahora = reloj_.ahoraMs();
-  const std::string instalacion = numeroInstalacion();
   const Tienda t = tienda_.value_or(Tienda{});
   const auto o = [](const std::optional<std::string>& s) { return s.value_or(""); };
-  const auto fechaDe = [&](const std::string& iso) {
-    const double ms = leerIso(iso).value_or(ahora);
-    return verifactu::fechaExpedicion(ms, reloj_.desfaseMinutos(ms));
-  };
 
   RegistroFacturacion r;
   r.ventaId = venta.id;
   verifactu::RegistroAlta& a = r.alta;
-  a.nombreRazonEmisor = o(t.fiscal).empty() ? o(t.nombre) : o(t.fiscal);
   if (factura) {
     r.facturaId = factura->id;
-    a.idFactura = {o(t.nif), factura->numero, fechaDe(factura->fecha)};
+    a.idFactura = {o(t.nif), factura->numero, fechaExpedicionDe(factura->fecha)};
     a.tipoFactura = "F3";
-    a.facturasSustituidas = {{o(t.nif), venta.numero, fechaDe(venta.fecha)}};
+    a.facturasSustituidas = {{o(t.nif), venta.numero, fechaExpedicionDe(venta.fecha)}};
     a.descripcionOperacion = "Factura en sustitución del ticket " + venta.numero;
     if (const Cliente* c = clientePorId(factura->clienteId)) {
       a.destinatarios = {{c->nombre, c->nif}};
     }
   } else {
-    a.idFactura = {o(t.nif), venta.numero, fechaDe(venta.fecha)};
+    a.idFactura = {o(t.nif), venta.numero, fechaExpedicionDe(venta.fecha)};
     a.tipoFactura = "F2";
     a.descripcionOperacion = "Venta en tienda";
   }
@@ -644,6 +606,20 @@ void Almacen::registrar(const Venta& venta, const Factura* factura) {
   a.desglose = importes.desglose;
   a.cuotaTotal = importes.cuotaTotal;
   a.importeTotal = importes.importeTotal;
+  encadenarYAnadir(std::move(r));
+}
+
+std::string Almacen::fechaExpedicionDe(const std::string& iso) const {
+  const double ms = leerIso(iso).value_or(reloj_.ahoraMs());
+  return verifactu::fechaExpedicion(ms, reloj_.desfaseMinutos(ms));
+}
+
+void Almacen::encadenarYAnadir(RegistroFacturacion r) {
+  const double ahora = reloj_.ahoraMs();
+  const std::string instalacion = numeroInstalacion();
+  const Tienda t = tienda_.value_or(Tienda{});
+  verifactu::RegistroAlta& a = r.alta;
+  a.nombreRazonEmisor = t.fiscal.value_or("").empty() ? t.nombre.value_or("") : *t.fiscal;
 
   // This installation's last record is the one this follows.
   const RegistroFacturacion* anterior = nullptr;
@@ -787,12 +763,14 @@ Resultado<ResultadoCobro> Almacen::cobrar(const Cobro& cobro) {
   const std::string ahora = ahoraIso(reloj_);
   const bool conFactura = cobro.conFactura && cobro.clienteId;
 
-  const std::optional<std::uint64_t> numero = numerosVentas_.siguiente(serieTicket(), anio);
+  const std::optional<std::uint64_t> numero = siguienteEnSerie(serieTicket(), anio);
   if (!numero) return Fallo{serieAgotada(serieTicket(), anio)};
   std::optional<std::uint64_t> numeroFactura;
   if (conFactura) {
-    numeroFactura = numerosFacturas_.siguiente(serieFactura(), anio);
+    numeroFactura = siguienteEnSerie(serieFactura(), anio);
     if (!numeroFactura) return Fallo{serieAgotada(serieFactura(), anio)};
+    // Tickets and invoices in one series: the invoice takes the next one.
+    if (serieFactura() == serieTicket()) numeroFactura = std::max(*numeroFactura, *numero + 1);
   }
 
   Venta v;
@@ -999,7 +977,7 @@ Resultado<Factura> Almacen::facturarVenta(std::string_view ventaId, std::string_
                  (f ? " " + f->numero : std::string()) + "."};
   }
   const int anio = anioActual(reloj_);
-  const std::optional<std::uint64_t> numero = numerosFacturas_.siguiente(serieFactura(), anio);
+  const std::optional<std::uint64_t> numero = siguienteEnSerie(serieFactura(), anio);
   if (!numero) return Fallo{serieAgotada(serieFactura(), anio)};
   Factura f;
   f.numero = numeroDocumento(serieFactura(), anio, *numero);
@@ -1072,6 +1050,8 @@ const Almacen::CifrasDeHoy& Almacen::cifrasDeHoy() const {
     c.ventas.push_back(v.id);
     c.centimos += centimos(totalLineas(v.lineas));
   }
+  // Less what went back today (their totals are below zero).
+  for (const Abono* a : abonosDeHoy()) c.centimos += centimos(totalLineas(a->lineas));
   hoy_ = std::move(c);
   return *hoy_;
 }

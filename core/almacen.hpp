@@ -65,6 +65,25 @@ struct ResultadoCobro {
   std::optional<Factura> factura;
 };
 
+// A return asked for: which lines of the sale (their place in it, from 0)
+// and how much of each, and how the money goes back.
+struct Devolucion {
+  std::string ventaId;
+  struct Linea {
+    std::size_t linea = 0;
+    double cantidad = 0;
+  };
+  std::vector<Linea> lineas;
+  std::string pago = "efectivo";
+  std::string caja = "mostrador";
+};
+
+struct ResultadoDevolucion {
+  Abono abono;
+  // The invoice that replaces the credit note, when the sale was invoiced.
+  std::optional<Factura> factura;
+};
+
 struct Recepcion {
   std::string proveedorId;
   std::string albaran;
@@ -113,6 +132,13 @@ class Almacen {
       return sinReglas_.*kLista;
     }
   }
+  // The returns, in the order they were made.
+  [[nodiscard]] const std::vector<Abono>& abonos() const { return sinReglas_.abonos; }
+  [[nodiscard]] const Abono* abonoPorId(std::string_view id) const;
+  // The returns of one sale, oldest first.
+  [[nodiscard]] std::vector<const Abono*> abonosDe(std::string_view ventaId) const;
+  // How much of each line of `venta` has been returned so far.
+  [[nodiscard]] std::vector<double> devuelto(const Venta& venta) const;
   // The invoicing records, in the order they were made (`orden`).
   [[nodiscard]] const std::vector<RegistroFacturacion>& registrosFacturacion() const {
     return sinReglas_.registrosFacturacion;
@@ -182,6 +208,7 @@ class Almacen {
   // The shop's current document series ("T" and "A" until it sets its own).
   [[nodiscard]] std::string serieTicket() const;
   [[nodiscard]] std::string serieFactura() const;
+  [[nodiscard]] std::string serieAbono() const;
 
   // Returns and clears the writes listed since the last call, in order.
   [[nodiscard]] std::vector<Escritura> tomarEscrituras();
@@ -287,6 +314,11 @@ class Almacen {
   // Issues the invoice of an earlier sale. Refused, changing nothing, for a
   // sale that does not exist or already has its invoice.
   Resultado<Factura> facturarVenta(std::string_view ventaId, std::string_view clienteId);
+  // Takes lines of a sale back: the credit note numbered in serieAbono(),
+  // the stock put back, its R5 record (and, for an invoiced sale, the
+  // invoice that replaces the credit note for the customer, with its F3
+  // record). Refused, changing nothing, for more than is left to return.
+  Resultado<ResultadoDevolucion> devolver(const Devolucion& d);
   Resultado<Nada> cerrarCaja(double contado, double esperado);
   // The empty text hides the notice.
   void avisar(std::string texto, bool peligro = false);
@@ -300,8 +332,10 @@ class Almacen {
   // Today's sales (the today test on their `fecha`), in list order. The
   // pointers hold until the next operation.
   [[nodiscard]] std::vector<const Venta*> ventasDeHoy() const;
-  // Today's takings: the sum of the lines totals of today's sales, added in
-  // whole cents.
+  // Today's returns (the today test on their `fecha`), newest first.
+  [[nodiscard]] std::vector<const Abono*> abonosDeHoy() const;
+  // Today's takings: the sum of the lines totals of today's sales, less
+  // today's returns, added in whole cents.
   [[nodiscard]] double cajaDeHoy() const;
   // The number of products at or below their minimum.
   [[nodiscard]] std::size_t porReponer() const { return porReponer_; }
@@ -319,10 +353,24 @@ class Almacen {
   // The numbers taken in each series, from the lists, the invoicing records
   // and the documents set aside.
   void reindexarNumeros();
+  void reindexarAbonos();
+  // The next number of series `serie` in `anio`: one above any a ticket, an
+  // invoice or a credit note took in it (a shop may give two of them one
+  // series), or nothing when the series has given its last.
+  [[nodiscard]] std::optional<std::uint64_t> siguienteEnSerie(const std::string& serie,
+                                                              int anio) const;
   // Makes the invoicing record of a sale's ticket (no invoice) or of the
   // invoice that replaces it, chained after the last one of this
   // installation, and writes it. The checks made before it only warn.
   void registrar(const Venta& venta, const Factura* factura);
+  // Makes the R5 record of a return and, when it has one, the F3 record of
+  // the invoice that replaces it.
+  void registrarAbono(const Abono& abono, const Venta& venta, const Factura* factura);
+  // Fills in and chains a record whose document fields are set, checks it
+  // and writes it.
+  void encadenarYAnadir(RegistroFacturacion r);
+  // The agency's FechaExpedicionFactura of an ISO time, in the shop's day.
+  [[nodiscard]] std::string fechaExpedicionDe(const std::string& iso) const;
   // This installation's number, made and written the first time it is asked.
   std::string numeroInstalacion();
   // A correction of the record `original` (Subsanacion, and RechazoPrevio
@@ -343,7 +391,7 @@ class Almacen {
   struct CifrasDeHoy {
     DiaLocal dia;
     std::vector<std::string> ventas;  // ids of today's sales, in list order
-    std::int64_t centimos = 0;
+    std::int64_t centimos = 0;        // less today's returns
   };
   // Today's figures, worked out again only when the day is another one.
   const CifrasDeHoy& cifrasDeHoy() const;
@@ -384,6 +432,9 @@ class Almacen {
   // Invoicing records by their document's number, into sinReglas_.
   std::unordered_map<std::string, std::size_t> registroPorNumero_;
   std::unordered_map<std::string, std::size_t> registroPorId_;
+  // Returns by id, and by the sale they return, into sinReglas_.abonos.
+  std::unordered_map<std::string, std::size_t> abonoPorId_;
+  std::unordered_map<std::string, std::vector<std::size_t>> abonosPorVenta_;
   // Records the agency answered, by id: their outcome.
   std::unordered_map<std::string, std::string> respondidos_;
   // Every record of sinReglas_ before this position is answered or another
@@ -400,6 +451,7 @@ class Almacen {
   IndiceNumeros numerosVentas_;
   IndiceNumeros numerosCompras_;
   IndiceNumeros numerosFacturas_;
+  IndiceNumeros numerosAbonos_;
   // ventas_ from this position on is newest first; the sales before it may
   // be in any order (a sale made while a later-dated one heads the list).
   std::size_t ventasDesordenadas_ = 0;

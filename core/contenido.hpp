@@ -43,6 +43,7 @@ struct Contenido {
   std::vector<Arqueo> arqueos;
   std::vector<RegistroFacturacion> registrosFacturacion;
   std::vector<Remision> remisiones;
+  std::vector<Abono> abonos;
 };
 
 // The table of stores: one entry per store of the database, in the order
@@ -83,12 +84,13 @@ inline constexpr std::tuple kTablaAlmacenes{
         "registrosFacturacion", "id", "un registro de facturación", "el registro de facturación"},
     DefinicionAlmacen<&Contenido::remisiones>{"remisiones", "id", "un envío a Hacienda",
                                               "el envío a Hacienda"},
+    DefinicionAlmacen<&Contenido::abonos>{"abonos", "id", "un abono", "el abono"},
 };
 
 // The version of the database the stores are made in. Adding a store
 // raises it, so that the database is upgraded (the upgrade makes every
 // store of the table it does not find).
-inline constexpr int kVersionBaseDeDatos = 3;
+inline constexpr int kVersionBaseDeDatos = 4;
 
 inline constexpr std::size_t kNumeroAlmacenes = std::tuple_size_v<decltype(kTablaAlmacenes)>;
 inline constexpr int kAjustes = 0;  // the settings entries

@@ -22,7 +22,9 @@ double redondeoEntero(double y) {
 
 double redondeoCentimos(double x) { return redondeoEntero((x + kEpsilon) * 100) / 100; }
 
-double importeLinea(const LineaVenta& l) { return redondeoCentimos(l.precio * l.cantidad); }
+double redondeoImporte(double x) { return x < 0 ? -redondeoCentimos(-x) : redondeoCentimos(x); }
+
+double importeLinea(const LineaVenta& l) { return redondeoImporte(l.precio * l.cantidad); }
 
 double sumaLineas(const std::vector<LineaVenta>& lineas) {
   double suma = 0;
@@ -31,7 +33,7 @@ double sumaLineas(const std::vector<LineaVenta>& lineas) {
 }
 
 double totalLineas(const std::vector<LineaVenta>& lineas) {
-  return redondeoCentimos(sumaLineas(lineas));
+  return redondeoImporte(sumaLineas(lineas));
 }
 
 double sumaCantidades(const std::vector<LineaVenta>& lineas) {
@@ -58,7 +60,7 @@ std::vector<TramoIva> desgloseIva(const std::vector<LineaVenta>& lineas) {
   std::vector<TramoIva> tramos;
   tramos.reserve(porTipo.size());
   for (const auto& [tipo, a] : porTipo) {
-    tramos.push_back({tipo, redondeoCentimos(a.base), redondeoCentimos(a.cuota)});
+    tramos.push_back({tipo, redondeoImporte(a.base), redondeoImporte(a.cuota)});
   }
   return tramos;
 }
@@ -66,7 +68,7 @@ std::vector<TramoIva> desgloseIva(const std::vector<LineaVenta>& lineas) {
 double totalIva(const std::vector<LineaVenta>& lineas) {
   double suma = 0;
   for (const auto& t : desgloseIva(lineas)) suma += t.cuota;
-  return redondeoCentimos(suma);
+  return redondeoImporte(suma);
 }
 
 double costeTotalConIva(const std::vector<LineaCompra>& lineas) {

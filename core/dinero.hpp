@@ -19,6 +19,13 @@ namespace quimbo {
 // (wrong for the double just below 0.5).
 [[nodiscard]] double redondeoEntero(double y);
 
+// Returns an amount rounded to cents as redondeoCentimos, and one below
+// zero as the same amount above zero, negated: a credit note's lines (their
+// quantities below zero) come out to exactly what the same lines sold came
+// to, so a return of everything gives back what was paid, to the cent. The
+// amounts below are all rounded so.
+[[nodiscard]] double redondeoImporte(double x);
+
 // Returns the cent rounding of precio × cantidad.
 [[nodiscard]] double importeLinea(const LineaVenta& l);
 // Returns the cent rounding of the unrounded sum of precio × cantidad.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quimbo {
 
@@ -42,6 +43,8 @@ struct Factura;
 struct Arqueo;
 struct RegistroFacturacion;
 struct Remision;
+struct Abono;
+struct LineaVenta;
 
 // What keeps a record out of the stores: the first field, in the record's
 // own order, that breaks a limit.
@@ -67,6 +70,7 @@ std::optional<Exceso> excesoDe(const Venta& r);
 std::optional<Exceso> excesoDe(const Compra& r);
 std::optional<Exceso> excesoDe(const Factura& r);
 std::optional<Exceso> excesoDe(const Arqueo& r);
+std::optional<Exceso> excesoDe(const Abono& r);
 // An invoicing record is read back as it was made: its figures come from a
 // document that kept within the limits, and the numbers read are already
 // within them, so nothing keeps one out.
@@ -87,5 +91,24 @@ std::string textoNoCabe(const std::string& etiqueta, double valor);
 // The limit as the shopkeeper reads it, with its sign: "1.000.000.000" or
 // "-1.000.000.000".
 std::string textoLimite(double haciaDonde);
+
+// Returns a lines total in whole cents. Every stored sale's total keeps
+// within the limits, far inside 64 bits; anything else counts as none
+// rather than overflow.
+std::int64_t centimos(double euros);
+
+// "pasarían de 1.000.000.000" or "bajarían de -1.000.000.000".
+std::string pasarian(double valor);
+
+// "como mucho 1.000.000.000 €" or "como poco -1.000.000.000 €".
+std::string comoMucho(double valor);
+
+// A sale's, invoice's or credit note's lines, their total or its number
+// would not fit: what the shopkeeper is told.
+std::string noCabeDocumento(const Exceso& e, const std::vector<LineaVenta>& lineas,
+                            const std::string& serie, const char* documentos);
+
+// A series that has given its last number this year.
+std::string serieAgotada(const std::string& serie, int anio);
 
 }  // namespace quimbo

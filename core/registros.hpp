@@ -35,6 +35,8 @@ struct Tienda {
   std::optional<double> margen;
   std::optional<std::string> serieTicket;
   std::optional<std::string> serieFactura;
+  // The series of the credit notes of returns ("R" when absent).
+  std::optional<std::string> serieAbono;
   std::optional<std::string> pieTicket;
   // The tax QR on tickets and invoices names the agency's test service
   // instead of the real one: for a shop trying the till out. Absent is no.
@@ -61,6 +63,7 @@ struct Tienda {
     v("margen", s.margen, Falta::kOmitir);
     v("serieTicket", s.serieTicket, Falta::kOmitir);
     v("serieFactura", s.serieFactura, Falta::kOmitir);
+    v("serieAbono", s.serieAbono, Falta::kOmitir);
     v("pieTicket", s.pieTicket, Falta::kOmitir);
     v("verifactuPruebas", s.verifactuPruebas, Falta::kOmitir);
     v("verifactuDireccion", s.verifactuDireccion, Falta::kOmitir);
@@ -253,6 +256,9 @@ struct Factura {
   std::string clienteId;
   std::string ventaId;
   std::vector<LineaVenta> lineas;
+  // The return whose credit note this invoice replaces for the customer
+  // (its lines then below zero); absent for the invoice of a sale.
+  std::optional<std::string> abonoId;
   Json otros;
   bool operator==(const Factura&) const = default;
 
@@ -264,6 +270,39 @@ struct Factura {
     v("clienteId", s.clienteId, Falta::kPorDefecto);
     v("ventaId", s.ventaId, Falta::kPorDefecto);
     v("lineas", s.lineas, Falta::kPorDefecto);
+    v("abonoId", s.abonoId, Falta::kOmitir);
+  }
+};
+
+// A return: lines of one sale taken back, documented by a credit note (a
+// corrective simplified invoice) numbered in the series `serieAbono`, and
+// the money given back in cash or to the card. Its lines are the sale's,
+// with the quantity returned below zero, so amounts and VAT come out below
+// zero by the sale's own rules.
+struct Abono {
+  static constexpr const char* kTipo = "Abono";
+  std::string id;
+  std::string numero;
+  std::string fecha;
+  std::string ventaId;
+  std::vector<LineaVenta> lineas;
+  std::string pago;  // "efectivo" or "tarjeta"
+  // The invoice made in its place when the sale had been invoiced.
+  std::optional<std::string> facturaId;
+  std::string origen = "mostrador";
+  Json otros;
+  bool operator==(const Abono&) const = default;
+
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kPorDefecto);
+    v("fecha", s.fecha, Falta::kPorDefecto);
+    v("ventaId", s.ventaId, Falta::kPorDefecto);
+    v("lineas", s.lineas, Falta::kPorDefecto);
+    v("pago", s.pago, Falta::kPorDefecto);
+    v("facturaId", s.facturaId, Falta::kOmitir);
+    v("origen", s.origen, Falta::kPorDefecto);
   }
 };
 
@@ -295,6 +334,7 @@ struct RegistroFacturacion {
   int orden = 0;
   std::string ventaId;
   std::optional<std::string> facturaId;
+  std::optional<std::string> abonoId;  // the return it records (R5, or the F3 replacing it)
   verifactu::RegistroAlta alta;
   Json otros;
   bool operator==(const RegistroFacturacion&) const = default;
@@ -305,6 +345,7 @@ struct RegistroFacturacion {
     v("orden", s.orden, Falta::kError);
     v("ventaId", s.ventaId, Falta::kError);
     v("facturaId", s.facturaId, Falta::kOmitir);
+    v("abonoId", s.abonoId, Falta::kOmitir);
     v("alta", s.alta, Falta::kError);
   }
 };

@@ -5,11 +5,11 @@
 
 /** The database's stores, in the order they are always processed, with
  * the field that keys their records. */
-export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos', 'registrosFacturacion', 'remisiones'] as const;
+export const ALMACENES = ['ajustes', 'productos', 'clientes', 'proveedores', 'ventas', 'compras', 'facturas', 'arqueos', 'registrosFacturacion', 'remisiones', 'abonos'] as const;
 export type Almacen = (typeof ALMACENES)[number];
-export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id', registrosFacturacion: 'id', remisiones: 'id' };
+export const CLAVES: Record<Almacen, string> = { ajustes: 'clave', productos: 'id', clientes: 'id', proveedores: 'id', ventas: 'id', compras: 'id', facturas: 'id', arqueos: 'id', registrosFacturacion: 'id', remisiones: 'id', abonos: 'id' };
 /** The version the database is opened at; it rises with each new store. */
-export const VERSION_BASE_DE_DATOS = 3;
+export const VERSION_BASE_DE_DATOS = 4;
 
 /** What kind of failure: the message of the first two is shown as it is. */
 export type TipoFallo = 'entrada' | 'fichero' | 'almacenamiento' | 'interno';
@@ -30,6 +30,7 @@ export interface Tienda {
   margen?: number;
   serieTicket?: string;
   serieFactura?: string;
+  serieAbono?: string;
   pieTicket?: string;
   verifactuPruebas?: boolean;
   verifactuDireccion?: string;
@@ -594,6 +595,15 @@ export interface VentaDeHoy {
   total: string;
 }
 
+export interface DevolucionDeHoy {
+  id: string;
+  numero: string;
+  detalle: string;
+  pago: string;
+  colorPago: string;
+  total: string;
+}
+
 export interface MasVendido {
   productoId: string;
   nombre: string;
@@ -628,6 +638,8 @@ export interface VistaCaja {
   esperado: number;
   tituloVentas: string;
   ventas: VentaDeHoy[];
+  tituloDevoluciones: string;
+  devoluciones: DevolucionDeHoy[];
   masVendidos: MasVendido[];
   reponer: PorReponer[];
   numeroReponer: number;
@@ -829,6 +841,7 @@ export interface Factura {
   clienteId: string;
   ventaId: string;
   lineas: LineaVenta[];
+  abonoId?: string;
   [otro: string]: unknown;
 }
 

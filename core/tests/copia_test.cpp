@@ -73,7 +73,8 @@ TEST(Copia, TextoExacto) {
     "facturas": [],
     "arqueos": [],
     "registrosFacturacion": [],
-    "remisiones": []
+    "remisiones": [],
+    "abonos": []
   }
 })";
   EXPECT_EQ(textoCopia(t.almacen), esperado);

@@ -53,8 +53,29 @@ TEST(Comprobacion, UnRegistro) {
       {"F3 que sustituye un ticket de otro NIF", true,
        [](RegistroAlta& r) { r.facturasSustituidas[0].idEmisorFactura = "A00000000"; }, true,
        "El ticket sustituido T/2027/0001 es de otro NIF."},
+      {"abono R5 correcto", false,
+       [&](RegistroAlta& r) {
+         r.tipoFactura = "R5";
+         r.tipoRectificativa = "I";
+         r.facturasRectificadas = std::vector<IdFactura>{anterior.idFactura};
+       },
+       true, ""},
+      {"3.1.3.13 R5 con destinatario", false,
+       [&](RegistroAlta& r) {
+         r.tipoFactura = "R5";
+         r.tipoRectificativa = "I";
+         r.facturasRectificadas = std::vector<IdFactura>{anterior.idFactura};
+         r.destinatarios = {{"Ana", "12345678Z"}};
+       },
+       true, "Un abono de ticket (R5) no lleva destinatario."},
+      {"R5 sin ticket rectificado ni tipo", false, [](RegistroAlta& r) { r.tipoFactura = "R5"; },
+       true,
+       "Un abono de ticket (R5) rectifica por diferencias (tipo «I»). | El abono (R5) no dice "
+       "qué ticket rectifica."},
+      {"3.1.3.3 F2 que rectifica", false, [](RegistroAlta& r) { r.tipoRectificativa = "I"; }, true,
+       "Solo un abono (R5) rectifica otras facturas."},
       {"tipo de factura ajeno", false, [](RegistroAlta& r) { r.tipoFactura = "F1"; }, true,
-       "La caja no hace facturas del tipo «F1» (solo F2 y F3)."},
+       "La caja no hace facturas del tipo «F1» (solo F2, F3 y R5)."},
       {"16 cuota total dentro del margen", false, [](RegistroAlta& r) { r.cuotaTotal += 10; }, true,
        ""},
       {"16 cuota total fuera del margen", false, [](RegistroAlta& r) { r.cuotaTotal += 10.01; },

@@ -102,8 +102,32 @@ void comprobarTipo(std::vector<std::string>& m, const RegistroAlta& r) {
                     "» no tiene un número y una fecha válidos.");
       }
     }
+  } else if (r.tipoFactura == "R5") {
+    if (!r.destinatarios.empty()) m.push_back("Un abono de ticket (R5) no lleva destinatario.");
+    if (!r.facturasSustituidas.empty()) {
+      m.push_back("Un abono de ticket (R5) no sustituye a otras facturas.");
+    }
+    if (r.tipoRectificativa != "I") {
+      m.push_back("Un abono de ticket (R5) rectifica por diferencias (tipo «I»).");
+    }
+    if (!r.facturasRectificadas || r.facturasRectificadas->empty()) {
+      m.push_back("El abono (R5) no dice qué ticket rectifica.");
+    } else {
+      for (const auto& f : *r.facturasRectificadas) {
+        if (f.idEmisorFactura != r.idFactura.idEmisorFactura) {
+          m.push_back("El ticket rectificado " + f.numSerieFactura + " es de otro NIF.");
+        }
+        if (!numeroAdmitido(f.numSerieFactura) || !leerFechaExpedicion(f.fechaExpedicionFactura)) {
+          m.push_back("El ticket rectificado «" + f.numSerieFactura +
+                      "» no tiene un número y una fecha válidos.");
+        }
+      }
+    }
   } else {
-    m.push_back("La caja no hace facturas del tipo «" + r.tipoFactura + "» (solo F2 y F3).");
+    m.push_back("La caja no hace facturas del tipo «" + r.tipoFactura + "» (solo F2, F3 y R5).");
+  }
+  if (r.tipoFactura != "R5" && (r.tipoRectificativa || r.facturasRectificadas)) {
+    m.push_back("Solo un abono (R5) rectifica otras facturas.");
   }
 }
 

@@ -17,8 +17,11 @@ Importes importesDe(const std::vector<LineaVenta>& lineas, const std::string& ti
     cuotas += t.cuota;
     bases += t.base;
   }
-  r.cuotaTotal = redondeoCentimos(cuotas);
-  r.importeTotal = tipoFactura == "F2" ? totalLineas(lineas) : redondeoCentimos(bases + cuotas);
+  r.cuotaTotal = redondeoImporte(cuotas);
+  // A ticket and its credit note total what the till charged (or gives
+  // back); a full invoice, its bases and quotas.
+  const bool simplificada = tipoFactura == "F2" || tipoFactura == "R5";
+  r.importeTotal = simplificada ? totalLineas(lineas) : redondeoImporte(bases + cuotas);
   return r;
 }
 

@@ -23,7 +23,7 @@ struct Importes {
   bool operator==(const Importes&) const = default;
 };
 
-// Returns the amounts of a record of type `tipoFactura` ("F2" or "F3").
+// Returns the amounts of a record of type `tipoFactura` ("F2", "F3" or "R5").
 [[nodiscard]] Importes importesDe(const std::vector<LineaVenta>& lineas,
                                   const std::string& tipoFactura);
 

@@ -60,6 +60,12 @@ void escribirAlta(Escritor& e, const RegistroAlta& r) {
   if (r.subsanacion) e.texto("Subsanacion", *r.subsanacion);
   if (r.rechazoPrevio) e.texto("RechazoPrevio", *r.rechazoPrevio);
   e.texto("TipoFactura", r.tipoFactura);
+  if (r.tipoRectificativa) e.texto("TipoRectificativa", *r.tipoRectificativa);
+  if (r.facturasRectificadas && !r.facturasRectificadas->empty()) {
+    e.abrir("FacturasRectificadas");
+    for (const auto& id : *r.facturasRectificadas) escribirIdFactura(e, "IDFacturaRectificada", id);
+    e.cerrar("FacturasRectificadas");
+  }
   if (!r.facturasSustituidas.empty()) {
     e.abrir("FacturasSustituidas");
     for (const auto& id : r.facturasSustituidas) escribirIdFactura(e, "IDFacturaSustituida", id);

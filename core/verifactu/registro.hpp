@@ -135,10 +135,14 @@ struct RegistroAlta {
   // when the agency rejected that one, RechazoPrevio "X" as well.
   std::optional<std::string> subsanacion;
   std::optional<std::string> rechazoPrevio;
-  std::string tipoFactura;                     // "F2" ticket, "F3" invoice replacing tickets
-  std::vector<IdFactura> facturasSustituidas;  // F3 only
+  // "F2" ticket, "F3" invoice replacing tickets (or a credit note), "R5"
+  // credit note of a ticket.
+  std::string tipoFactura;
+  std::optional<std::string> tipoRectificativa;                // R5 only: "I", by differences
+  std::optional<std::vector<IdFactura>> facturasRectificadas;  // R5 only
+  std::vector<IdFactura> facturasSustituidas;                  // F3 only
   std::string descripcionOperacion;
-  std::vector<Destinatario> destinatarios;  // F3 only
+  std::vector<Destinatario> destinatarios;  // F3 only (never on F2 or R5)
   std::vector<DetalleDesglose> desglose;
   double cuotaTotal = 0;
   double importeTotal = 0;
@@ -161,6 +165,8 @@ struct RegistroAlta {
     v("subsanacion", s.subsanacion, Falta::kOmitir);
     v("rechazoPrevio", s.rechazoPrevio, Falta::kOmitir);
     v("tipoFactura", s.tipoFactura, Falta::kError);
+    v("tipoRectificativa", s.tipoRectificativa, Falta::kOmitir);
+    v("facturasRectificadas", s.facturasRectificadas, Falta::kOmitir);
     v("facturasSustituidas", s.facturasSustituidas, Falta::kPorDefecto);
     v("descripcionOperacion", s.descripcionOperacion, Falta::kPorDefecto);
     v("destinatarios", s.destinatarios, Falta::kPorDefecto);

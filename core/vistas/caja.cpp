@@ -58,7 +58,8 @@ VentaDeHoy filaDeVenta(const Venta& v, double total, const Reloj& reloj) {
 // Today's lines by product, in the order first met: the name of the first
 // line, the units and the amount (precio × cantidad, unrounded), largest
 // amount first.
-std::vector<MasVendido> masVendidos(const std::vector<const Venta*>& ventas) {
+std::vector<MasVendido> masVendidos(const std::vector<const Venta*>& ventas,
+                                    const std::vector<const Abono*>& abonos) {
   struct Grupo {
     const LineaVenta* primera;
     double unidades = 0;
@@ -66,15 +67,22 @@ std::vector<MasVendido> masVendidos(const std::vector<const Venta*>& ventas) {
   };
   std::vector<Grupo> grupos;
   std::unordered_map<std::string_view, std::size_t> porProducto;
+  const auto sumar = [&](const LineaVenta& l) {
+    auto [it, nuevo] = porProducto.try_emplace(l.productoId, grupos.size());
+    if (nuevo) grupos.push_back({&l});
+    Grupo& g = grupos[it->second];
+    g.unidades += l.cantidad;
+    g.importe += l.precio * l.cantidad;
+  };
   for (const Venta* v : ventas) {
-    for (const LineaVenta& l : v->lineas) {
-      auto [it, nuevo] = porProducto.try_emplace(l.productoId, grupos.size());
-      if (nuevo) grupos.push_back({&l});
-      Grupo& g = grupos[it->second];
-      g.unidades += l.cantidad;
-      g.importe += l.precio * l.cantidad;
-    }
+    for (const LineaVenta& l : v->lineas) sumar(l);
   }
+  // Returned lines count below zero; what was sold another day and only
+  // returned today is no best seller.
+  for (const Abono* a : abonos) {
+    for (const LineaVenta& l : a->lineas) sumar(l);
+  }
+  std::erase_if(grupos, [](const Grupo& g) { return !(redondeoCentimos(g.importe) > 0); });
   std::stable_sort(grupos.begin(), grupos.end(),
                    [](const Grupo& x, const Grupo& y) { return x.importe > y.importe; });
   std::vector<MasVendido> r;
@@ -121,15 +129,36 @@ Resultado<VistaCaja> vistaCaja(Almacen& a, const ArgsVistaCaja& args) {
     v.ventas.push_back(filaDeVenta(*venta, total, a.reloj()));
   }
   const std::size_t tickets = ventas.size();
+  const double medio = tickets == 0 ? 0 : vendido / static_cast<double>(tickets);
+
+  const std::vector<const Abono*> abonos = a.abonosDeHoy();
+  for (const Abono* abono : abonos) {
+    const double total = totalLineas(abono->lineas);  // below zero
+    vendido += total;
+    if (abono->pago == "efectivo") efectivo += total;
+    const Venta* venta = a.ventas().porId(abono->ventaId);
+    const bool enEfectivo = abono->pago == "efectivo";
+    const std::size_t n = abono->lineas.size();
+    v.devoluciones.push_back({abono->id, abono->numero,
+                              textoHora(abono->fecha, a.reloj()) + " · del ticket " +
+                                  (venta ? venta->numero : std::string("que ya no está")) + " · " +
+                                  std::to_string(n) + (n == 1 ? " línea" : " líneas"),
+                              enEfectivo ? "Efectivo" : "Tarjeta", enEfectivo ? "gris" : "azul",
+                              textoDinero(total)});
+  }
   v.vendido = textoDinero(vendido);
-  v.pie = std::to_string(tickets) + " tickets · medio " +
-          textoDinero(tickets == 0 ? 0 : vendido / static_cast<double>(tickets));
+  v.pie = std::to_string(tickets) + " tickets · medio " + textoDinero(medio);
+  if (!abonos.empty()) {
+    v.pie += " · " + std::to_string(abonos.size()) +
+             (abonos.size() == 1 ? " devolución" : " devoluciones");
+  }
   v.efectivo = textoDinero(efectivo);
   v.tarjeta = textoDinero(redondeoCentimos(vendido - efectivo));
   v.facturas = std::to_string(a.facturas().size());
   v.esperado = efectivo;
   v.tituloVentas = "Ventas de hoy · " + std::to_string(tickets);
-  v.masVendidos = masVendidos(ventas);
+  v.tituloDevoluciones = "Devoluciones de hoy · " + std::to_string(abonos.size());
+  v.masVendidos = masVendidos(ventas, abonos);
 
   for (const Producto& p : a.productos()) {
     if (!(p.stock <= p.stockMin)) continue;

@@ -8,7 +8,8 @@
 // Today's sales are those whose `fecha` falls on the local date of the
 // store's clock, from both tills. The drawer is expected to hold exactly
 // the day's cash sales (there is no opening float), so a second closing of
-// the same day expects the whole day's cash again.
+// the same day expects the whole day's cash again. A return made today
+// takes its refund off the day's figures and, paid in cash, off the drawer.
 
 #include <optional>
 #include <string>
@@ -46,6 +47,26 @@ struct VentaDeHoy {
     v("pago", s.pago, Falta::kError);
     v("colorPago", s.colorPago, Falta::kError);
     v("factura", s.factura, Falta::kError);
+    v("total", s.total, Falta::kError);
+  }
+};
+
+// One of today's returns, as its row shows it.
+struct DevolucionDeHoy {
+  static constexpr const char* kTipo = "DevolucionDeHoy";
+  std::string id;  // the return's, to reprint its credit note
+  std::string numero;
+  std::string detalle;    // "11:02 · del ticket T/2025/0006 · 1 línea"
+  std::string pago;       // "Efectivo" or "Tarjeta"
+  std::string colorPago;  // its badge: "gris" or "azul"
+  std::string total;      // money text, below zero
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kError);
+    v("detalle", s.detalle, Falta::kError);
+    v("pago", s.pago, Falta::kError);
+    v("colorPago", s.colorPago, Falta::kError);
     v("total", s.total, Falta::kError);
   }
 };
@@ -113,17 +134,19 @@ struct Descuadre {
 
 struct VistaCaja {
   static constexpr const char* kTipo = "VistaCaja";
-  std::string vendido;  // sold today, money text
-  std::string pie;      // "5 tickets · medio 8,20 €"
-  std::string efectivo;
-  std::string tarjeta;
+  std::string vendido;   // sold today less today's returns, money text
+  std::string pie;       // "5 tickets · medio 8,20 €"
+  std::string efectivo;  // cash sales less cash refunds
+  std::string tarjeta;   // card sales less card refunds
   std::string facturas;  // every invoice ever issued, as a plain number
-  // The cash expected in the drawer, unrounded: what a closing stores as
-  // `esperado`.
+  // The cash expected in the drawer, unrounded (cash sales less cash
+  // refunds): what a closing stores as `esperado`.
   double esperado = 0;
   std::string tituloVentas;  // "Ventas de hoy · 5"
   std::vector<VentaDeHoy> ventas;
-  std::vector<MasVendido> masVendidos;  // the first 6
+  std::string tituloDevoluciones;  // "Devoluciones de hoy · 1"
+  std::vector<DevolucionDeHoy> devoluciones;
+  std::vector<MasVendido> masVendidos;  // the first 6, net of today's returns
   std::vector<PorReponer> reponer;      // the first 10
   int numeroReponer = 0;                // all of them
   std::string colorReponer;             // its badge: "ambar", or "verde" at 0
@@ -144,6 +167,8 @@ struct VistaCaja {
     v("esperado", s.esperado, Falta::kError);
     v("tituloVentas", s.tituloVentas, Falta::kError);
     v("ventas", s.ventas, Falta::kError);
+    v("tituloDevoluciones", s.tituloDevoluciones, Falta::kError);
+    v("devoluciones", s.devoluciones, Falta::kError);
     v("masVendidos", s.masVendidos, Falta::kError);
     v("reponer", s.reponer, Falta::kError);
     v("numeroReponer", s.numeroReponer, Falta::kError);
