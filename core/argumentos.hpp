@@ -302,4 +302,42 @@ struct RespuestaCobro {
   }
 };
 
+// A return as the dialog hands it over: the lines of the sale (their place,
+// from 0) and the quantity of each, and how the money goes back.
+struct ArgsDevolver {
+  static constexpr const char* kTipo = "ArgsDevolver";
+  struct Linea {
+    static constexpr const char* kTipo = "LineaDevolver";
+    int linea = 0;
+    double cantidad = 0;
+    template <class S, class V>
+    static void campos(S& s, V&& v) {
+      v("linea", s.linea, Falta::kError);
+      v("cantidad", s.cantidad, Falta::kError);
+    }
+  };
+  std::string ventaId;
+  std::vector<Linea> lineas;
+  std::string pago;  // "efectivo" or "tarjeta"
+  std::string caja;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("ventaId", s.ventaId, Falta::kError);
+    v("lineas", s.lineas, Falta::kError);
+    v("pago", s.pago, Falta::kError);
+    v("caja", s.caja, Falta::kError);
+  }
+};
+
+struct RespuestaDevolucion {
+  static constexpr const char* kTipo = "RespuestaDevolucion";
+  Abono abono;
+  std::optional<Factura> factura;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("abono", s.abono, Falta::kError);
+    v("factura", s.factura, Falta::kPorDefecto);
+  }
+};
+
 }  // namespace quimbo

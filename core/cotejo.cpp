@@ -57,6 +57,12 @@ std::optional<std::string> qrDeLaFactura(const Almacen& a, const Factura& factur
   });
 }
 
+std::optional<std::string> qrDelAbono(const Almacen& a, const Abono& abono) {
+  return qrDe(a, abono.numero, [&](const RegistroFacturacion& r) {
+    return r.abonoId == abono.id && r.alta.tipoFactura == "R5";
+  });
+}
+
 std::optional<Resultado<std::string>> ventaDelQr(const Almacen& a, std::string_view texto) {
   texto = verifactu::recortar(texto);
   if (!pareceDireccion(texto)) return std::nullopt;

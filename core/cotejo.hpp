@@ -25,6 +25,8 @@ namespace quimbo {
 // Returns the QR text of the invoice: its F3 record's address; none without
 // a record.
 [[nodiscard]] std::optional<std::string> qrDeLaFactura(const Almacen& a, const Factura& factura);
+// Returns the QR text of a return's credit note: its R5 record's address.
+[[nodiscard]] std::optional<std::string> qrDelAbono(const Almacen& a, const Abono& abono);
 
 // The notices of a QR the till cannot take.
 inline constexpr const char* kQrDeOtraTienda = "Este código QR es de un ticket de otra tienda.";

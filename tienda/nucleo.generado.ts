@@ -691,6 +691,9 @@ export interface Barra {
 export interface VistaTicket {
   qr: QrDocumento | null;
   tienda: EmisorDocumento;
+  rotulo: string;
+  clase: string;
+  rectifica: string | null;
   numero: string;
   fecha: string;
   cliente: string | null;
@@ -751,6 +754,53 @@ export interface VistaImpresion {
   titulo: string;
   subtitulo: string;
   facturaId: string | null;
+}
+
+export interface ArgsBuscarVenta {
+  texto: string;
+}
+
+export interface VentaBuscada {
+  ventaId: string | null;
+  error: string | null;
+}
+
+export interface ArgsVistaDevolucion {
+  ventaId: string;
+  cantidades?: string[];
+}
+
+export interface LineaDevolucion {
+  nombre: string;
+  vendido: string;
+  devuelto: string;
+  quedan: number;
+  campoQuedan: string;
+  unidad: string;
+  importe: string;
+  error: string | null;
+}
+
+export interface LineaADevolver {
+  linea: number;
+  cantidad: number;
+}
+
+export interface VistaDevolucion {
+  titulo: string;
+  fecha: string;
+  fueraDePlazo: string | null;
+  factura: string | null;
+  lineas: LineaDevolucion[];
+  total: string;
+  iva: FilaIvaTicket[];
+  devolver: LineaADevolver[];
+  aviso: string | null;
+  todoDevuelto: boolean;
+}
+
+export interface ArgsAbono {
+  abonoId: string;
 }
 
 export interface ArgsLeerNumero {
@@ -886,6 +936,35 @@ export interface ArgsFacturarVenta {
   clienteId: string;
 }
 
+export interface LineaDevolver {
+  linea: number;
+  cantidad: number;
+}
+
+export interface ArgsDevolver {
+  ventaId: string;
+  lineas: LineaDevolver[];
+  pago: string;
+  caja: string;
+}
+
+export interface Abono {
+  id: string;
+  numero: string;
+  fecha: string;
+  ventaId: string;
+  lineas: LineaVenta[];
+  pago: string;
+  facturaId?: string;
+  origen: string;
+  [otro: string]: unknown;
+}
+
+export interface RespuestaDevolucion {
+  abono: Abono;
+  factura: Factura | null;
+}
+
 export interface ArgsCerrarCaja {
   contado: number;
   esperado: number;
@@ -965,6 +1044,10 @@ export interface Vistas {
   documentoTicket: { argumentos: ArgsVenta; valor: VistaTicket | null };
   documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
   dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };
+  buscarVenta: { argumentos: ArgsBuscarVenta; valor: VentaBuscada };
+  vistaDevolucion: { argumentos: ArgsVistaDevolucion; valor: VistaDevolucion | null };
+  documentoAbono: { argumentos: ArgsAbono; valor: VistaTicket | null };
+  dialogoAbono: { argumentos: ArgsAbono; valor: VistaImpresion | null };
   leerNumero: { argumentos: ArgsLeerNumero; valor: LecturaNumero };
   porCodigo: { argumentos: ArgsCodigo; valor: Producto | null };
   porId: { argumentos: ArgsId; valor: Producto | null };
@@ -992,6 +1075,7 @@ export interface Operaciones {
   recibirGenero: { argumentos: ArgsRecibirGenero; valor: Compra };
   ajustarStock: { argumentos: ArgsAjustarStock; valor: null };
   facturarVenta: { argumentos: ArgsFacturarVenta; valor: Factura };
+  devolver: { argumentos: ArgsDevolver; valor: RespuestaDevolucion };
   cerrarCaja: { argumentos: ArgsCerrarCaja; valor: null };
   abrirTienda: { argumentos: ArgsAbrirTienda; valor: null };
   guardarTienda: { argumentos: ArgsTienda; valor: null };

@@ -13,6 +13,7 @@
 #include "core/vistas/bienvenida.hpp"
 #include "core/vistas/caja.hpp"
 #include "core/vistas/clientes.hpp"
+#include "core/vistas/devoluciones.hpp"
 #include "core/vistas/documentos.hpp"
 #include "core/vistas/envio.hpp"
 #include "core/vistas/facturas.hpp"
@@ -92,6 +93,12 @@ void llamadas(Registro& r) {
   r.vista("documentoFactura", &v::documentoFactura);
   r.vista("dialogoImpresion", &v::dialogoImpresion);
 
+  // Returns: the sale found by its number, the return dialog, the credit note.
+  r.vista("buscarVenta", &v::buscarVenta);
+  r.vista("vistaDevolucion", &v::vistaDevolucion);
+  r.vista("documentoAbono", &v::documentoAbono);
+  r.vista("dialogoAbono", &v::dialogoAbono);
+
   // A number typed in a field.
   r.vista("leerNumero", &o::numeroTecleado);
 
@@ -113,6 +120,7 @@ void llamadas(Registro& r) {
   r.operacion("recibirGenero", &o::recibirGenero);
   r.operacion("ajustarStock", &o::ajustarStock);
   r.operacion("facturarVenta", &o::facturarVenta);
+  r.operacion("devolver", &o::devolver);
   r.operacion("cerrarCaja", &o::cerrarCaja);
 
   // The shop as a whole, notices and the device.

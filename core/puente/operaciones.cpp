@@ -257,6 +257,21 @@ Resultado<Factura> facturarVenta(Almacen& a, const ArgsFacturarVenta& args) {
   return f;
 }
 
+Resultado<RespuestaDevolucion> devolver(Almacen& a, const ArgsDevolver& args) {
+  if (auto f = cajaDesconocida(args.caja)) return *f;
+  Devolucion d;
+  d.ventaId = args.ventaId;
+  d.pago = args.pago;
+  d.caja = args.caja;
+  for (const auto& l : args.lineas) {
+    if (l.linea < 0) return Fallo{"Esa línea no está en la venta."};
+    d.lineas.push_back({static_cast<std::size_t>(l.linea), l.cantidad});
+  }
+  auto r = a.devolver(d);
+  if (!r.ok()) return r.fallo();
+  return RespuestaDevolucion{std::move(r.valor().abono), std::move(r.valor().factura)};
+}
+
 Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args) {
   return a.cerrarCaja(args.contado, args.esperado);
 }

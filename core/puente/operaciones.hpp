@@ -39,6 +39,7 @@ Resultado<Cliente> guardarCliente(Almacen& a, const ArgsGuardarCliente& args);
 Resultado<Compra> recibirGenero(Almacen& a, const ArgsRecibirGenero& args);
 Resultado<Nada> ajustarStock(Almacen& a, const ArgsAjustarStock& args);
 Resultado<Factura> facturarVenta(Almacen& a, const ArgsFacturarVenta& args);
+Resultado<RespuestaDevolucion> devolver(Almacen& a, const ArgsDevolver& args);
 Resultado<Nada> cerrarCaja(Almacen& a, const ArgsCerrarCaja& args);
 Resultado<Nada> avisar(Almacen& a, const ArgsAvisar& args);
 Resultado<Nada> bloquear(Almacen& a, const ArgsBloquear& args);

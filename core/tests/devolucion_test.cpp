@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/cotejo.hpp"
 #include "core/dinero.hpp"
 #include "core/tests/prueba.hpp"
 #include "core/verifactu/comprobacion.hpp"
 #include "core/verifactu/huella.hpp"
 #include "core/verifactu/mensaje.hpp"
 #include "core/vistas/caja.hpp"
+#include "core/vistas/devoluciones.hpp"
 #include "verifactu_prueba.hpp"
 
 namespace quimbo {
@@ -235,6 +237,78 @@ TEST_F(Devoluciones, LosNumerosDeAbonoNoSeRepitenTrasRestaurarNiConOtraSerie) {
   EXPECT_EQ(r.valor().abono.numero, "T/2025/0007");
   const auto otra = vender({{"Pan de barra", 1}});
   EXPECT_EQ(otra.numero, "T/2025/0008");
+}
+
+TEST_F(Devoluciones, ElTicketSeEncuentraPorSuNumeroEscritoComoSea) {
+  const Venta venta = vender({{"Pan de barra", 1}});  // T/2025/0006
+  ASSERT_EQ(venta.numero, "T/2025/0006");
+  for (const char* texto : {"T/2025/0006", " t/2025/0006 ", "6", "0006", "2025/6", "T6", "T/6"}) {
+    const auto r = vistas::buscarVenta(t.almacen, {texto}).valor();
+    EXPECT_EQ(r.ventaId, venta.id) << texto;
+  }
+  const auto cuatro = vistas::buscarVenta(t.almacen, {"4"}).valor();  // a sample sale
+  ASSERT_TRUE(cuatro.ventaId);
+  EXPECT_EQ(t.almacen.ventas().porId(*cuatro.ventaId)->numero, "T/2025/0004");
+  EXPECT_EQ(vistas::buscarVenta(t.almacen, {"99"}).valor().error,
+            "No hay ningún ticket T/2025/0099 en esta caja.");
+  EXPECT_EQ(vistas::buscarVenta(t.almacen, {"ABC/x"}).valor().error,
+            "No hay ningún ticket ABC/X en esta caja.");
+}
+
+TEST_F(Devoluciones, ElDialogoLeeLoTecleadoYDiceLoQueVuelve) {
+  const Venta venta = vender({{"Leche entera 1 L", 3}, {"Plátano de Canarias", 1.5}});
+  ASSERT_TRUE(devolver(venta, {{0, 1}}).ok());
+  const auto ver = [&](std::vector<std::string> cantidades) {
+    return *vistas::vistaDevolucion(t.almacen, {venta.id, std::move(cantidades)}).valor();
+  };
+  auto v = ver({});
+  EXPECT_EQ(v.titulo, "Devolución del ticket T/2025/0006");
+  EXPECT_EQ(v.lineas[0].vendido, "3 ud × 1,15\u00a0€");
+  EXPECT_EQ(v.lineas[0].devuelto, "1 ud devuelta antes");
+  EXPECT_EQ(v.lineas[0].campoQuedan, "2");
+  EXPECT_EQ(v.aviso, "Pon cuánto se devuelve de cada línea.");
+  EXPECT_FALSE(v.fueraDePlazo);
+
+  v = ver({"2", "0,5"});
+  EXPECT_FALSE(v.aviso) << *v.aviso;
+  EXPECT_EQ(v.total, "-3,28\u00a0€");  // 2,30 + 0,975 (0,98)
+  ASSERT_EQ(v.devolver.size(), 2u);
+  EXPECT_EQ(v.devolver[1].cantidad, 0.5);
+  EXPECT_EQ(v.lineas[1].importe, "-0,98\u00a0€");
+  ASSERT_EQ(v.iva.size(), 1u);
+  EXPECT_EQ(v.iva[0].tipo, "4 %");
+
+  EXPECT_EQ(ver({"3"}).aviso, "De «Leche entera 1 L» quedan por devolver 2 ud.");
+  EXPECT_EQ(ver({"1,5"}).aviso, "«Leche entera 1 L» se devuelve por unidades enteras.");
+  EXPECT_EQ(ver({"x"}).aviso.value_or("").rfind("A devolver de «Leche entera 1 L»", 0), 0u);
+
+  // Past the days the footer promises: said, not refused.
+  t.reloj.avanzar(20 * 86400000.0);
+  EXPECT_EQ(ver({"1"}).fueraDePlazo,
+            "Vendido hace 20 días: el ticket dice 15 días. Se puede devolver igualmente.");
+  EXPECT_FALSE(ver({"1"}).aviso);
+}
+
+TEST_F(Devoluciones, ElAbonoEnPapelYSuDialogo) {
+  const Venta venta = vender({{"Leche entera 1 L", 2}});
+  const auto r = devolver(venta, {{0, 1}}, "tarjeta");
+  ASSERT_TRUE(r.ok());
+  const auto papel = *vistas::documentoAbono(t.almacen, {r.valor().abono.id}).valor();
+  EXPECT_EQ(papel.rotulo, "Abono");
+  EXPECT_EQ(papel.clase, "Factura rectificativa simplificada");
+  EXPECT_EQ(papel.rectifica, "Rectifica el ticket T/2025/0006 de 31/01/2025");
+  EXPECT_EQ(papel.numero, "R/2025/0001");
+  EXPECT_EQ(papel.total, "-1,15\u00a0€");
+  EXPECT_EQ(papel.pago, "Devuelto a la tarjeta");
+  ASSERT_TRUE(papel.qr);
+  EXPECT_NE(papel.qr->texto.find("numserie=R%2F2025%2F0001&fecha=31-01-2025&importe=-1.15"),
+            std::string::npos)
+      << papel.qr->texto;
+  const auto dialogo = *vistas::dialogoAbono(t.almacen, {r.valor().abono.id}).valor();
+  EXPECT_EQ(dialogo.titulo, "Devuelto a la tarjeta: 1,15\u00a0€");
+  EXPECT_EQ(dialogo.subtitulo, "Abono R/2025/0001 · Ticket T/2025/0006");
+  // Its QR, read at the counter, opens the sale.
+  EXPECT_EQ(ventaDelQr(t.almacen, papel.qr->texto)->valor(), venta.id);
 }
 
 }  // namespace

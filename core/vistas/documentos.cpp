@@ -38,21 +38,38 @@ char32_t siguienteCodigo(std::string_view s, std::size_t& i) {
 
 std::string o(const std::optional<std::string>& s) { return s ? *s : ""; }
 
+}  // namespace
+
 EmisorDocumento emisor(const Tienda& t) {
   return {o(t.nombre), o(t.fiscal),    o(t.nif),      o(t.direccion),
           o(t.cp),     o(t.poblacion), o(t.telefono), o(t.email)};
 }
 
-// A VAT rate as the documents print it: "21 %".
 std::string textoTipo(double tipo) { return textoCantidad(tipo) + " %"; }
 
-// The QR of a document whose record gives this address.
 std::optional<QrDocumento> qrDocumento(const std::optional<std::string>& texto) {
   if (!texto) return std::nullopt;
   const auto s = codificarQr(*texto);
   if (!s) return std::nullopt;  // an address is far below the largest symbol
   return QrDocumento{*texto, s->lado, trazoSvg(*s)};
 }
+
+LineaTicket lineaTicket(const LineaVenta& l) {
+  return {mayusculas(l.nombre),
+          textoCantidad(l.cantidad) + " " + sinControlesDeFormato(l.unidad) + " × " +
+              textoDinero(l.precio),
+          textoDinero(importeLinea(l))};
+}
+
+std::vector<FilaIvaTicket> ivaTicket(const std::vector<LineaVenta>& lineas) {
+  std::vector<FilaIvaTicket> r;
+  for (const auto& tramo : desgloseIva(lineas)) {
+    r.push_back({textoTipo(tramo.tipo), textoDinero(tramo.base), textoDinero(tramo.cuota)});
+  }
+  return r;
+}
+
+namespace {
 
 // The shop's invoice series now, with the store's fallback.
 std::string serieFactura(const Tienda& t) { return t.serieFactura ? *t.serieFactura : "A"; }
@@ -78,26 +95,21 @@ Resultado<std::optional<VistaTicket>> documentoTicket(Almacen& a, const ArgsVent
   d.qr = qrDocumento(qrDelTicket(a, *v));
   d.tienda = emisor(t);
   d.tienda.nombre = mayusculas(d.tienda.nombre);
+  d.rotulo = "Ticket";
+  d.clase = "Factura simplificada";
   d.numero = v->numero;
   d.fecha = textoFechaHora(v->fecha, a.reloj());
   if (v->clienteId) {
     if (const Cliente* c = a.clientePorId(*v->clienteId)) d.cliente = c->nombre;
   }
   d.origen = v->origen;
-  for (const auto& l : v->lineas) {
-    d.lineas.push_back({mayusculas(l.nombre),
-                        textoCantidad(l.cantidad) + " " + sinControlesDeFormato(l.unidad) + " × " +
-                            textoDinero(l.precio),
-                        textoDinero(importeLinea(l))});
-  }
+  for (const auto& l : v->lineas) d.lineas.push_back(lineaTicket(l));
   d.total = textoDinero(totalLineas(v->lineas));
   const bool efectivo = v->pago == "efectivo";
   d.pago = efectivo ? "Efectivo" : "Tarjeta";
   d.entregado = textoDinero(v->entregado);
   if (efectivo) d.cambio = textoDinero(v->cambio);
-  for (const auto& tramo : desgloseIva(v->lineas)) {
-    d.iva.push_back({textoTipo(tramo.tipo), textoDinero(tramo.base), textoDinero(tramo.cuota)});
-  }
+  d.iva = ivaTicket(v->lineas);
   d.pie = o(t.pieTicket);
   d.barras = barras(v->numero + o(t.nif));
   return std::optional<VistaTicket>(std::move(d));

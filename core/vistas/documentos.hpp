@@ -119,6 +119,11 @@ struct VistaTicket {
   // The tax QR at the top, for the sale's ticket record. None without a record.
   std::optional<QrDocumento> qr;
   EmisorDocumento tienda;
+  std::string rotulo;  // before the number: "Ticket", or "Abono" for a credit note
+  // "Factura simplificada", or "Factura rectificativa simplificada".
+  std::string clase;
+  // A credit note's "Rectifica el ticket T/2026/0006 de 31/01/2026".
+  std::optional<std::string> rectifica;
   std::string numero;
   std::string fecha;                   // date-and-time text of the sale
   std::optional<std::string> cliente;  // the customer's name, when the sale has one
@@ -135,6 +140,9 @@ struct VistaTicket {
   static void campos(S& s, V&& v) {
     v("qr", s.qr, Falta::kPorDefecto);
     v("tienda", s.tienda, Falta::kError);
+    v("rotulo", s.rotulo, Falta::kError);
+    v("clase", s.clase, Falta::kError);
+    v("rectifica", s.rectifica, Falta::kPorDefecto);
     v("numero", s.numero, Falta::kError);
     v("fecha", s.fecha, Falta::kError);
     v("cliente", s.cliente, Falta::kPorDefecto);
@@ -273,5 +281,16 @@ struct ArgsFactura {
 Resultado<std::optional<VistaTicket>> documentoTicket(Almacen& a, const ArgsVenta& args);
 Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFactura& args);
 Resultado<std::optional<VistaImpresion>> dialogoImpresion(Almacen& a, const ArgsVenta& args);
+
+// What the ticket and the credit note share (devoluciones.cpp draws the latter).
+[[nodiscard]] EmisorDocumento emisor(const Tienda& t);
+// A VAT rate as the documents print it: "21 %".
+[[nodiscard]] std::string textoTipo(double tipo);
+// The QR of a document whose record gives this address.
+[[nodiscard]] std::optional<QrDocumento> qrDocumento(const std::optional<std::string>& texto);
+// A line as the roll prints it: name in capitals, "1,5 kg × 1,95 €", amount.
+[[nodiscard]] LineaTicket lineaTicket(const LineaVenta& l);
+// The roll's VAT table of these lines.
+[[nodiscard]] std::vector<FilaIvaTicket> ivaTicket(const std::vector<LineaVenta>& lineas);
 
 }  // namespace quimbo::vistas
