@@ -4,8 +4,9 @@
 // shows its result: a scanned code (Enter) to its line, a tap on a tile,
 // one keystroke in the product search, the catalog screen's first draw, and
 // "Cobrar e imprimir" to the print dialog (the sale's invoicing record and
-// its hash are made on the way). Each figure beside its limit as
-// a ratio. Prints figures; never fails on time.
+// its hash are made on the way), and a return (the sale found by its
+// number, one unit back). Each figure beside its limit as a ratio. Prints
+// figures; never fails on time.
 //
 //   make bench-venta      (or: node bench/venta.mjs, after make dist-pruebas)
 //   QUIMBO_PRODUCTOS=… QUIMBO_VENTAS=… to change the sizes.
@@ -39,7 +40,7 @@ async function medirVenta(pagina, codigos, busqueda) {
       const VUELTAS = 110;
       seccion('Vender').click();
       await pintado();
-      const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [], nucleo: [] };
+      const r = { escanear: [], tesela: [], tecla: [], catalogo: [], vender: [], cobrar: [], nucleo: [], devolucion: [] };
 
       // The scanner types the code, then Enter: the time runs from the Enter.
       const lector = document.querySelector('.entrada-codigo__texto');
@@ -101,6 +102,19 @@ async function medirVenta(pagina, codigos, busqueda) {
         comprobar(hecho.ok && (await hecho.guardado), 'la venta guardada');
       }
 
+      // A return as the counter makes it: the sale found by its number as
+      // typed, then one unit of it back (its credit note and R5 record).
+      for (let i = 0; i < 31; i++) {
+        tienda.hacer('añadir', { caja: 'mostrador', productoId: producto.id, cantidad: 1 });
+        const venta = tienda.hacer('cobrar', { caja: 'mostrador', pago: 'efectivo', entregado: 50, clienteId: null, conFactura: false });
+        comprobar(venta.ok && (await venta.guardado), 'la venta que se devuelve');
+        const t0 = performance.now();
+        const { ventaId } = tienda.ver('buscarVenta', { texto: venta.valor.venta.numero });
+        const hecho = tienda.hacer('devolver', { ventaId, lineas: [{ linea: 0, cantidad: 1 }], pago: 'efectivo', caja: 'mostrador' });
+        r.devolucion.push(performance.now() - t0);
+        comprobar(hecho.ok && (await hecho.guardado), 'la devolución guardada');
+      }
+
       for (let i = 0; i < 11; i++) {
         await conTrabajo(r.catalogo, () => seccion('Productos').click());
         comprobar(document.querySelector('h1')?.textContent === 'Productos', 'el catálogo');
@@ -124,11 +138,13 @@ function informe(titulo, r) {
     // The sale, its invoicing record (hash included) and the print dialog with the ticket's QR.
     ['cobrar', '«Cobrar e imprimir» hasta el diálogo, con el registro', 16],
     ['nucleo', '`cobrar` en el núcleo, con el registro y su huella', 16],
+    // Finding the sale by its number and returning a line, in the core.
+    ['devolucion', 'devolución: el ticket por su número y `devolver`', 16],
   ];
   for (const [clave, que, limite] of medidas) {
     // The first of each series warm up; the search has no warm-up to drop.
     const desde = { escanear: 10, tesela: 10, tecla: 0 }[clave] ?? 1;
-    if (clave === 'nucleo') fila(que, r[clave].slice(desde), limite);
+    if (clave === 'nucleo' || clave === 'devolucion') fila(que, r[clave].slice(desde), limite);
     else filas(que, r[clave], limite, desde);
   }
   console.log(`  teselas dibujadas: ${r.dibujadas}`);

@@ -47,6 +47,8 @@ PasoAlta pulsarAlta(int paso, FormularioAlta f) {
       const std::string serieFactura = mayusculas(recortar(f.serieFactura));
       t.serieTicket = serieTicket.empty() ? "T" : serieTicket;
       t.serieFactura = serieFactura.empty() ? "A" : serieFactura;
+      const std::string serieAbono = mayusculas(recortar(f.serieAbono));
+      t.serieAbono = serieAbono.empty() ? "R" : serieAbono;
       t.pieTicket = f.pieTicket;
       r.tienda = std::move(t);
     }

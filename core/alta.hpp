@@ -13,7 +13,7 @@ struct FormularioAlta {
   std::string nombre, email, telefono;
   std::optional<std::string> tipo;  // the chosen shop type's id
   std::string fiscal, nif, direccion, cp, poblacion;
-  std::string serieTicket = "T", serieFactura = "A";
+  std::string serieTicket = "T", serieFactura = "A", serieAbono = "R";
   std::string pieTicket = "Gracias por su compra · Cambios y devoluciones con el ticket, 15 días";
   template <class S, class V>
   static void campos(S& s, V&& v) {
@@ -28,6 +28,7 @@ struct FormularioAlta {
     v("poblacion", s.poblacion, Falta::kError);
     v("serieTicket", s.serieTicket, Falta::kError);
     v("serieFactura", s.serieFactura, Falta::kError);
+    v("serieAbono", s.serieAbono, Falta::kOpcional);
     v("pieTicket", s.pieTicket, Falta::kError);
   }
 };

@@ -278,8 +278,9 @@ struct LecturaNumero {
 };
 
 // What a code entered at a till was: the product one unit of which went to
-// the cart, or the sale whose ticket's or invoice's tax QR it is (to show
-// its print dialog again); neither for a code the catalog does not have.
+// the cart, or the sale whose ticket's or invoice's tax QR (or number, typed
+// in full) it is, to show its print dialog again; neither for a code the
+// catalog does not have.
 struct LecturaCodigo {
   static constexpr const char* kTipo = "LecturaCodigo";
   std::optional<Producto> producto;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/almacen.hpp"
+#include "core/cadenas.hpp"
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
 #include "core/limites.hpp"
@@ -21,7 +22,9 @@ double enMilesimas(double x) { return std::round(x * 1000) / 1000; }
 }  // namespace
 
 std::string Almacen::serieAbono() const {
-  return tienda_ && tienda_->serieAbono ? *tienda_->serieAbono : "R";
+  const std::string serie =
+      tienda_ ? std::string(recortar(tienda_->serieAbono.value_or(""))) : std::string();
+  return serie.empty() ? "R" : serie;
 }
 
 std::optional<std::uint64_t> Almacen::siguienteEnSerie(const std::string& serie, int anio) const {

@@ -149,6 +149,7 @@ Tienda tiendaDeEjemplo() {
   t.margen = 35;
   t.serieTicket = "T";
   t.serieFactura = "A";
+  t.serieAbono = "R";
   t.pieTicket = "Gracias por su compra · Cambios y devoluciones con el ticket, 15 días";
   return t;
 }

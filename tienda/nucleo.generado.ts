@@ -76,6 +76,7 @@ export interface FormularioAlta {
   poblacion: string;
   serieTicket: string;
   serieFactura: string;
+  serieAbono?: string;
   pieTicket: string;
 }
 
@@ -565,6 +566,7 @@ export interface FilaFactura {
   cliente: string;
   nif: string;
   ticket: string | null;
+  abono: string | null;
   total: string;
 }
 
@@ -597,6 +599,7 @@ export interface VentaDeHoy {
 
 export interface DevolucionDeHoy {
   id: string;
+  ventaId: string;
   numero: string;
   detalle: string;
   pago: string;
@@ -748,12 +751,14 @@ export interface VistaFactura {
   iva: FilaIvaFactura[];
   totalFactura: string;
   pieLegal: string;
+  devoluciones: string | null;
 }
 
 export interface VistaImpresion {
   titulo: string;
   subtitulo: string;
   facturaId: string | null;
+  devolver: boolean;
 }
 
 export interface ArgsBuscarVenta {
@@ -791,6 +796,7 @@ export interface VistaDevolucion {
   fecha: string;
   fueraDePlazo: string | null;
   factura: string | null;
+  pago: string;
   lineas: LineaDevolucion[];
   total: string;
   iva: FilaIvaTicket[];

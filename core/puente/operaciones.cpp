@@ -9,6 +9,7 @@
 #include "core/dinero.hpp"
 #include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
+#include "core/vistas/devoluciones.hpp"
 
 namespace quimbo::operaciones {
 
@@ -138,6 +139,10 @@ Resultado<LecturaCodigo> leerCodigo(Almacen& a, const ArgsAñadirPorCodigo& args
   } else if (auto qr = ventaDelQr(a, args.codigo)) {
     if (!qr->ok()) return qr->fallo();
     l.ventaId = std::move(*qr).valor();
+  } else if (args.codigo.find('/') != std::string::npos) {
+    // A ticket's number typed in full ("T/2026/0006"): that sale again.
+    const std::string numero = mayusculas(recortar(args.codigo));
+    if (const Venta* v = vistas::ventaDeNumero(a, numero)) l.ventaId = v->id;
   }
   return l;
 }

@@ -218,6 +218,17 @@ TEST_F(Devoluciones, LaDevolucionDeUnaVentaFacturadaLlevaSuF3) {
     EXPECT_TRUE(verifactu::comprobarRegistro(altas[i], &altas[i - 1], t.reloj.ahoraMs()).empty())
         << i;
   }
+  // On paper the invoice says what it replaces; the sale's own invoice
+  // shows its returns on screen.
+  const auto nueva = *vistas::documentoFactura(t.almacen, {f.id, std::nullopt}).valor();
+  EXPECT_EQ(nueva.pieLegal.rfind("Factura rectificativa en sustitución del abono R/2025/0001 del "
+                                 "ticket " +
+                                     venta.numero + ", por devolución.",
+                                 0),
+            0u)
+      << nueva.pieLegal;
+  const auto suya = *vistas::documentoFactura(t.almacen, {*venta.facturaId, std::nullopt}).valor();
+  EXPECT_EQ(suya.devoluciones, "Con devoluciones: abono R/2025/0001 (factura A/2025/0002)");
   const auto mensajes =
       verifactu::mensajesAlta({r5.nombreRazonEmisor, r5.idFactura.idEmisorFactura}, altas);
   const auto v = verifactu::prueba::validar(mensajes[0], "abono-f3");

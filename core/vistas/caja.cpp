@@ -139,7 +139,7 @@ Resultado<VistaCaja> vistaCaja(Almacen& a, const ArgsVistaCaja& args) {
     const Venta* venta = a.ventas().porId(abono->ventaId);
     const bool enEfectivo = abono->pago == "efectivo";
     const std::size_t n = abono->lineas.size();
-    v.devoluciones.push_back({abono->id, abono->numero,
+    v.devoluciones.push_back({abono->id, abono->ventaId, abono->numero,
                               textoHora(abono->fecha, a.reloj()) + " · del ticket " +
                                   (venta ? venta->numero : std::string("que ya no está")) + " · " +
                                   std::to_string(n) + (n == 1 ? " línea" : " líneas"),

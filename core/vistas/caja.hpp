@@ -55,6 +55,7 @@ struct VentaDeHoy {
 struct DevolucionDeHoy {
   static constexpr const char* kTipo = "DevolucionDeHoy";
   std::string id;  // the return's, to reprint its credit note
+  std::string ventaId;
   std::string numero;
   std::string detalle;    // "11:02 · del ticket T/2025/0006 · 1 línea"
   std::string pago;       // "Efectivo" or "Tarjeta"
@@ -63,6 +64,7 @@ struct DevolucionDeHoy {
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("id", s.id, Falta::kError);
+    v("ventaId", s.ventaId, Falta::kError);
     v("numero", s.numero, Falta::kError);
     v("detalle", s.detalle, Falta::kError);
     v("pago", s.pago, Falta::kError);

@@ -79,6 +79,8 @@ std::optional<int> diasDesde(const std::string& fecha, const Reloj& reloj) {
   return static_cast<int>(std::lround((diaDeHoy(reloj).desde - dia) / kDiaMs));
 }
 
+}  // namespace
+
 const Venta* ventaDeNumero(const Almacen& a, const std::string& numero) {
   // The record of a ticket names its sale; an invoice's, the sale too.
   if (const RegistroFacturacion* r = a.registroPorNumero(numero)) {
@@ -93,8 +95,6 @@ const Venta* ventaDeNumero(const Almacen& a, const std::string& numero) {
   return nullptr;
 }
 
-}  // namespace
-
 Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args) {
   const std::string texto = mayusculas(std::string(recortar(args.texto)));
   VentaBuscada r;
@@ -103,7 +103,9 @@ Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args) {
               std::to_string(anioActual(a.reloj())) + "/0006, o solo 6.";
     return r;
   }
-  std::vector<std::string> numeros{texto};
+  // A number in full names one document; a short form, this year's ticket.
+  std::vector<std::string> numeros;
+  if (texto.find('/') != std::string::npos) numeros.push_back(texto);
   // The short forms name this year's tickets (or that year's).
   if (const auto corto = leerNumeroCorto(texto)) {
     const std::string serie = corto->serie.empty() ? a.serieTicket() : corto->serie;
@@ -116,7 +118,7 @@ Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args) {
       return r;
     }
   }
-  r.error = "No hay ningún ticket " + numeros.back() + " en esta caja.";
+  r.error = "No hay ningún ticket " + (numeros.empty() ? texto : numeros.back()) + " en esta caja.";
   return r;
 }
 
@@ -141,6 +143,7 @@ Resultado<std::optional<VistaDevolucion>> vistaDevolucion(Almacen& a,
     }
   }
 
+  d.pago = v->pago == "tarjeta" ? "tarjeta" : "efectivo";
   const std::vector<double> devuelto = a.devuelto(*v);
   std::vector<LineaVenta> vuelven;
   bool quedaAlgo = false;

@@ -39,6 +39,9 @@ struct VentaBuscada {
   }
 };
 
+// Returns the sale whose ticket or invoice is numbered exactly `numero`.
+[[nodiscard]] const Venta* ventaDeNumero(const Almacen& a, const std::string& numero);
+
 // Returns the sale whose ticket (or invoice) has the number typed.
 Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args);
 
@@ -101,6 +104,7 @@ struct VistaDevolucion {
   // but said ("Vendido hace 20 días: el ticket dice 15 días").
   std::optional<std::string> fueraDePlazo;
   std::optional<std::string> factura;  // "Facturada en A/2026/0003: …"
+  std::string pago;                    // how the sale was paid: "efectivo" or "tarjeta"
   std::vector<LineaDevolucion> lineas;
   std::string total;               // what goes back, money text ("-2,30 €")
   std::vector<FilaIvaTicket> iva;  // of what goes back
@@ -115,6 +119,7 @@ struct VistaDevolucion {
     v("fecha", s.fecha, Falta::kError);
     v("fueraDePlazo", s.fueraDePlazo, Falta::kPorDefecto);
     v("factura", s.factura, Falta::kPorDefecto);
+    v("pago", s.pago, Falta::kError);
     v("lineas", s.lineas, Falta::kError);
     v("total", s.total, Falta::kError);
     v("iva", s.iva, Falta::kError);

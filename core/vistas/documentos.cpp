@@ -157,6 +157,22 @@ Resultado<std::optional<VistaFactura>> documentoFactura(Almacen& a, const ArgsFa
   d.pieLegal = "Factura emitida con Quimbo, serie " + sinControlesDeFormato(serieFactura(t)) +
                ", numeración correlativa. Forma de pago: " + (tarjeta ? "tarjeta" : "efectivo") +
                " en el momento de la entrega. Conserve este documento a efectos fiscales.";
+  if (f->abonoId) {
+    // The invoice of a return: it replaces the credit note for the customer.
+    if (const Abono* abono = a.abonoPorId(*f->abonoId)) {
+      d.pieLegal = "Factura rectificativa en sustitución del abono " + abono->numero +
+                   (venta ? " del ticket " + venta->numero : std::string()) + ", por devolución. " +
+                   d.pieLegal;
+    }
+  } else if (venta) {
+    std::string lista;
+    for (const Abono* abono : a.abonosDe(venta->id)) {
+      const Factura* suya = abono->facturaId ? a.facturas().porId(*abono->facturaId) : nullptr;
+      lista += (lista.empty() ? "" : ", ") + std::string("abono ") + abono->numero +
+               (suya ? " (factura " + suya->numero + ")" : std::string());
+    }
+    if (!lista.empty()) d.devoluciones = "Con devoluciones: " + lista;
+  }
   return std::optional<VistaFactura>(std::move(d));
 }
 
@@ -170,6 +186,12 @@ Resultado<std::optional<VistaImpresion>> dialogoImpresion(Almacen& a, const Args
     if (const Factura* f = a.facturas().porId(*v->facturaId)) {
       d.subtitulo += " · Factura " + f->numero;
       d.facturaId = f->id;
+    }
+  }
+  if (!v->ejemplo.value_or(false)) {
+    const std::vector<double> devuelto = a.devuelto(*v);
+    for (std::size_t i = 0; i < v->lineas.size(); ++i) {
+      d.devolver = d.devolver || devuelto[i] < v->lineas[i].cantidad;
     }
   }
   return std::optional<VistaImpresion>(std::move(d));

@@ -225,6 +225,9 @@ struct VistaFactura {
   std::vector<FilaIvaFactura> iva;
   std::string totalFactura;  // rounded bases plus rounded quotas
   std::string pieLegal;      // names the shop's current invoice series
+  // Not on paper: the returns of the invoiced sale, for the screen ("Con
+  // devoluciones: abono R/2026/0001 (factura A/2026/0004)").
+  std::optional<std::string> devoluciones;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("qr", s.qr, Falta::kPorDefecto);
@@ -238,6 +241,7 @@ struct VistaFactura {
     v("iva", s.iva, Falta::kError);
     v("totalFactura", s.totalFactura, Falta::kError);
     v("pieLegal", s.pieLegal, Falta::kError);
+    v("devoluciones", s.devoluciones, Falta::kPorDefecto);
   }
 };
 
@@ -247,11 +251,15 @@ struct VistaImpresion {
   std::string titulo;     // "Cambio: 0,50 €" or "Cobrado con tarjeta"
   std::string subtitulo;  // "Ticket T/2025/0006 · Factura A/2025/0001"
   std::optional<std::string> facturaId;
+  // Something of the sale can still be returned (not for a sample sale, nor
+  // for a credit note).
+  bool devolver = false;
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("titulo", s.titulo, Falta::kError);
     v("subtitulo", s.subtitulo, Falta::kError);
     v("facturaId", s.facturaId, Falta::kPorDefecto);
+    v("devolver", s.devolver, Falta::kError);
   }
 };
 

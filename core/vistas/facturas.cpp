@@ -31,6 +31,9 @@ Resultado<VistaFacturas> listaFacturas(Almacen& a, const ArgsTramo& args) {
       fila.nif = c->nif;
     }
     if (const Venta* venta = a.ventas().porId(f.ventaId)) fila.ticket = venta->numero;
+    if (f.abonoId) {
+      if (const Abono* abono = a.abonoPorId(*f.abonoId)) fila.abono = abono->numero;
+    }
     fila.total = textoDinero(totalLineas(f.lineas));
     v.filas.push_back(std::move(fila));
   }

@@ -29,7 +29,9 @@ struct FilaFactura {
   std::string cliente;  // empty when the customer is not found
   std::string nif;
   std::optional<std::string> ticket;  // the sale's number; none when not found
-  std::string total;                  // money text of the lines total
+  // The credit note it replaces (a return of the sale), by number.
+  std::optional<std::string> abono;
+  std::string total;  // money text of the lines total
   template <class S, class V>
   static void campos(S& s, V&& v) {
     v("id", s.id, Falta::kError);
@@ -38,6 +40,7 @@ struct FilaFactura {
     v("cliente", s.cliente, Falta::kError);
     v("nif", s.nif, Falta::kError);
     v("ticket", s.ticket, Falta::kPorDefecto);
+    v("abono", s.abono, Falta::kPorDefecto);
     v("total", s.total, Falta::kError);
   }
 };

@@ -162,6 +162,15 @@ export function FormularioAlta() {
                 value={f.serieFactura}
                 onChange={(v) => setF({ ...f, serieFactura: v })}
               />
+              <CampoSeleccion
+                etiqueta="Serie de abonos"
+                opciones={[
+                  { valor: 'R', texto: 'R — abonos' },
+                  { valor: 'D', texto: 'D — devoluciones' },
+                ]}
+                value={f.serieAbono ?? 'R'}
+                onChange={(v) => setF({ ...f, serieAbono: v })}
+              />
             </div>
             <CampoTexto etiqueta="Pie del ticket" ayuda="Sale impreso al final de cada ticket." {...campo('pieTicket')} />
           </div>

@@ -9,7 +9,7 @@
 import { useRef, useState } from 'preact/hooks';
 import { useTienda, useVista } from '../../tienda/contexto';
 import { textoDelFallo } from '../../tienda/errores';
-import type { CierreDeCaja, MasVendido, PorReponer, VentaDeHoy } from '../../tienda/nucleo.generado';
+import type { CierreDeCaja, DevolucionDeHoy, MasVendido, PorReponer, VentaDeHoy } from '../../tienda/nucleo.generado';
 import {
   Boton,
   CampoTexto,
@@ -33,7 +33,7 @@ export interface PropsPantallaCaja {
 export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
   const tienda = useTienda();
   const [texto, setTexto] = useState('');
-  const [reimpresion, setReimpresion] = useState<string | null>(null);
+  const [reimpresion, setReimpresion] = useState<{ ventaId: string; abonoId?: string } | null>(null);
   const [error, setError] = useState('');
   // One press closes once, however fast a second one comes, until the count
   // is typed again.
@@ -84,11 +84,24 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
             ) : (
               <ul class="caja__lista caja__ventas" aria-label="Ventas de hoy">
                 {v.ventas.map((venta) => (
-                  <FilaVenta key={venta.id} venta={venta} onReimprimir={() => setReimpresion(venta.id)} />
+                  <FilaVenta key={venta.id} venta={venta} onReimprimir={() => setReimpresion({ ventaId: venta.id })} />
                 ))}
               </ul>
             )}
           </Panel>
+          {v.devoluciones.length > 0 && (
+            <Panel sinRelleno titulo={v.tituloDevoluciones}>
+              <ul class="caja__lista caja__ventas" aria-label="Devoluciones de hoy">
+                {v.devoluciones.map((d) => (
+                  <FilaDevolucion
+                    key={d.id}
+                    devolucion={d}
+                    onReimprimir={() => setReimpresion({ ventaId: d.ventaId, abonoId: d.id })}
+                  />
+                ))}
+              </ul>
+            </Panel>
+          )}
           <Panel sinRelleno titulo="Lo que más ha salido hoy">
             {v.masVendidos.length === 0 ? (
               <EstadoVacio titulo="Sin datos" texto="En cuanto vendas algo aparece el ranking." />
@@ -166,7 +179,14 @@ export function PantallaCaja({ compacto = false }: PropsPantallaCaja) {
           </Panel>
         </div>
       </div>
-      {reimpresion !== null && <DialogoImpresion ventaId={reimpresion} onCerrar={() => setReimpresion(null)} />}
+      {reimpresion !== null && (
+        <DialogoImpresion
+          key={reimpresion.abonoId ?? reimpresion.ventaId}
+          ventaId={reimpresion.ventaId}
+          abonoId={reimpresion.abonoId}
+          onCerrar={() => setReimpresion(null)}
+        />
+      )}
     </div>
   );
 }
@@ -214,6 +234,34 @@ function FilaVenta({ venta, onReimprimir }: { venta: VentaDeHoy; onReimprimir: (
         type="button"
         class="caja__reimprimir"
         aria-label="Reimprimir"
+        aria-describedby={idNumero}
+        onClick={onReimprimir}
+      >
+        <Icono nombre="impresora" tamano={16} />
+      </button>
+    </li>
+  );
+}
+
+function FilaDevolucion({ devolucion: d, onReimprimir }: { devolucion: DevolucionDeHoy; onReimprimir: () => void }) {
+  const idNumero = `caja-abono-${d.id}`;
+  return (
+    <li class="caja__venta">
+      <div class="caja__venta-datos">
+        <span class="caja__venta-numero numeros" id={idNumero}>
+          {d.numero}
+        </span>
+        <span class="caja__venta-detalle">{d.detalle}</span>
+      </div>
+      <span class="caja__venta-insignias">
+        <Insignia color={d.colorPago as ColorInsignia}>{d.pago}</Insignia>
+        <Insignia color="ambar">Abono</Insignia>
+      </span>
+      <span class="caja__importe numeros">{d.total}</span>
+      <button
+        type="button"
+        class="caja__reimprimir"
+        aria-label="Reimprimir el abono"
         aria-describedby={idNumero}
         onClick={onReimprimir}
       >

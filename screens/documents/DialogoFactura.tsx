@@ -25,7 +25,12 @@ export function DialogoFactura({ facturaId, onCerrar }: PropsDialogoFactura) {
   const factura = useVista('documentoFactura', { facturaId });
   if (!factura) return null;
   return (
-    <Dialogo titulo={`Factura ${factura.numero}`} onCerrar={onCerrar} ancho={768}>
+    <Dialogo
+      titulo={`Factura ${factura.numero}`}
+      subtitulo={factura.devoluciones ?? undefined}
+      onCerrar={onCerrar}
+      ancho={768}
+    >
       <VistaPrevia>
         <MarcoImpresion formato="a4">
           <DocumentoFactura factura={factura} />

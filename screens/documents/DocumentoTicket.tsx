@@ -21,7 +21,7 @@ function Raya() {
 export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
   const tienda = t.tienda;
   return (
-    <article class="ticket" aria-label={`Ticket ${t.numero}`}>
+    <article class="ticket" aria-label={`${t.rotulo} ${t.numero}`}>
       {t.qr !== null && <QrTributario qr={t.qr} />}
       <header class="ticket__cabecera">
         <p class="ticket__tienda">
@@ -43,17 +43,22 @@ export function DocumentoTicket({ ticket: t }: PropsDocumentoTicket) {
       <Raya />
       <p class="ticket__fila">
         <span>
-          Ticket <bdi>{t.numero}</bdi>
+          {t.rotulo} <bdi>{t.numero}</bdi>
         </span>
         <span class="ticket__cifra">{t.fecha}</span>
       </p>
+      {t.rectifica !== null && (
+        <p class="ticket__rectifica">
+          <bdi>{t.rectifica}</bdi>
+        </p>
+      )}
       {t.cliente !== null && (
         <p>
           Cliente: <bdi>{t.cliente}</bdi>
         </p>
       )}
       <p class="ticket__caja">
-        Factura simplificada · Caja <bdi>{t.origen}</bdi>
+        {t.clase} · Caja <bdi>{t.origen}</bdi>
       </p>
       <Raya />
       {t.lineas.map((l, i) => (

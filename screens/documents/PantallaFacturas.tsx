@@ -94,7 +94,10 @@ function TablaFacturas({ total, onVer }: { total: number; onVer: (id: string) =>
             <bdi class="tabla__principal">{f.cliente}</bdi>
             <bdi class="tabla__secundario">{f.nif}</bdi>
           </td>
-          <td>{f.ticket == null ? '—' : <Insignia color="gris">{f.ticket}</Insignia>}</td>
+          <td>
+            {f.ticket == null ? '—' : <Insignia color="gris">{f.ticket}</Insignia>}
+            {f.abono !== null && <Insignia color="ambar">{`Abono ${f.abono}`}</Insignia>}
+          </td>
           <td class="tabla__derecha tabla__importe">{f.total}</td>
           <td class="tabla__derecha">
             <Boton variante="secundario" onClick={() => onVer(f.id)} aria-label={`Ver ${f.numero}`}>

@@ -190,7 +190,7 @@ export function DialogoCobro({ caja, clienteInicial, onHecho, onCerrar }: PropsD
   );
 }
 
-function BotonPago({
+export function BotonPago({
   activo,
   icono,
   onClick,

@@ -13,6 +13,7 @@ import { DialogoProducto } from '../catalog/DialogoProducto';
 import { DialogoImpresion } from '../documents/DialogoImpresion';
 import { SelectorCliente } from '../documents/SelectorCliente';
 import { CampoBusqueda } from './CampoBusqueda';
+import { DialogoBuscarTicket } from './DialogoBuscarTicket';
 import { DialogoCobro, type Caja } from './DialogoCobro';
 import { DialogoVaciar } from './DialogoVaciar';
 import { EntradaCodigo } from './EntradaCodigo';
@@ -29,7 +30,8 @@ type Abierto =
   | { que: 'cliente' }
   | { que: 'cobro' }
   | { que: 'vaciar' }
-  | { que: 'impresion'; ventaId: string };
+  | { que: 'impresion'; ventaId: string; devolver?: boolean }
+  | { que: 'buscarTicket' };
 
 export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
   const tienda = useTienda();
@@ -86,6 +88,9 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
             <EntradaCodigo onCodigo={alCodigo} onCobrar={cobrar} />
             <Boton variante="secundario" onClick={() => setAbierto({ que: 'camara' })}>
               <Icono nombre="camara" tamano={18} /> Cámara
+            </Boton>
+            <Boton variante="secundario" onClick={() => setAbierto({ que: 'buscarTicket' })}>
+              Devolución
             </Boton>
           </div>
           {rechazado && (
@@ -179,7 +184,18 @@ export function PantallaVenta({ caja = 'mostrador' }: { caja?: Caja }) {
         />
       )}
       {abierto?.que === 'impresion' && (
-        <DialogoImpresion key={abierto.ventaId} ventaId={abierto.ventaId} onCerrar={cerrar} />
+        <DialogoImpresion
+          key={abierto.ventaId}
+          ventaId={abierto.ventaId}
+          devolver={abierto.devolver}
+          onCerrar={cerrar}
+        />
+      )}
+      {abierto?.que === 'buscarTicket' && (
+        <DialogoBuscarTicket
+          onVenta={(ventaId) => setAbierto({ que: 'impresion', ventaId, devolver: true })}
+          onCerrar={cerrar}
+        />
       )}
     </div>
   );

@@ -38,6 +38,7 @@ type CampoDeTexto =
   | 'email'
   | 'serieTicket'
   | 'serieFactura'
+  | 'serieAbono'
   | 'pieTicket';
 
 /** Resolves once the page has drawn what was just set: a busy button shows before a long step holds the page. */
@@ -236,6 +237,7 @@ export function PantallaAjustes() {
               <div class="ajustes__fila">
                 <CampoTexto etiqueta="Serie de tickets" autoComplete="off" spellcheck={false} {...campo('serieTicket')} />
                 <CampoTexto etiqueta="Serie de facturas" autoComplete="off" spellcheck={false} {...campo('serieFactura')} />
+                <CampoTexto etiqueta="Serie de abonos" autoComplete="off" spellcheck={false} {...campo('serieAbono')} />
               </div>
               <CampoTexto etiqueta="Pie del ticket" autoComplete="off" {...campo('pieTicket')} />
             </div>

@@ -7,7 +7,6 @@ export interface EntradaHojaDeRuta {
 }
 
 export const HOJA_DE_RUTA: readonly EntradaHojaDeRuta[] = [
-  { titulo: 'Devoluciones y abonos', descripcion: 'Devolver una línea de un ticket, generar el abono y reponer el stock.' },
   { titulo: 'Empleados y turnos', descripcion: 'Cada dependiente con su clave, quién ha vendido qué y el cierre por turno.' },
   { titulo: 'Etiquetas y códigos propios', descripcion: 'Imprimir etiquetas con código de barras para el género que llega sin él.' },
   { titulo: 'Datáfono integrado', descripcion: 'Que el importe salte al datáfono solo, sin teclearlo dos veces.' },

@@ -272,8 +272,9 @@ test('lo que viene después abre el candado con su explicación', async ({ page 
   await entrarEnElEjemplo(page);
   await irAAjustes(page);
   const hoja = page.getByRole('region', { name: 'Lo que viene después' });
-  await expect(hoja.getByRole('button')).toHaveCount(8);
+  await expect(hoja.getByRole('button')).toHaveCount(7);
   await expect(hoja).not.toContainText('VeriFactu');
+  await expect(hoja).not.toContainText('Devoluciones');
   await hoja.getByRole('button', { name: /^Tienda online/ }).click();
   const candado = page.getByRole('dialog', { name: 'Tienda online' });
   await expect(candado).toContainText('Fuera de esta versión');
