@@ -770,6 +770,18 @@ export interface VentaBuscada {
   error: string | null;
 }
 
+export interface VentaEncontrada {
+  id: string;
+  numero: string;
+  detalle: string;
+  total: string;
+}
+
+export interface VentasEncontradas {
+  filas: VentaEncontrada[];
+  nota: string;
+}
+
 export interface ArgsVistaDevolucion {
   ventaId: string;
   cantidades?: string[];
@@ -1051,6 +1063,7 @@ export interface Vistas {
   documentoFactura: { argumentos: ArgsFactura; valor: VistaFactura | null };
   dialogoImpresion: { argumentos: ArgsVenta; valor: VistaImpresion | null };
   buscarVenta: { argumentos: ArgsBuscarVenta; valor: VentaBuscada };
+  buscarVentas: { argumentos: ArgsBuscarVenta; valor: VentasEncontradas };
   vistaDevolucion: { argumentos: ArgsVistaDevolucion; valor: VistaDevolucion | null };
   documentoAbono: { argumentos: ArgsAbono; valor: VistaTicket | null };
   dialogoAbono: { argumentos: ArgsAbono; valor: VistaImpresion | null };

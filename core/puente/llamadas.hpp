@@ -95,6 +95,7 @@ void llamadas(Registro& r) {
 
   // Returns: the sale found by its number, the return dialog, the credit note.
   r.vista("buscarVenta", &v::buscarVenta);
+  r.vista("buscarVentas", &v::buscarVentas);
   r.vista("vistaDevolucion", &v::vistaDevolucion);
   r.vista("documentoAbono", &v::documentoAbono);
   r.vista("dialogoAbono", &v::dialogoAbono);

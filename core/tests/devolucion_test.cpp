@@ -322,5 +322,30 @@ TEST_F(Devoluciones, ElAbonoEnPapelYSuDialogo) {
   EXPECT_EQ(ventaDelQr(t.almacen, papel.qr->texto)->valor(), venta.id);
 }
 
+TEST_F(Devoluciones, LasVentasPasadasSeBuscanPorNumeroDiaOImporte) {
+  const Venta hoy = vender({{"Pan de barra", 2}});  // 1,90 €
+  t.reloj.avanzar(3 * 86400000.0);
+  const Venta luego = vender({{"Leche entera 1 L", 1}});  // 1,15 €
+  const auto buscar = [&](const char* texto) {
+    const auto r = vistas::buscarVentas(t.almacen, {texto}).valor();
+    std::string s = r.nota + ":";
+    for (const auto& f : r.filas) s += " " + f.numero;
+    return s;
+  };
+  EXPECT_EQ(buscar("31/01"), "Ventas del 31/01/2025: " + hoy.numero +
+                                 " T/2025/0005 T/2025/0004 T/2025/0003 T/2025/0002 T/2025/0001");
+  EXPECT_EQ(buscar("3-2-2025"), "Ventas del 03/02/2025: " + luego.numero);
+  EXPECT_EQ(buscar("1/3"), "No hay ventas del 01/03/2025.:");
+  EXPECT_EQ(buscar("1,90 €"), "Ventas de 1,90\u00a0€: " + hoy.numero);
+  EXPECT_EQ(buscar("1.15"), "Ventas de 1,15\u00a0€: " + luego.numero);
+  EXPECT_EQ(buscar("7"), "El ticket " + luego.numero + ": " + luego.numero);
+  EXPECT_EQ(buscar("99"), "No hay ningún ticket T/2025/0099 en esta caja.:");
+  const auto ultimas = vistas::buscarVentas(t.almacen, {""}).valor();
+  EXPECT_EQ(ultimas.nota, "Las últimas ventas");
+  ASSERT_EQ(ultimas.filas.size(), 7u);
+  EXPECT_EQ(ultimas.filas[0].numero, luego.numero);
+  EXPECT_EQ(ultimas.filas[0].detalle, "03/02/2025 13:00 · 1 línea · efectivo");
+}
+
 }  // namespace
 }  // namespace quimbo

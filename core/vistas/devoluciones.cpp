@@ -9,6 +9,7 @@
 #include "core/cotejo.hpp"
 #include "core/dinero.hpp"
 #include "core/fecha.hpp"
+#include "core/limites.hpp"
 #include "core/numeracion.hpp"
 #include "core/numero_tecleado.hpp"
 #include "core/texto.hpp"
@@ -119,6 +120,114 @@ Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args) {
     }
   }
   r.error = "No hay ningún ticket " + (numeros.empty() ? texto : numeros.back()) + " en esta caja.";
+  return r;
+}
+
+namespace {
+
+constexpr std::size_t kEncontradasMaximo = 50;
+
+VentaEncontrada filaEncontrada(const Venta& v, const Reloj& reloj) {
+  const std::size_t n = v.lineas.size();
+  return {v.id, v.numero,
+          textoFechaHora(v.fecha, reloj) + " · " + std::to_string(n) +
+              (n == 1 ? " línea · " : " líneas · ") +
+              (v.pago == "tarjeta" ? "tarjeta" : "efectivo"),
+          textoDinero(totalLineas(v.lineas))};
+}
+
+// A day typed as "17/12" (this year) or "17/12/2026" (also with "-").
+std::optional<FechaCivil> leerDia(const std::string& texto, int anioActual) {
+  std::vector<std::string> partes(1);
+  for (char c : texto) {
+    if (c == '/' || c == '-') {
+      partes.emplace_back();
+    } else if (c >= '0' && c <= '9') {
+      partes.back() += c;
+    } else if (c != ' ') {
+      return std::nullopt;
+    }
+  }
+  if (partes.size() < 2 || partes.size() > 3) return std::nullopt;
+  for (const auto& p : partes) {
+    if (p.empty() || p.size() > 4) return std::nullopt;
+  }
+  FechaCivil f;
+  f.dia = std::stoi(partes[0]);
+  f.mes = std::stoi(partes[1]);
+  f.anio = partes.size() == 3 ? std::stoi(partes[2]) : anioActual;
+  if (f.anio < 100) f.anio += 2000;
+  if (f.mes < 1 || f.mes > 12 || f.dia < 1 || f.dia > 31 || partes[0].size() > 2 ||
+      partes[1].size() > 2) {
+    return std::nullopt;
+  }
+  return f;
+}
+
+}  // namespace
+
+Resultado<VentasEncontradas> buscarVentas(Almacen& a, const ArgsBuscarVenta& args) {
+  const std::string texto(recortar(args.texto));
+  const Reloj& reloj = a.reloj();
+  VentasEncontradas r;
+  // Gathered, then written newest first: the list keeps a new shop's
+  // samples oldest first, and a sale rung up with the clock behind.
+  std::vector<const Venta*> halladas;
+  const auto anotar = [&](const Venta& v) { halladas.push_back(&v); };
+  const auto escribir = [&] {
+    std::stable_sort(halladas.begin(), halladas.end(),
+                     [](const Venta* x, const Venta* y) { return x->fecha > y->fecha; });
+    for (std::size_t i = 0; i < std::min(halladas.size(), kEncontradasMaximo); ++i) {
+      r.filas.push_back(filaEncontrada(*halladas[i], reloj));
+    }
+  };
+  if (texto.empty()) {
+    for (const Venta& v : a.ventas()) {
+      if (halladas.size() == 20) break;
+      anotar(v);
+    }
+    escribir();
+    r.nota = "Las últimas ventas";
+    return r;
+  }
+  // A day: the sales of that local day.
+  if (const auto dia = leerDia(texto, anioActual(reloj))) {
+    const double desde = msDesdeLocal(reloj, dia->anio, dia->mes, dia->dia);
+    const double hasta = msDesdeLocal(reloj, dia->anio, dia->mes, dia->dia + 1);
+    for (const Venta& v : a.ventas()) {
+      const auto ms = leerIso(v.fecha);
+      if (ms && *ms >= desde && *ms < hasta) anotar(v);
+    }
+    escribir();
+    r.nota = "Ventas del " + textoFecha(textoIso(desde), reloj);
+    if (r.filas.empty()) r.nota = "No hay ventas del " + textoFecha(textoIso(desde), reloj) + ".";
+    return r;
+  }
+  // An amount (with its decimals or a euro sign): the sales of that total.
+  const bool pareceImporte = texto.find_first_of(",.€") != std::string::npos;
+  if (pareceImporte) {
+    const auto leido = leerNumero(texto, "Importe", Negativos::kNo);
+    if (leido.ok() && leido.valor()) {
+      const std::int64_t buscado = centimos(*leido.valor());
+      for (const Venta& v : a.ventas()) {
+        if (centimos(totalLineas(v.lineas)) == buscado) anotar(v);
+      }
+      escribir();
+      const std::string importe = textoDinero(*leido.valor());
+      r.nota = r.filas.empty() ? "No hay ventas de " + importe + "." : "Ventas de " + importe;
+      return r;
+    }
+  }
+  // A ticket's number.
+  const auto una = buscarVenta(a, {texto});
+  if (!una.ok()) return una.fallo();
+  if (una.valor().ventaId) {
+    if (const Venta* v = a.ventas().porId(*una.valor().ventaId)) anotar(*v);
+    escribir();
+    r.nota = r.filas.empty() ? std::string() : "El ticket " + r.filas.front().numero;
+  } else {
+    r.nota = una.valor().error.value_or("");
+  }
   return r;
 }
 

@@ -45,6 +45,40 @@ struct VentaBuscada {
 // Returns the sale whose ticket (or invoice) has the number typed.
 Resultado<VentaBuscada> buscarVenta(Almacen& a, const ArgsBuscarVenta& args);
 
+// One sale found by "Devolución": a row to open its return dialog from.
+struct VentaEncontrada {
+  static constexpr const char* kTipo = "VentaEncontrada";
+  std::string id;
+  std::string numero;
+  std::string detalle;  // "17/12/2026 10:44 · 2 líneas · efectivo"
+  std::string total;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("id", s.id, Falta::kError);
+    v("numero", s.numero, Falta::kError);
+    v("detalle", s.detalle, Falta::kError);
+    v("total", s.total, Falta::kError);
+  }
+};
+
+struct VentasEncontradas {
+  static constexpr const char* kTipo = "VentasEncontradas";
+  std::vector<VentaEncontrada> filas;  // newest first, at most 50
+  // What the list is ("Ventas del 17/12/2026", "Ventas de 8,35 €", "Las
+  // últimas ventas"), or why it is empty.
+  std::string nota;
+  template <class S, class V>
+  static void campos(S& s, V&& v) {
+    v("filas", s.filas, Falta::kError);
+    v("nota", s.nota, Falta::kError);
+  }
+};
+
+// Past sales by what the shopkeeper remembers of them: a ticket number (as
+// buscarVenta reads it), a day ("17/12", "17/12/2026") or the amount paid
+// ("8,35", "8,35 €"); nothing typed lists the latest sales.
+Resultado<VentasEncontradas> buscarVentas(Almacen& a, const ArgsBuscarVenta& args);
+
 struct ArgsVistaDevolucion {
   static constexpr const char* kTipo = "ArgsVistaDevolucion";
   std::string ventaId;

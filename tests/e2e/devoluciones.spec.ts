@@ -81,6 +81,27 @@ test('devolver una línea tecleando el número del ticket: el abono, el stock y 
   await expect(page.getByRole('dialog', { name: 'Devolver 1,15 € en efectivo' })).toBeVisible();
 });
 
+test('«Devolución» encuentra la venta también por el día o por el importe', async ({ page }) => {
+  await entrarEnElEjemplo(page);
+  const cobro = await vender(page, [[LECHE, 2]], { entregado: 5 });
+  await page.getByRole('button', { name: 'Devolución' }).click();
+  const buscar = page.getByRole('dialog', { name: 'Devolución' });
+  const campo = buscar.getByRole('textbox', { name: 'Número del ticket' });
+  const lista = buscar.getByRole('list', { name: 'Ventas encontradas' });
+  // Today's date as the page writes it, day and month.
+  const hoy = await page.evaluate(() => {
+    const d = new Date();
+    return `${d.getDate()}/${d.getMonth() + 1}`;
+  });
+  await campo.fill(hoy);
+  await expect(lista).toContainText(cobro.venta.numero);
+  await expect(lista.getByRole('button')).toHaveCount(6);  // the five samples and this one
+  await campo.fill('2,30 €');
+  await expect(lista.getByRole('button')).toHaveCount(1);
+  await lista.getByRole('button', { name: new RegExp(cobro.venta.numero) }).click();
+  await expect(page.getByRole('dialog', { name: `Devolución del ticket ${cobro.venta.numero}` })).toBeVisible();
+});
+
 test('el abono sale en el rollo de 72 mm con su propio QR tributario', async ({ page }) => {
   await entrarEnElEjemplo(page);
   const cobro = await vender(page, [[LECHE, 2]], { entregado: 5 });
